@@ -1,0 +1,56 @@
+#pragma once
+// Keys as one set of codes: a byte 0x20 to 0xFF (but 0x7F) is that code page
+// 437 character; 1 to 26 are the control letters Ctrl+A to Ctrl+Z (except
+// the ones named below); the named keys have codes from 0x100.
+#include <memory>
+
+enum Key : int {
+    KeyNone = -1,
+    KeyCtrlR = 18,
+    KeyCtrlT = 20,
+    KeyCtrlU = 21,
+    KeyCtrlY = 25,
+    KeyEnter = 0x100,
+    KeyTab,
+    KeyShiftTab,
+    KeyUp,
+    KeyDown,
+    KeyLeft,
+    KeyRight,
+    KeyHome,
+    KeyEnd,
+    KeyCtrlHome,
+    KeyCtrlEnd,
+    KeyCtrlLeft,
+    KeyCtrlRight,
+    KeyBackspace,
+    KeyCtrlBackspace,
+    KeyDel,
+    KeyIns,
+    KeyEsc,
+    KeyCtrlEnter,
+};
+
+// Discards keystrokes that are waiting.
+void KeyFlush();
+// Discards waiting keystrokes, then waits at most `ticks` BIOS clock ticks
+// (18.2 a second; -1 without limit) for a key. Gives the key, or -1.
+int KeyWaitTimed(int ticks);
+// Waits without limit for the next key (the form's loop); -1 when there is
+// no keyboard.
+int KeyGet();
+
+// Where keys come from: the terminal, nothing (no terminal), or a test.
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    virtual void Flush() = 0;
+    // Waits at most `milliseconds` (-1: without limit); gives a key or -1.
+    virtual int Wait(long milliseconds) = 0;
+};
+
+// Replaces the key source (tests); gives back the one it replaced.
+std::unique_ptr<KeySource> SetKeySource(std::unique_ptr<KeySource> source);
+
+// Milliseconds that `ticks` clock ticks last.
+long TicksToMilliseconds(int ticks);

@@ -1,0 +1,42 @@
+#pragma once
+// The PC text screen in memory: one code page 437 byte and one attribute per
+// cell. The window operations draw here; a presenter shows it on a terminal.
+#include <cstdint>
+#include <vector>
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    bool operator==(const Cell&) const = default;
+};
+
+struct CursorPos {
+    int row = 0;
+    int col = 0;
+};
+
+class ScreenBuffer {
+public:
+    ScreenBuffer(int rows = 25, int columns = 80);
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    Cell& at(int row, int col) { return cells_[static_cast<std::size_t>(row * columns_ + col)]; }
+    const Cell& at(int row, int col) const { return cells_[static_cast<std::size_t>(row * columns_ + col)]; }
+    CursorPos cursor;  // screen position of the text cursor
+
+private:
+    int rows_;
+    int columns_;
+    std::vector<Cell> cells_;
+};
+
+// The one screen of the run.
+ScreenBuffer& Screen();
+
+// Starts over with a blank screen of the given size and no windows (tests;
+// TcxlInit sizes it to the terminal).
+void ResetScreen(int rows = 25, int columns = 80);
+
+// Sends what changed since the last call to the terminal, if there is one.
+// Every window operation calls it; pauses of the growing effect follow it.
+void PresentScreen();

@@ -1,0 +1,32 @@
+#pragma once
+// Start-up and end of the screen layer.
+#include <string>
+
+// Start-up option bits; TcxlInit reads them.
+constexpr unsigned kOptionMouse = 0x01;
+constexpr unsigned kOptionEnhancedKeyboard = 0x02;
+constexpr unsigned kOptionExpandedMemory = 0x08;
+constexpr unsigned kOptionNationalLanguage = 0x40;
+constexpr unsigned kOptionRestoreCursor = 0x80;
+extern unsigned tcxlOptions;  // all bits set until the entry clears some
+
+// Sets the screen up: on a terminal when standard input and output are both
+// terminals, otherwise in memory only (80 by 25, no keyboard, no pauses).
+// Ends the program with 255 or 254 when the screen cannot run. Installs the
+// end-of-program handling that gives the terminal back and the critical-error
+// prompt.
+void TcxlInit();
+
+// True when a terminal shows the screen and a keyboard feeds the keys.
+bool TerminalActive();
+
+// Writes a line for standard error: at once without a terminal, held until
+// the terminal has been given back otherwise.
+void ScreenLogError(const std::string& line);
+
+// Ends the program with `code` after giving the terminal back and flushing
+// what was written (also what atexit handlers flush).
+[[noreturn]] void ProgramExit(int code);
+
+// Test seam: forget that TcxlInit ran.
+void ResetTcxlForTests();

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+// Explains in a window why `path` could not be opened or created, from the
+// error number the failed call left; waits for a key or a time-out, closes
+// the window and returns. Also logs one plain line to standard error.
+void ReportFileError(const std::string& path, int error);

@@ -1,0 +1,25 @@
+#pragma once
+// A fresh directory per test, removed afterwards, with small file helpers.
+#include <string>
+
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+    // Puts a symbolic link to the built program in this directory and gives its
+    // path, so the program looks for its configuration here.
+    std::string LinkProgram(const std::string& name = "dvbullet") const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);

@@ -1,7 +1,9 @@
 #pragma once
 // The configuration record "DVBULLET.CFG" beside the program: 200 bytes,
 // three zero-terminated texts in fixed slots.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 constexpr std::size_t kConfigRecordSize = 200;
@@ -27,3 +29,14 @@ void SaveConfig();
 
 // The path of the configuration file for a program path.
 std::string ConfigPathFor(const std::string& programPath);
+
+// The stored form of the record, and its conversions.
+using ConfigRecord = std::array<std::uint8_t, kConfigRecordSize>;
+// Each field up to its zero, or its whole slot when the slot holds no zero.
+BulletinConfig ParseConfigRecord(const ConfigRecord& record);
+// Each field's text, a zero and zeros to the slot's end; a text too long for
+// its slot is cut to the slot's size less one.
+ConfigRecord ComposeConfigRecord(const BulletinConfig& config);
+// Trailing codes 1 to 32 removed from every field; the game directory made to
+// end in a backslash unless it already ends in a backslash or slash.
+void ApplyLoadRules(BulletinConfig& config);

@@ -1,3 +1,5 @@
+#include "screen/tcxl_init.h"
 #include "shell/dispatch.h"
 
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
+// Ends through ProgramExit so the terminal is given back at the normal end too.
+int main(int argc, char** argv) { ProgramExit(RunProgram(argc, argv)); }

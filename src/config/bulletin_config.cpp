@@ -1,0 +1,123 @@
+#include "config/bulletin_config.h"
+
+#include <cstdio>
+
+#include "host/dos_file.h"
+#include "screen/tcxl_init.h"
+
+BulletinConfig bulletinConfig;
+
+namespace {
+
+constexpr std::size_t kAsciiPathOffset = kGameDirectorySlot;
+constexpr std::size_t kAnsiPathOffset = kGameDirectorySlot + kBulletinPathSlot;
+constexpr char kConfigFileName[] = "DVBULLET.CFG";
+constexpr int kConfigExitCode = 99;
+
+DosHandle editHandle = kNoHandle;  // open from OpenConfigForEdit to SaveConfig
+
+// A field ends at its zero, or at its slot's end when the slot holds none.
+std::string ReadField(const ConfigRecord& record, std::size_t offset, std::size_t slot) {
+    std::string text;
+    for (std::size_t i = offset; i < offset + slot && record[i] != 0; ++i) {
+        text.push_back(static_cast<char>(record[i]));
+    }
+    return text;
+}
+
+// Text, its zero, zeros to the slot's end; a text too long for its slot keeps
+// room for the zero, so a field never runs into the next one.
+void WriteField(ConfigRecord& record, std::size_t offset, std::size_t slot, const std::string& text) {
+    std::size_t length = text.size() < slot ? text.size() : slot - 1;
+    for (std::size_t i = 0; i < slot; ++i) {
+        record[offset + i] = i < length ? static_cast<std::uint8_t>(text[i]) : 0;
+    }
+}
+
+void TrimTrailingBlanks(std::string& text) {
+    while (!text.empty()) {
+        auto code = static_cast<unsigned char>(text.back());
+        if (code < 1 || code > 32) break;
+        text.pop_back();
+    }
+}
+
+void ReadRecordInto(DosHandle handle) {
+    ConfigRecord record{};
+    DosReadAt(handle, 0, record.data(), record.size());
+    bulletinConfig = ParseConfigRecord(record);
+    ApplyLoadRules(bulletinConfig);
+}
+
+void FailWith(const char* message) {
+    std::fputs(message, stdout);
+    ProgramExit(kConfigExitCode);
+}
+
+}  // namespace
+
+BulletinConfig ParseConfigRecord(const ConfigRecord& record) {
+    BulletinConfig config;
+    config.gameDirectory = ReadField(record, 0, kGameDirectorySlot);
+    config.asciiBulletinPath = ReadField(record, kAsciiPathOffset, kBulletinPathSlot);
+    config.ansiBulletinPath = ReadField(record, kAnsiPathOffset, kBulletinPathSlot);
+    return config;
+}
+
+ConfigRecord ComposeConfigRecord(const BulletinConfig& config) {
+    ConfigRecord record{};
+    WriteField(record, 0, kGameDirectorySlot, config.gameDirectory);
+    WriteField(record, kAsciiPathOffset, kBulletinPathSlot, config.asciiBulletinPath);
+    WriteField(record, kAnsiPathOffset, kBulletinPathSlot, config.ansiBulletinPath);
+    return record;
+}
+
+void ApplyLoadRules(BulletinConfig& config) {
+    TrimTrailingBlanks(config.gameDirectory);
+    TrimTrailingBlanks(config.asciiBulletinPath);
+    TrimTrailingBlanks(config.ansiBulletinPath);
+    // A slash separates directories on the host as well.
+    const std::string& directory = config.gameDirectory;
+    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) {
+        config.gameDirectory.push_back('\\');
+    }
+}
+
+std::string ConfigPathFor(const std::string& programPath) {
+    std::size_t separator = programPath.find_last_of("\\/");
+    if (separator == std::string::npos) return kConfigFileName;
+    return programPath.substr(0, separator + 1) + kConfigFileName;
+}
+
+void OpenConfigForEdit(std::string& programPath) {
+    programPath = ConfigPathFor(programPath);
+    int error = 0;
+    DosHandle handle = DosOpen(programPath, error);
+    if (handle != kNoHandle) {
+        ReadRecordInto(handle);
+    } else {
+        handle = DosCreate(programPath, error);
+        if (handle == kNoHandle) FailWith("Unable to create Configuration File.\n");
+        // A new file starts with three empty fields, the directory included.
+        bulletinConfig = BulletinConfig{};
+    }
+    editHandle = handle;
+}
+
+void LoadConfig(std::string& programPath) {
+    programPath = ConfigPathFor(programPath);
+    int error = 0;
+    DosHandle handle = DosOpen(programPath, error);
+    if (handle == kNoHandle) FailWith("Error opening Configuration file.\n");
+    // The file stays open for the rest of the run.
+    ReadRecordInto(handle);
+}
+
+void SaveConfig() {
+    if (editHandle == kNoHandle) return;
+    ConfigRecord record = ComposeConfigRecord(bulletinConfig);
+    DosSeek(editHandle, 0);
+    DosWrite(editHandle, record.data(), record.size());
+    DosClose(editHandle);
+    editHandle = kNoHandle;
+}

@@ -1,0 +1,46 @@
+#include "shell/dispatch.h"
+
+#include <string>
+
+#include "config/bulletin_config.h"
+#include "host/dos_file.h"
+#include "screen/tcxl_init.h"
+#include "screen/window.h"
+#include "shell/command_line.h"
+#include "shell/help_screen.h"
+
+namespace {
+
+void RunConfigureMode(std::string& programPath) {
+    OpenConfigForEdit(programPath);
+    // TODO: call RunConfigureForm (config/configure_form.h) here once the
+    // configure form lands; it ends with SaveConfig.
+    WinCloseAll();
+}
+
+void RunMakeMode(std::string& programPath) {
+    LoadConfig(programPath);
+    // TODO: call GenerateBulletins (bulletin/generate_bulletins.h) here once
+    // the generation driver lands.
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    std::string programPath = ProgramPathFromArgv0(argc > 0 ? argv[0] : nullptr);
+    int slotCount = 0;
+    const auto slots = FillArgumentSlots(argc, argv, slotCount);
+
+    // No memory-manager search and no national-language case tables.
+    tcxlOptions &= ~(kOptionExpandedMemory | kOptionNationalLanguage);
+    TcxlInit();
+
+    const ModeFlags modes = MatchKeywords(slots, slotCount);
+    if (modes.help) ShowHelpScreen();
+    if (modes.configure) {
+        RunConfigureMode(programPath);
+    } else if (modes.make) {
+        RunMakeMode(programPath);
+    }
+    return 0;
+}

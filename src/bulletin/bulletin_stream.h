@@ -30,8 +30,13 @@ public:
     // Puts the finished file in the target's place; false, with `error` set,
     // when that fails.
     bool Install(int& error);
-    // Removes the new file, leaving the target as it was.
+    // Removes the new file, leaving the target as it was; later writes are
+    // dropped.
     void Discard();
+
+    // True when both streams end up in the same file (after following
+    // symbolic links), so that only one of them may be put in place.
+    bool SharesTargetWith(const BulletinStream& other) const;
 
     const std::string& path() const { return dosPath_; }
     // What an in-memory stream holds, as it would be stored.

@@ -1,0 +1,12 @@
+#pragma once
+// Field pictures: one format character per position of a form field, each
+// deciding which typed characters that position takes.
+
+// Any character a DOS file name or path may hold.
+constexpr char kPictureFileName = 'F';
+// Any character at all.
+constexpr char kPictureAny = 'X';
+
+// True when a position with format `format` takes the character `ch` (a code
+// page 437 byte 0x20 to 0xFF). An unknown format takes nothing.
+bool PictureAccepts(char format, int ch);

@@ -1,0 +1,100 @@
+#include "screen/tcxl_init.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "screen/keyboard.h"
+#include "screen/screen_buffer.h"
+#include "screen/terminal.h"
+
+unsigned tcxlOptions = 0xFFFF;
+
+namespace {
+
+bool initialised = false;
+bool exitHandlingInstalled = false;
+std::vector<std::string> heldErrorLines;
+
+void WriteErrorLine(const std::string& line) {
+    std::fputs(line.c_str(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// Ends the terminal session and lets out what was held back meanwhile.
+void GiveTerminalBack() {
+    StopTerminal();
+    std::vector<std::string> lines;
+    lines.swap(heldErrorLines);
+    for (const std::string& line : lines) WriteErrorLine(line);
+}
+
+void OnExit() { GiveTerminalBack(); }
+
+void OnFatalSignal(int signalNumber) {
+    GiveTerminalBack();
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void InstallExitHandling() {
+    if (exitHandlingInstalled) return;
+    exitHandlingInstalled = true;
+    std::atexit(OnExit);
+}
+
+void InstallSignalHandling() {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(signalNumber, OnFatalSignal);
+}
+
+[[noreturn]] void StartupFailure(const char* message, int code) {
+    ScreenLogError(std::string("\n") + message + "\a");
+    ProgramExit(code);
+}
+
+}  // namespace
+
+void TcxlInit() {
+    if (initialised) StartupFailure("TcxlInit MUST only be called ONCE -- exiting!", 255);
+    initialised = true;
+    InstallExitHandling();
+    int rows = 25, columns = 80;
+    switch (StartTerminal(rows, columns)) {
+        case TerminalStart::TooNarrow:
+            StartupFailure("Unsupported 40-column video mode -- exiting!", 255);
+        case TerminalStart::Started:
+            InstallSignalHandling();
+            SetKeySource(MakeTerminalKeySource());
+            break;
+        case TerminalStart::NotATerminal:
+            break;
+    }
+    try {
+        ResetScreen(rows, columns);
+    } catch (const std::bad_alloc&) {
+        StartupFailure("Insufficient memory for program -- exiting!", 254);
+    }
+    PresentScreen();
+}
+
+bool TerminalActive() { return TerminalIsUp(); }
+
+void ScreenLogError(const std::string& line) {
+    if (TerminalIsUp()) {
+        heldErrorLines.push_back(line);
+    } else {
+        WriteErrorLine(line);
+    }
+}
+
+void ProgramExit(int code) {
+    GiveTerminalBack();
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+void ResetTcxlForTests() { initialised = false; }

@@ -22,3 +22,7 @@ extern GameTotals gameTotals;
 
 // A running sum of money: added in extended precision, stored as a double.
 double AddExtended(double sum, double amount);
+
+// A running 32-bit sum: wraps around on overflow as the game's 32-bit
+// arithmetic does. Add 16-bit file values sign-extended.
+std::int32_t AddWrapped(std::int32_t sum, std::int32_t value);

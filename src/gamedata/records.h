@@ -15,6 +15,8 @@ constexpr int kLastTrader = 149;
 constexpr int kFirstSectorRecord = 152;
 constexpr int kSectorCount = 1000;
 constexpr int kPlanetRecordBase = 1552;        // planet p is record 1552 + p
+constexpr int kFirstPlanet = 2;                // planets 0 and 1 are never read
+constexpr int kLastPlanet = 149;
 
 using DataRecordBytes = std::array<std::uint8_t, kDataRecordSize>;
 using ShipRecordBytes = std::array<std::uint8_t, kShipRecordSize>;

@@ -1,0 +1,3 @@
+#include "gamedata/game_files.h"
+
+GameFiles gameFiles;

@@ -4,14 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "bulletin/bulletin_target.h"
+#include "bulletin/unfinished_files.h"
 
 BulletinStream asciiBulletin;
 BulletinStream ansiBulletin;
@@ -21,32 +21,6 @@ namespace {
 // Written out in pieces of this size, so a bulletin of any length costs
 // little memory.
 constexpr std::size_t kFlushSize = 16 * 1024;
-
-// New files not yet put in place; whatever ends the program removes them,
-// so an early end never leaves a half-written bulletin behind.
-std::vector<std::string>& UnfinishedFiles() {
-    static auto* files = new std::vector<std::string>;
-    return *files;
-}
-
-void RemoveUnfinishedFiles() {
-    for (const auto& path : UnfinishedFiles()) unlink(path.c_str());
-    UnfinishedFiles().clear();
-}
-
-void RememberUnfinished(const std::string& path) {
-    static bool registered = false;
-    if (!registered) {
-        std::atexit(RemoveUnfinishedFiles);
-        registered = true;
-    }
-    UnfinishedFiles().push_back(path);
-}
-
-void ForgetUnfinished(const std::string& path) {
-    auto& files = UnfinishedFiles();
-    files.erase(std::remove(files.begin(), files.end(), path), files.end());
-}
 
 mode_t CurrentUmask() {
     mode_t mask = umask(0);
@@ -99,6 +73,8 @@ struct BulletinStream::State {
     // it is a device or a pipe, which must not be renamed over.
     bool Open(int& error) {
         if (target.exists && !target.regular) {
+            // A pipe whose reader has gone must fail the write, not end the run.
+            std::signal(SIGPIPE, SIG_IGN);
             fd = open(target.hostPath.c_str(), O_WRONLY | O_CLOEXEC);
             if (fd < 0) error = errno;
             return fd >= 0;

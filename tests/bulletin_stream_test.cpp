@@ -1,0 +1,277 @@
+#include "bulletin/bulletin_stream.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names in the directory other than the ones the test made itself.
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t PermissionsOf(const std::string& path) {
+    struct stat st;
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+bool WriteAll(BulletinStream& stream, const std::string& text, int& error) {
+    stream.Write(text);
+    return stream.Finish(error) && stream.Install(error);
+}
+
+TEST(BulletinStreamInMemory, TextModeStoresEachLineEndAsCrLfBinaryStoresBytesAsWritten) {
+    BulletinStream text;
+    text.OpenInMemory(BulletinStream::Mode::Text);
+    text.Write("one\ntwo\n\nthree");
+    text.Write("\n");
+    EXPECT_EQ(text.contents(), "one\r\ntwo\r\n\r\nthree\r\n");
+
+    BulletinStream binary;
+    binary.OpenInMemory(BulletinStream::Mode::Binary);
+    binary.Write("one\r\ntwo\n\x1b[0;32;40m\xCD\xB1");
+    EXPECT_EQ(binary.contents(), "one\r\ntwo\n\x1b[0;32;40m\xCD\xB1");
+}
+
+TEST(BulletinStreamInMemory, PrintfFormatsTextOfAnyLength) {
+    BulletinStream stream;
+    stream.OpenInMemory(BulletinStream::Mode::Text);
+    std::string longName(3000, 'x');
+    stream.Printf("%3d %s|\n", 7, longName.c_str());
+    EXPECT_EQ(stream.contents(), "  7 " + longName + "|\r\n");
+
+    // A "%" before a character that is no conversion is written as it stands.
+    BulletinStream percent;
+    percent.OpenInMemory(BulletinStream::Mode::Binary);
+    const char* format = "(%3d%)   ";
+    percent.Printf(format, 14);
+    EXPECT_EQ(percent.contents(), "( 14%)   ");
+}
+
+class BulletinStreamFile : public ::testing::Test {
+protected:
+    ScratchDir dir;
+};
+
+TEST_F(BulletinStreamFile, TheTargetAppearsOnlyWhenInstalledAndNothingElseIsLeft) {
+    const std::string target = dir / "BULL.TXT";
+    BulletinStream stream;
+    int error = 0;
+    ASSERT_TRUE(stream.Create(target, BulletinStream::Mode::Text, error)) << error;
+    stream.Write("line\n");
+    EXPECT_FALSE(FileExists(target));
+    ASSERT_TRUE(stream.Finish(error));
+    EXPECT_FALSE(FileExists(target));
+    ASSERT_TRUE(stream.Install(error));
+    EXPECT_EQ(ReadFile(target), "line\r\n");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"BULL.TXT"});
+}
+
+TEST_F(BulletinStreamFile, NewTargetGetsTheUsualPermissionsAnExistingOneKeepsItsOwn) {
+    mode_t old = umask(027);
+    const std::string fresh = dir / "fresh.txt";
+    const std::string existing = dir / "existing.txt";
+    WriteFile(existing, "previous");
+    chmod(existing.c_str(), 0604);
+    BulletinStream a, b;
+    int error = 0;
+    ASSERT_TRUE(a.Create(fresh, BulletinStream::Mode::Binary, error));
+    ASSERT_TRUE(b.Create(existing, BulletinStream::Mode::Binary, error));
+    umask(old);
+    EXPECT_EQ(ReadFile(existing), "previous");  // untouched while the new one is written
+    ASSERT_TRUE(WriteAll(a, "new", error));
+    ASSERT_TRUE(WriteAll(b, "new", error));
+    EXPECT_EQ(PermissionsOf(fresh), 0640u);
+    EXPECT_EQ(PermissionsOf(existing), 0604u);
+    EXPECT_EQ(ReadFile(existing), "new");
+}
+
+TEST_F(BulletinStreamFile, ALargeBulletinIsWrittenWhole) {
+    std::string line = std::string(70, '\xB1') + "\n";
+    std::string expected;
+    BulletinStream stream;
+    int error = 0;
+    ASSERT_TRUE(stream.Create(dir / "big.txt", BulletinStream::Mode::Text, error));
+    for (int i = 0; i < 5000; ++i) {
+        stream.Write(line);
+        expected += std::string(70, '\xB1') + "\r\n";
+    }
+    ASSERT_TRUE(stream.Finish(error) && stream.Install(error));
+    EXPECT_EQ(ReadFile(dir / "big.txt"), expected);
+}
+
+TEST_F(BulletinStreamFile, DosPathsAreResolvedWithoutRegardToCase) {
+    fs::create_directory(dir / "bbs");
+    WriteFile(dir / "bbs/bull.txt", "old");
+    BulletinStream stream;
+    int error = 0;
+    ASSERT_TRUE(stream.Create(dir.path() + "\\BBS\\BULL.TXT", BulletinStream::Mode::Text, error));
+    ASSERT_TRUE(WriteAll(stream, "new\n", error));
+    EXPECT_EQ(ReadFile(dir / "bbs/bull.txt"), "new\r\n");
+    EXPECT_EQ(Entries(dir / "bbs"), std::vector<std::string>{"bull.txt"});
+}
+
+TEST_F(BulletinStreamFile, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
+    fs::create_directory(dir / "real");
+    WriteFile(dir / "real/bulletin.ans", "old");
+    fs::create_symlink("real/bulletin.ans", dir / "hop");      // relative to its directory
+    fs::create_symlink(dir / "hop", dir / "link.ans");         // a chain of two
+    fs::create_symlink(dir / "real/not-yet.ans", dir / "dangling.ans");
+    BulletinStream linked, dangling;
+    int error = 0;
+    ASSERT_TRUE(linked.Create(dir / "link.ans", BulletinStream::Mode::Binary, error));
+    ASSERT_TRUE(dangling.Create(dir / "dangling.ans", BulletinStream::Mode::Binary, error));
+    ASSERT_TRUE(WriteAll(linked, "new", error));
+    ASSERT_TRUE(WriteAll(dangling, "made", error));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ans"));
+    EXPECT_TRUE(fs::is_symlink(dir / "hop"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.ans"));
+    EXPECT_EQ(ReadFile(dir / "real/bulletin.ans"), "new");
+    EXPECT_EQ(ReadFile(dir / "real/not-yet.ans"), "made");
+    EXPECT_EQ(Entries(dir / "real"), (std::vector<std::string>{"bulletin.ans", "not-yet.ans"}));
+}
+
+TEST_F(BulletinStreamFile, ADeviceIsWrittenInPlaceAndNeverRenamedOver) {
+    fs::create_symlink("/dev/null", dir / "null.txt");
+    BulletinStream direct, linked;
+    int error = 0;
+    ASSERT_TRUE(direct.Create("/dev/null", BulletinStream::Mode::Text, error));
+    ASSERT_TRUE(linked.Create(dir / "null.txt", BulletinStream::Mode::Text, error));
+    EXPECT_TRUE(direct.SharesTargetWith(linked));
+    ASSERT_TRUE(WriteAll(direct, "gone\n", error));
+    ASSERT_TRUE(WriteAll(linked, "gone\n", error));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_symlink(dir / "null.txt"));
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"null.txt"});
+}
+
+TEST_F(BulletinStreamFile, AFailedWriteToADeviceIsReported) {
+    BulletinStream stream;
+    int error = 0;
+    ASSERT_TRUE(stream.Create("/dev/full", BulletinStream::Mode::Binary, error));
+    stream.Write("does not fit");
+    EXPECT_FALSE(stream.Finish(error));
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_FALSE(stream.Install(error));
+}
+
+TEST_F(BulletinStreamFile, AFailedWriteLeavesThePreviousBulletinAndNoNewFile) {
+    const std::string target = dir / "bull.txt";
+    WriteFile(target, "previous bulletin");
+    BulletinStream stream;
+    int error = 0;
+    ASSERT_TRUE(stream.Create(target, BulletinStream::Mode::Text, error));
+
+    // A file size limit makes the write of a regular file fail, as a full disk would.
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit small = oldLimit;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    stream.Write(std::string(40000, 'x'));
+    bool finished = stream.Finish(error);
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_FALSE(stream.Install(error));
+    stream.Discard();
+    EXPECT_EQ(ReadFile(target), "previous bulletin");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.txt"});
+}
+
+TEST_F(BulletinStreamFile, ATargetThatCannotBeCreatedGivesItsReason) {
+    fs::create_directory(dir / "adir");
+    struct Case {
+        std::string path;
+        int error;
+    } cases[] = {
+        {dir / "missing/bull.txt", ENOENT},
+        {dir / "adir", EISDIR},
+        {"", ENOENT},
+    };
+    for (const auto& c : cases) {
+        BulletinStream stream;
+        int error = 0;
+        EXPECT_FALSE(stream.Create(c.path, BulletinStream::Mode::Text, error)) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"adir"});
+}
+
+TEST_F(BulletinStreamFile, DiscardKeepsThePreviousBulletinAndDropsLaterWrites) {
+    const std::string target = dir / "bull.ans";
+    WriteFile(target, "previous");
+    BulletinStream stream;
+    int error = 0;
+    ASSERT_TRUE(stream.Create(target, BulletinStream::Mode::Binary, error));
+    stream.Write("half");
+    stream.Discard();
+    stream.Write("more");
+    EXPECT_TRUE(stream.Finish(error));
+    EXPECT_TRUE(stream.Install(error));
+    EXPECT_EQ(ReadFile(target), "previous");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
+}
+
+TEST_F(BulletinStreamFile, SharesTargetWithSeesThroughLinks) {
+    fs::create_symlink(dir / "bull.txt", dir / "alias.txt");
+    BulletinStream a, b, c;
+    int error = 0;
+    ASSERT_TRUE(a.Create(dir / "bull.txt", BulletinStream::Mode::Binary, error));
+    ASSERT_TRUE(b.Create(dir / "alias.txt", BulletinStream::Mode::Text, error));
+    ASSERT_TRUE(c.Create(dir / "other.txt", BulletinStream::Mode::Text, error));
+    EXPECT_TRUE(a.SharesTargetWith(b));
+    EXPECT_FALSE(a.SharesTargetWith(c));
+}
+
+// An end of the program before the bulletins are put in place removes the
+// new files: through exit() and through a termination signal.
+TEST_F(BulletinStreamFile, AnEarlyEndRemovesUnfinishedFiles) {
+    WriteFile(dir / "bull.txt", "previous");
+    for (int how : {0, SIGTERM}) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int error = 0;
+            bool made = asciiBulletin.Create(dir / "bull.txt", BulletinStream::Mode::Text, error) &&
+                        ansiBulletin.Create(dir / "bull.ans", BulletinStream::Mode::Binary, error);
+            if (!made) _exit(1);
+            asciiBulletin.Write("half a bulletin");
+            if (how == 0) std::exit(95);
+            raise(how);
+            _exit(2);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (how == 0) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 95);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), how);
+        }
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.txt"}) << "ended by " << how;
+        EXPECT_EQ(ReadFile(dir / "bull.txt"), "previous");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// Driving the built program on a real terminal: a private tmux server per
+// session, keys sent as tmux names them, the screen read back as cells.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/terminal_cells.h"
+
+using Milliseconds = std::chrono::milliseconds;
+constexpr Milliseconds kScreenDeadline{5000};
+
+// One private tmux server with one session whose pane runs a command.
+// Without tmux on the machine the constructor throws: the test fails.
+class TmuxSession {
+public:
+    // Runs `argv` (argv[0] a path) in `workDir` on a pane of `columns` by
+    // `rows`, with nothing in its environment but TERM=tmux-256color,
+    // LANG=C.UTF-8 and PATH.
+    TmuxSession(const std::vector<std::string>& argv, const std::string& workDir,
+                int columns = 80, int rows = 25);
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // Keys by tmux's names: "Enter", "Escape", "BTab", "C-Home", "DC", "C-y".
+    void SendKeys(const std::vector<std::string>& keyNames);
+    // Text typed character by character.
+    void SendText(const std::string& literal);
+    // Raw bytes, for sequences tmux has no name for (ESC [ 13 ; 5 u).
+    void SendBytes(const std::string& bytes);
+
+    std::string CaptureText();
+    TerminalScreen Capture();
+
+    // Polls the screen until `ready` holds or `deadline` has passed; gives
+    // the last screen it saw.
+    bool WaitFor(const std::function<bool(const TerminalScreen&)>& ready,
+                 TerminalScreen* last = nullptr, Milliseconds deadline = kScreenDeadline);
+    // Waits until the screen shows the ASCII `text` somewhere.
+    ::testing::AssertionResult WaitForText(const std::string& text,
+                                           Milliseconds deadline = kScreenDeadline);
+
+    // The command's exit status once it has ended; -1 when it has not ended
+    // by the deadline, -2 when a signal ended it.
+    int WaitForExit(Milliseconds deadline = kScreenDeadline);
+
+    // A tmux format about the pane, such as "#{cursor_flag}".
+    std::string Query(const std::string& format);
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+private:
+    std::string Tmux(const std::vector<std::string>& args, bool mustSucceed = true);
+
+    std::string server_;
+    int columns_;
+    int rows_;
+};
+
+// Where tmux is installed; empty when it is not.
+std::string FindTmux();

@@ -1,6 +1,6 @@
 # Installs the Debian packages the build and tests need when they are
 # missing (as root), or names them (otherwise).
-DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux)
+DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux groff)
 
 MissingPackages() {
     local p missing=()

@@ -1,0 +1,81 @@
+#include "config/configure_form.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "config/bulletin_config.h"
+#include "screen/form_picture.h"
+#include "screen/form_view.h"
+#include "screen/window.h"
+
+namespace {
+
+constexpr int kLabelAttr = 0x09;
+constexpr int kFieldColumn = 22;
+constexpr int kFirstFieldRow = 3;
+
+// Neither the directory nor the paths are looked up: the picture alone
+// keeps out what no file name may hold.
+int CheckGameDirectory(const std::string&) { return 0; }
+int CheckBulletinPath(const std::string&) { return 0; }
+
+std::array<std::string*, 3> RecordFields() {
+    return {&bulletinConfig.gameDirectory, &bulletinConfig.asciiBulletinPath, &bulletinConfig.ansiBulletinPath};
+}
+
+FormField ConfigField(int id, int row, FormCheck check) {
+    FormField field;
+    field.id = id;
+    field.row = row;
+    field.column = kFieldColumn;
+    field.width = kConfigFieldWidth;
+    field.picture = std::string(kConfigFieldWidth, kPictureFileName);
+    field.upperCase = true;
+    field.check = std::move(check);
+    return field;
+}
+
+void OpenWindows() {
+    WinOpen(0, 0, 4, 30, 0x80, 0x4F, 0x4F);
+    WinPrintCentred(1, 0x4F, "Configure");
+    WinOpenCentred(3, 0, 0, 8, 79, 0x80, 0x0F, 0x0F);
+    WinPrintCentred(0, 0x0E, "Drevik Bulletin Generator v 1.20 (Configure)");
+    WinPrintf(0, 43, 0x8C, "v 1.20");
+    WinPrintCentred(1, 0x0A, "By Pemberly");
+    WinPrintf(3, 1, kLabelAttr, "Drevik Directory:");
+    WinPrintf(4, 1, kLabelAttr, "ASCII Bulletin File:");
+    WinPrintf(5, 1, kLabelAttr, "ANSI Bulletin File:");
+}
+
+}  // namespace
+
+Form ConfigureFormLayout() {
+    Form form;
+    form.fieldAttr = 0x07;
+    form.currentAttr = 0x1F;
+    form.fields = {
+        ConfigField(kGameDirectoryFieldId, kFirstFieldRow, CheckGameDirectory),
+        ConfigField(kAsciiPathFieldId, kFirstFieldRow + 1, CheckBulletinPath),
+        ConfigField(kAnsiPathFieldId, kFirstFieldRow + 2, CheckBulletinPath),
+    };
+    form.startId = kGameDirectoryFieldId;
+    return form;
+}
+
+void ApplyConfigureForm(const FormState& state) {
+    if (state.outcome != FormOutcome::Completed) return;
+    std::array<std::string*, 3> record = RecordFields();
+    for (std::size_t i = 0; i < record.size() && i < state.fields.size(); ++i) {
+        // The field's text is always its full width, blanks included.
+        if (state.fields[i].edited) *record[i] = state.fields[i].text;
+    }
+}
+
+void RunConfigureForm() {
+    OpenWindows();
+    std::array<std::string*, 3> record = RecordFields();
+    FormState state = RunForm(ConfigureFormLayout(), {*record[0], *record[1], *record[2]});
+    ApplyConfigureForm(state);
+    SaveConfig();
+}

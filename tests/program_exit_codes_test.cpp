@@ -1,0 +1,140 @@
+// The built program run as a scheduled job runs it: no terminal, exit codes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+constexpr char kOpenMessage[] = "Error opening Configuration file.\n";
+constexpr char kCreateMessage[] = "Unable to create Configuration File.\n";
+
+struct ProgramInScratch {
+    ScratchDir dir;
+    std::string program = dir.LinkProgram();
+    std::string config = dir / "DVBULLET.CFG";
+
+    ProgramResult operator()(const std::vector<std::string>& args, const RunOptions& options = {}) {
+        return RunProgram(program, program, args, options);
+    }
+};
+
+TEST(ProgramExitCodes, HelpAloneEndsAtOnceWithZero) {
+    const std::vector<std::vector<std::string>> commandLines = {
+        {}, {"help"}, {"/?"}, {"--help"}, {"-h"}, {"nonsense"}, {""}, {"x", "y", "z", "make"},
+        {"\xFF\xFE\x80"}, {std::string(70000, 'q')}};
+    for (const auto& args : commandLines) {
+        ProgramInScratch run;
+        auto started = std::chrono::steady_clock::now();
+        ProgramResult result = run(args);
+        auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(result.exitCode, 0) << (args.empty() ? "" : args[0].substr(0, 20));
+        EXPECT_EQ(result.out, "");
+        EXPECT_LT(seconds, 10.0) << "without a keyboard the help pages do not wait";
+        EXPECT_FALSE(FileExists(run.config));
+    }
+}
+
+TEST(ProgramExitCodes, SetupCreatesTheConfigurationBesideTheProgram) {
+    ProgramInScratch run;
+    ProgramResult result = run({"SETUP"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(FileExists(run.config));
+}
+
+TEST(ProgramExitCodes, RelativeProgramPathFindsItsDirectory) {
+    ProgramInScratch run;
+    RunOptions inDir;
+    inDir.workDir = run.dir.path();
+    ProgramResult result = RunProgram(run.program, "./dvbullet", {"/setup"}, inDir);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(FileExists(run.config));
+}
+
+TEST(ProgramExitCodes, SetupUsesAConfigurationNamedInAnyCase) {
+    ProgramInScratch run;
+    WriteFile(run.dir / "dvbullet.cfg", std::string(200, '\0'));
+    ProgramResult result = run({"configure"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(FileExists(run.config));
+}
+
+TEST(ProgramExitCodes, MakeWithoutConfigurationEndsWithNinetyNine) {
+    ProgramInScratch run;
+    ProgramResult result = run({"MAKE"});
+    EXPECT_EQ(result.exitCode, 99);
+    EXPECT_EQ(result.out, kOpenMessage);
+    EXPECT_FALSE(FileExists(run.config)) << "make never creates the configuration";
+}
+
+TEST(ProgramExitCodes, ModesRunInTheirOrder) {
+    {
+        // Help first, then make, which ends on the missing configuration.
+        ProgramInScratch run;
+        ProgramResult result = run({"?", "make"});
+        EXPECT_EQ(result.exitCode, 99);
+        EXPECT_EQ(result.out, kOpenMessage);
+    }
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"setup", "make"}, {"make", "setup"}}) {
+        // Configure wins over make: the file is created, make never looks.
+        ProgramInScratch run;
+        ProgramResult result = run(args);
+        EXPECT_EQ(result.exitCode, 0) << args[0];
+        EXPECT_EQ(result.out, "") << args[0];
+        EXPECT_TRUE(FileExists(run.config)) << args[0];
+    }
+}
+
+TEST(ProgramExitCodes, DirectoryInPlaceOfTheConfigurationEndsWithNinetyNine) {
+    ProgramInScratch run;
+    ASSERT_EQ(mkdir(run.config.c_str(), 0755), 0);
+    ProgramResult setup = run({"setup"});
+    EXPECT_EQ(setup.exitCode, 99);
+    EXPECT_EQ(setup.out, kCreateMessage);
+    ProgramResult make = run({"make"});
+    EXPECT_EQ(make.exitCode, 99);
+    EXPECT_EQ(make.out, kOpenMessage);
+}
+
+// Root may write anything, so the program then runs as an ordinary user in
+// a directory and on a file that user may not write.
+TEST(ProgramExitCodes, ReadOnlyConfigurationServesNeitherMode) {
+    ProgramInScratch run;
+    WriteFile(run.config, std::string(200, '\0') + "extra");
+    ASSERT_EQ(chmod(run.config.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(run.dir.path().c_str(), 0555), 0);
+    RunOptions options;
+    options.unprivileged = RunningAsRoot();
+
+    ProgramResult setup = run({"setup"}, options);
+    ProgramResult make = run({"make"}, options);
+    chmod(run.dir.path().c_str(), 0755);
+
+    ASSERT_NE(setup.exitCode, 126) << "could not drop to an ordinary user";
+    EXPECT_EQ(setup.exitCode, 99);
+    EXPECT_EQ(setup.out, kCreateMessage);
+    EXPECT_EQ(make.exitCode, 99);
+    EXPECT_EQ(make.out, kOpenMessage);
+    EXPECT_EQ(ReadFile(run.config), std::string(200, '\0') + "extra");
+}
+
+TEST(ProgramExitCodes, UnwritableDirectoryWithoutConfigurationCannotCreateIt) {
+    ProgramInScratch run;
+    ASSERT_EQ(chmod(run.dir.path().c_str(), 0555), 0);
+    RunOptions options;
+    options.unprivileged = RunningAsRoot();
+    ProgramResult setup = run({"setup"}, options);
+    chmod(run.dir.path().c_str(), 0755);
+    EXPECT_EQ(setup.exitCode, 99);
+    EXPECT_EQ(setup.out, kCreateMessage);
+    EXPECT_FALSE(FileExists(run.config));
+}
+
+}  // namespace

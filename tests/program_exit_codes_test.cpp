@@ -46,7 +46,21 @@ TEST(ProgramExitCodes, SetupCreatesTheConfigurationBesideTheProgram) {
     ProgramResult result = run({"SETUP"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(FileExists(run.config));
+    // Without a keyboard the form ends untouched: three empty fields saved.
+    EXPECT_EQ(ReadFile(run.config), std::string(200, '\0'));
+}
+
+TEST(ProgramExitCodes, SetupSavesTheLoadedRecordAndKeepsBytesBeyondIt) {
+    ProgramInScratch run;
+    std::string stored = "C:\\GAME" + std::string(48, ' ');
+    stored.resize(60, '\0');
+    stored += std::string(140, '\0') + "tail";
+    WriteFile(run.config, stored);
+    ProgramResult result = run({"setup"});
+    EXPECT_EQ(result.exitCode, 0);
+    std::string expected = "C:\\GAME\\";
+    expected.resize(200, '\0');
+    EXPECT_EQ(ReadFile(run.config), expected + "tail");
 }
 
 TEST(ProgramExitCodes, RelativeProgramPathFindsItsDirectory) {

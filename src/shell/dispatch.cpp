@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/bulletin_config.h"
+#include "config/configure_form.h"
 #include "host/dos_file.h"
 #include "screen/tcxl_init.h"
 #include "screen/window.h"
@@ -13,8 +14,7 @@ namespace {
 
 void RunConfigureMode(std::string& programPath) {
     OpenConfigForEdit(programPath);
-    // TODO: call RunConfigureForm (config/configure_form.h) here once the
-    // configure form lands; it ends with SaveConfig.
+    RunConfigureForm();  // ends with SaveConfig
     WinCloseAll();
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// Grouping and right-justifying the large numbers of the bulletin.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// `source` with "," between each group of three digits before the decimal
+// point. Blanks of a field width are dropped once separators go in; a number
+// of three digits or fewer comes back unchanged, blanks and all.
+std::string InsertThousandsSeparators(std::string_view source);
+
+// Puts blanks in front of `text` until it is `width` characters long; a
+// longer text is never cut, and a width of 0 or less leaves it as it is.
+void PadLeftToWidth(std::string& text, std::int16_t width);

@@ -1,0 +1,23 @@
+#pragma once
+// The make mode's progress window: the program's title and six steps, each
+// waiting, current or done.
+#include <functional>
+
+enum class ProgressStep {
+    Initializing = 1,
+    ScanningPlayers,
+    ScanningPlanets,
+    ScanningSectors,
+    LookingInBank,
+    FinishingUp,
+};
+
+// Opens the window centred on the screen, prints the title lines and every
+// step waiting. It stays the active window for the run.
+void OpenProgressWindow();
+
+void ShowStepCurrent(ProgressStep step);
+void ShowStepDone(ProgressStep step);
+
+// Called after every change of a step's state (tests look at the screen then).
+void SetProgressObserver(std::function<void()> observer);

@@ -1,0 +1,13 @@
+#pragma once
+// Texts of the general sections, built with printf conversions.
+#include <cstdint>
+#include <string>
+
+// The formatted text, however long it turns out.
+std::string FormatSectionText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// An amount in whole credits ("%.0f", or "%18.0f" with a field width of 18;
+// 0 means no field width), grouped in thousands and padded to `padWidth`.
+std::string FormatAmount(double amount, int fieldWidth, std::int16_t padWidth);
+// The same for a count ("%ld", "%15ld").
+std::string FormatCount(std::int32_t count, int fieldWidth, std::int16_t padWidth);

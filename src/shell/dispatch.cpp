@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bulletin/generate_bulletins.h"
 #include "config/bulletin_config.h"
 #include "config/configure_form.h"
 #include "host/dos_file.h"
@@ -20,8 +21,7 @@ void RunConfigureMode(std::string& programPath) {
 
 void RunMakeMode(std::string& programPath) {
     LoadConfig(programPath);
-    // TODO: call GenerateBulletins (bulletin/generate_bulletins.h) here once
-    // the generation driver lands.
+    GenerateBulletins();  // closes its own windows
 }
 
 }  // namespace

@@ -1,0 +1,400 @@
+// The make mode end to end: the built program, run as a scheduled job runs
+// it (no terminal), on small game directories; both bulletins compared byte
+// for byte with the texts they must hold.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "support/bulletin_game_fixture.h"
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string E = "\x1b[";  // ESC [
+
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::string Bar(int blocks, int width) { return Repeat("\xB1", blocks) + Blanks(width - blocks); }
+
+// The title the program writes at local time `when`, by the bulletin's rules.
+std::string TitleAt(std::time_t when) {
+    std::tm t{};
+    localtime_r(&when, &t);
+    int hour = t.tm_hour;
+    const char* half = hour > 12 ? "PM" : "AM";
+    if (hour > 12) hour -= 12;
+    char text[80];
+    std::snprintf(text, sizeof text, "Drevik Trader Statistics : %02d/%02d/%02d %02d:%02d:%02d %s", t.tm_mon + 1,
+                  t.tm_mday, t.tm_year + 1900 + 12 - 2000, hour, t.tm_min, t.tm_sec, half);
+    return text;
+}
+
+std::string AsciiHead(const std::string& title) {
+    return Blanks(14) + title + "\r\n" +
+           "         Rank  Alignment Corp        Trader Name                Ship Type\r\n"
+           "--- --------------------- -- ------------------------------ ------------------\r\n";
+}
+
+std::string AnsiHead(const std::string& title) {
+    return Blanks(14) + E + "0;32;40m" + title + "\r\n\r\n" + E +
+           "0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n" + E +
+           "0;36;1;40m--- --------------------- -- ------------------------------ ------------------\r\n";
+}
+
+const std::string kAsciiClosing =
+    " *** Zaroruzuv only counts if it has been conqured.  Terra never counts. ***\r\n"
+    "    ** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
+const std::string kAnsiClosing =
+    E + "0;34;1;40m *** Zaroruzuv only counts if it has been conquered.  Terra never counts ***\r\n    " + E +
+    "0;33;1;40m** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
+
+std::string AsciiPlanetHead(const std::string& planetsLine, const std::string& levels, const std::string& shields) {
+    return "\r\n\r\n                       Citadel Levels:  1    2    3    4    5\r\n" + planetsLine + levels +
+           "\r\n" + shields + " planetary shields are in use.\r\n";
+}
+
+std::string AnsiCitadelBox(const std::string& counts, const std::string& levelCounts) {
+    return "\r\n\r\n" + E + "0;34;40m\xC9\xCD\xCD\xCD\xB5 " + E + "1;36mCitadels" + E + "0;34;40m \xC6" +
+           Repeat("\xCD", 60) + "\xBB\r\n" + "\xBA" + Blanks(23) + E + "0;31;40mCitadel Levels:  " + E +
+           "37m1    " + E + "36m2    " + E + "31m3    " + E + "31;1m4    " + E + "33;1m5" + Blanks(8) + E +
+           "0;34;40m" + Blanks(6) + "\xBA\r\n" + counts + levelCounts;
+}
+
+std::string AnsiPlanetsLine(const char* planets, const char* citadels, const char* percent) {
+    return E + "0;34;40m\xBA" + E + "1;31;40m" + planets + E + "0;31m planets.  (" + E + "1m" + citadels + E +
+           "0;31m Citadels - " + E + "1m" + percent + E + "0;31m%)   ";
+}
+
+std::string AnsiLevelCounts(const char* l1, const char* l2, const char* l3, const char* l4, const char* l5) {
+    return E + "37m" + l1 + "  " + E + "36m" + l2 + "  " + E + "31m" + l3 + "  " + E + "31;1m" + l4 + "  " + E +
+           "33;1m" + l5 + E + "0;34;40m" + Blanks(14) + "\xBA\r\n";
+}
+
+std::string LevelRow(const std::string& label, int blocks, const char* percent) {
+    return E + "0;34;40m\xBA" + label + " " + E + "35m" + Bar(blocks, 50) + "   (" + percent + "%)   " + E +
+           "0;34;40m\xBA\r\n";
+}
+
+std::string ShieldsEdge(const std::string& sentence, int left, int right) {
+    return E + "0;34;40m\xC8" + Repeat("\xCD", left) + "\xB5 " + E + "0;36;1;40m" + sentence + " " + E +
+           "0;34;40m\xC6" + Repeat("\xCD", right) + "\xBC\r\n";
+}
+
+std::string BoxTop(const std::string& name, int run) {
+    return E + "0;34;40m\xC9\xCD\xCD\xCD\xB5 " + E + "1;36m" + name + E + "0;34;40m \xC6" + Repeat("\xCD", run) +
+           "\xBB\r\n";
+}
+
+const std::string kBoxBottom = E + "0;34;40m\xC8" + Repeat("\xCD", 75) + "\xBC\r\n";
+
+std::string AmountRow(const std::string& label, const std::string& number, int blocks, const char* percent) {
+    return E + "0;34;40m\xBA  " + E + "32;1;40m" + label + number + "  " + Bar(blocks, 28) + "   (" + percent +
+           "%)   " + E + "0;34;40m\xBA\r\n";
+}
+
+std::string TotalCredits(const std::string& number) {
+    return E + "0;34;40m\xBA  " + E + "32;1;40mTotal Credits:" + number + Blanks(42) + E + "0;34;40m\xBA\r\n";
+}
+
+class MakeEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("TZ");  // the program runs without one
+        tzset();
+        fs::create_directory(dir / "game");
+        program = dir.LinkProgram();
+        Configure(dir / "game", dir / "bull.txt", dir / "bull.ans");
+    }
+
+    void Configure(const std::string& game, const std::string& ascii, const std::string& ansi) {
+        WriteFile(dir / "DVBULLET.CFG", FixtureConfig(game, ascii, ansi));
+    }
+
+    ProgramResult Make(const RunOptions& options = {}) {
+        before = std::time(nullptr);
+        ProgramResult result = RunProgram(program, program, {"MAKE"}, options);
+        after = std::time(nullptr);
+        return result;
+    }
+
+    // The title of the run just made, if the plain bulletin carries the one
+    // of a second during the run.
+    std::string RunTitle(const std::string& asciiBulletin) {
+        for (std::time_t t = before; t <= after; ++t) {
+            std::string title = TitleAt(t);
+            if (asciiBulletin.size() >= 14 && asciiBulletin.compare(14, title.size(), title) == 0) return title;
+        }
+        ADD_FAILURE() << "no title of the run's time in: " << asciiBulletin.substr(0, 80);
+        return TitleAt(before);
+    }
+
+    // Names in the directory, to see that no new file was left behind.
+    std::vector<std::string> Entries(const std::string& path) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchDir dir;
+    std::string program;
+    std::time_t before = 0, after = 0;
+};
+
+// Traders at the edges of the table (a long name, a name with control bytes,
+// corporations 0, 7 and 123, a negative alignment, a ship type outside the
+// table, an inactive record), planets with and without Citadels, sectors
+// whose owners never count, and the worked credit figures.
+FixtureGame EdgeGame() {
+    FixtureGame game;
+    game.shipNames[1] = "~cMerchant ~dCruiser";
+    game.shipNames[2] = "Scout";
+    game.traders = {
+        {.record = 2, .name = "Alpha", .fighters = 10, .corpNumber = 0, .alignment = -1, .rank = 10,
+         .credits = 600000, .shipType = 1, .bank = 2000000},
+        {.record = 3, .name = "Captain Bartholomew Ravensworth III", .fighters = -10, .corpNumber = 7,
+         .alignment = 0, .rank = 30, .credits = 400000, .shipType = 2, .bank = 1000000},
+        {.record = 4, .name = "Cha\x1b[2Jrlie", .corpNumber = 123, .alignment = 5, .rank = 20, .shipType = 20},
+        {.record = 5, .name = "Retired", .fighters = 999, .activeFlag = 0, .rank = 99, .credits = 5000, .bank = 5000},
+    };
+    game.planets = {
+        {.number = 2, .fighters = 500, .levelCode = 1, .credits = 1000},
+        {.number = 3, .fighters = 5, .levelCode = 2},
+        {.number = 10, .levelCode = 0, .shields = 77, .credits = 1000},
+        {.number = 149, .levelCode = 2},
+    };
+    game.sectors = {{0, 10, 1}, {1, 10, 0}, {2, 10, -1}, {999, 10, -9}};
+    return game;
+}
+
+TEST_F(MakeEndToEnd, WritesBothBulletinsOfAGameAtTheEdges) {
+    WriteFixtureGame(dir / "game", EdgeGame());
+    ProgramResult result = Make();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string ascii = ReadFile(dir / "bull.txt");
+    const std::string title = RunTitle(ascii);
+
+    const std::string bravo = "Captain Bartholomew Ravenswort";
+    const std::string charlie = "Cha?[2Jrlie" + Blanks(19);
+    const std::string alpha = "Alpha" + Blanks(25);
+    EXPECT_EQ(ascii,
+              AsciiHead(title) +
+                  "  1        30          0   7 " + bravo + " Scout\r\n"
+                  "  2        20          5  123 " + charlie + " \r\n"
+                  "  3        10         -1  ** " + alpha + " Merchant Cruiser\r\n" +
+                  AsciiPlanetHead("  3 planets.  (  2 Citadels -  67%)   ", "  2    0    0    0    0",
+                                  Blanks(9) + "0") +
+                  "Credits:   In Citadels:  " + Blanks(17) + "0\r\n"
+                  "           On Ships:     " + Blanks(9) + "1,000,000\r\n"
+                  "           In the bank:  " + Blanks(9) + "3,000,000\r\n\r\n"
+                  "Fighters:  In sectors:   " + Blanks(14) + "0\r\n"
+                  "           On Ships:     " + Blanks(14) + "0\r\n"
+                  "           On Planets:   " + Blanks(14) + "5\r\n\r\n" +
+                  kAsciiClosing);
+
+    EXPECT_EQ(ReadFile(dir / "bull.ans"),
+              AnsiHead(title) +
+                  E + "0;47;1;44m  1        30          0   7 " + bravo + " Scout" + E + "0;32;40m\r\n" +
+                  E + "0;32;40m  2     " + E + "32m   20          5  " + E + "32m123 " + E + "36;1m" + charlie + " \r\n" +
+                  E + "0;32;40m  3     " + E + "31m   10         -1  " + E + "34m** " + E + "36;1m" + alpha + " " +
+                  E + "0;32;40mMerchant " + E + "0;33;40mCruiser\r\n" +
+                  AnsiCitadelBox(AnsiPlanetsLine("  3", "  2", " 67"), AnsiLevelCounts("  2", "  0", "  0", "  0", "  0")) +
+                  LevelRow("  No Citadel", 16, " 33") + LevelRow("     Level 1", 33, " 67") +
+                  LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
+                  LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 0, "  0") +
+                  ShieldsEdge("0 planetary shields are in use.", 21, 19) +
+                  BoxTop("Credits", 61) + TotalCredits(Blanks(8) + "4,000,000") +
+                  AmountRow("On Ships:    ", Blanks(9) + "1,000,000", 7, " 25") +
+                  AmountRow("In the Bank: ", Blanks(9) + "3,000,000", 21, " 75") +
+                  AmountRow("On Planets:  ", Blanks(17) + "0", 0, "  0") + kBoxBottom +
+                  BoxTop("Fighters", 60) +
+                  AmountRow("On Ships:    ", Blanks(17) + "0", 0, "  0") +
+                  AmountRow("In Sectors:  ", Blanks(17) + "0", 0, "  0") +
+                  AmountRow("On Planets:  ", Blanks(17) + "5", 28, "100") + kBoxBottom +
+                  kAnsiClosing);
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "bull.ans", "bull.txt", "dvbullet", "game"}));
+}
+
+// Game version 1.03d without a bank file; one Citadel at level 5 with a
+// five-digit shield count; fighters in counted sectors.
+FixtureGame NoBankGame() {
+    FixtureGame game;
+    game.versionByte = 162;
+    game.bankFile = false;
+    game.shipNames[0] = "~B~qBlinker~x";
+    game.traders = {
+        {.record = 9, .name = "Dora", .fighters = 100, .credits = 1000, .bank = 5000},
+        {.record = 7, .name = "Eve", .corpNumber = 12, .alignment = -300, .rank = -1, .bank = 5000},
+    };
+    for (int p = 2; p <= 8; ++p) {
+        game.planets.push_back({.number = p, .fighters = 500, .levelCode = 1, .shields = 999, .credits = 1000});
+    }
+    game.planets.push_back({.number = 149, .fighters = 100, .levelCode = 6, .shields = 12345, .credits = 3000});
+    game.sectors = {{0, 200, 2}, {999, 200, -10}, {5, 50, 1}, {6, 50, -9}, {7, 0, 5}};
+    return game;
+}
+
+TEST_F(MakeEndToEnd, WithoutABankFileTheBankHoldsNothing) {
+    WriteFixtureGame(dir / "game", NoBankGame());
+    ProgramResult result = Make();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string ascii = ReadFile(dir / "bull.txt");
+    const std::string title = RunTitle(ascii);
+
+    EXPECT_EQ(ascii,
+              AsciiHead(title) +
+                  "  1         0          0  ** Dora" + Blanks(26) + " Blinker~x\r\n"
+                  "  2        -1       -300  12 Eve" + Blanks(27) + " Blinker~x\r\n" +
+                  AsciiPlanetHead("  8 planets.  (  1 Citadels -  13%)   ", "  0    0    0    0    1", "12,345") +
+                  "Credits:   In Citadels:  " + Blanks(13) + "3,000\r\n"
+                  "           On Ships:     " + Blanks(13) + "1,000\r\n"
+                  "           In the bank:  " + Blanks(17) + "0\r\n\r\n"
+                  "Fighters:  In sectors:   " + Blanks(12) + "400\r\n"
+                  "           On Ships:     " + Blanks(12) + "100\r\n"
+                  "           On Planets:   " + Blanks(12) + "100\r\n\r\n" +
+                  kAsciiClosing);
+
+    EXPECT_EQ(ReadFile(dir / "bull.ans"),
+              AnsiHead(title) +
+                  E + "0;47;1;44m  1         0          0  ** Dora" + Blanks(26) + " Blinker~x" + E + "0;32;40m\r\n" +
+                  E + "0;32;40m  2     " + E + "31m   -1       -300  " + E + "32m12 " + E + "36;1mEve" + Blanks(27) +
+                  " " + E + "0;31;40;1m" + E + "0;5;34;40mBlinker~x\r\n" +
+                  AnsiCitadelBox(AnsiPlanetsLine("  8", "  1", " 13"), AnsiLevelCounts("  0", "  0", "  0", "  0", "  1")) +
+                  LevelRow("  No Citadel", 43, " 88") + LevelRow("     Level 1", 0, "  0") +
+                  LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
+                  LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 6, " 13") +
+                  ShieldsEdge("12,345 planetary shields are in use.", 18, 17) +
+                  BoxTop("Credits", 61) + TotalCredits(Blanks(12) + "4,000") +
+                  AmountRow("On Ships:    ", Blanks(13) + "1,000", 7, " 25") +
+                  AmountRow("In the Bank: ", Blanks(17) + "0", 0, "  0") +
+                  AmountRow("On Planets:  ", Blanks(13) + "3,000", 21, " 75") + kBoxBottom +
+                  BoxTop("Fighters", 60) +
+                  AmountRow("On Ships:    ", Blanks(15) + "100", 4, " 17") +
+                  AmountRow("In Sectors:  ", Blanks(15) + "400", 18, " 67") +
+                  AmountRow("On Planets:  ", Blanks(15) + "100", 4, " 17") + kBoxBottom +
+                  kAnsiClosing);
+}
+
+FixtureGame EmptyGame() {
+    FixtureGame game;
+    game.traders = {{.record = 2, .name = "Nobody", .fighters = 50, .activeFlag = 0, .credits = 80, .bank = 90}};
+    game.planets = {{.number = 5, .fighters = 9, .levelCode = 0, .shields = 40, .credits = 70}};
+    return game;
+}
+
+const std::string kAsciiEmptyBody =
+    "                    >> This game has no players in it. <<\r\n\r\n"
+    "   No planets have been built.\r\n\r\n"
+    "   There is no money in the bank, on ships, or in Citadels.\r\n\r\n"
+    "   There are no fighters in sectors, on ships, or on planets...\r\n\r\n" +
+    kAsciiClosing;
+
+TEST_F(MakeEndToEnd, AGameWithNothingInItSaysSoInBothBulletins) {
+    WriteFixtureGame(dir / "game", EmptyGame());
+    ProgramResult result = Make();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string ascii = ReadFile(dir / "bull.txt");
+    const std::string title = RunTitle(ascii);
+    EXPECT_EQ(ascii, AsciiHead(title) + kAsciiEmptyBody);
+    EXPECT_EQ(ReadFile(dir / "bull.ans"),
+              AnsiHead(title) + "                    " + E + "0;31;1;40m>> This game has no players in it. <<\r\n\r\n" +
+                  "\r\n" + E + "0;31;1;40m  No planets have been built.\r\n\r\n" + E +
+                  "0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n" + E +
+                  "0;31;1;40m  There are no fighters in sectors, on ships, or on planets...\r\n\r\n" + kAnsiClosing);
+}
+
+TEST_F(MakeEndToEnd, BothBulletinsAtOnePathLeaveThePlainOne) {
+    WriteFixtureGame(dir / "game", EmptyGame());
+    fs::create_symlink(dir / "bull.txt", dir / "alias.ans");
+    Configure(dir / "game", dir / "bull.txt", dir / "alias.ans");
+    ProgramResult result = Make();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string ascii = ReadFile(dir / "bull.txt");
+    EXPECT_EQ(ascii, AsciiHead(RunTitle(ascii)) + kAsciiEmptyBody);
+    EXPECT_TRUE(fs::is_symlink(dir / "alias.ans"));
+}
+
+TEST_F(MakeEndToEnd, AMissingGameFileEndsTheRunBeforeAnyBulletinIsMade) {
+    struct Case {
+        const char* file;
+        int exitCode;
+    } cases[] = {{"SHIPFILE.DAT", 98}, {"DVDATA.DAT", 99}};
+    for (const auto& c : cases) {
+        WriteFixtureGame(dir / "game", EmptyGame());
+        fs::remove(dir / "game/" + c.file);
+        ProgramResult result = Make();
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.file;
+        EXPECT_NE(result.err.find(dir / "game\\" + c.file), std::string::npos) << result.err;
+        EXPECT_FALSE(FileExists(dir / "bull.txt"));
+        EXPECT_FALSE(FileExists(dir / "bull.ans"));
+        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "dvbullet", "game"})) << c.file;
+    }
+}
+
+TEST_F(MakeEndToEnd, ABulletinThatCannotBeCreatedEnds95AndLeavesNoFile) {
+    WriteFixtureGame(dir / "game", EmptyGame());
+    Configure(dir / "game", dir / "missing/bull.txt", dir / "bull.ans");
+    ProgramResult result = Make();
+    EXPECT_EQ(result.exitCode, 95);
+    EXPECT_NE(result.err.find(dir / "missing/bull.txt"), std::string::npos) << result.err;
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "dvbullet", "game"}));
+}
+
+// A bulletin whose writes fail (a full disk) ends the run with 95 and
+// leaves the previous bulletins as they were.
+TEST_F(MakeEndToEnd, AFailedWriteEnds95AndKeepsThePreviousBulletins) {
+    WriteFixtureGame(dir / "game", EdgeGame());
+    WriteFile(dir / "bull.txt", "yesterday's plain bulletin\r\n");
+    fs::create_symlink("/dev/full", dir / "full.ans");
+    Configure(dir / "game", dir / "bull.txt", dir / "full.ans");
+    ProgramResult result = Make();
+    EXPECT_EQ(result.exitCode, 95);
+    EXPECT_NE(result.err.find(dir / "full.ans"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadFile(dir / "bull.txt"), "yesterday's plain bulletin\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "full.ans"));
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "bull.txt", "dvbullet", "full.ans", "game"}));
+}
+
+// Game files are opened for writing too, so one marked read-only counts as
+// missing: the data and ship files end the run, the bank file is skipped.
+TEST_F(MakeEndToEnd, AReadOnlyGameFileCountsAsMissing) {
+    RunOptions options;
+    options.unprivileged = RunningAsRoot();
+    struct Case {
+        const char* file;
+        int exitCode;
+    } cases[] = {{"DVDATA.DAT", 99}, {"SHIPFILE.DAT", 98}, {"ZADUVIVE.DAT", 0}};
+    for (const auto& c : cases) {
+        WriteFixtureGame(dir / "game", EdgeGame());
+        fs::remove(dir / "bull.txt");
+        fs::remove(dir / "bull.ans");
+        for (const auto& e : fs::directory_iterator(dir / "game")) chmod(e.path().c_str(), 0666);
+        chmod((dir / "game").c_str(), 0777);
+        chmod((dir / "DVBULLET.CFG").c_str(), 0666);
+        chmod((dir / "game/" + c.file).c_str(), 0444);
+        ProgramResult result = Make(options);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.file << ": " << result.err;
+        if (c.exitCode == 0) {
+            const std::string ansi = ReadFile(dir / "bull.ans");
+            EXPECT_NE(ansi.find(AmountRow("In the Bank: ", Blanks(17) + "0", 0, "  0")), std::string::npos);
+            EXPECT_NE(ansi.find(TotalCredits(Blanks(8) + "1,000,000")), std::string::npos);
+        } else {
+            EXPECT_FALSE(FileExists(dir / "bull.txt"));
+        }
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "host/dos_file.h"
 #include "screen/tcxl_init.h"
+#include "screen/terminal.h"
 
 BulletinConfig bulletinConfig;
 
@@ -49,7 +50,10 @@ void ReadRecordInto(DosHandle handle) {
     ApplyLoadRules(bulletinConfig);
 }
 
+// No window is open yet, but on a terminal the screen is: give it back
+// first, or the message goes down with the screen it was written on.
 void FailWith(const char* message) {
+    StopTerminal();
     std::fputs(message, stdout);
     ProgramExit(kConfigExitCode);
 }

@@ -386,6 +386,9 @@ TEST_F(MakeEndToEnd, AReadOnlyGameFileCountsAsMissing) {
         chmod((dir / "DVBULLET.CFG").c_str(), 0666);
         chmod((dir / "game/" + c.file).c_str(), 0444);
         ProgramResult result = Make(options);
+        if (options.unprivileged && result.exitCode == 127 && result.err.empty()) {
+            GTEST_SKIP() << "an ordinary user cannot run the built program from this checkout";
+        }
         EXPECT_EQ(result.exitCode, c.exitCode) << c.file << ": " << result.err;
         if (c.exitCode == 0) {
             const std::string ansi = ReadFile(dir / "bull.ans");

@@ -29,3 +29,7 @@ std::unique_ptr<KeySource> MakeTerminalKeySource();
 
 // Rings the terminal's bell.
 void TerminalBeep();
+
+// How long the rest of an escape sequence may take to arrive before a lone
+// ESC counts as the Esc key.
+constexpr int kEscapeDelayMilliseconds = 25;

@@ -1,0 +1,225 @@
+// The screen layer on a real terminal: a child runs on a pseudo-terminal
+// while the test reads what it draws and types keys at it.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "screen/keyboard.h"
+#include "screen/screen_buffer.h"
+#include "screen/tcxl_init.h"
+#include "screen/window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class PtyChild {
+public:
+    // Starts `body` on a terminal of the given size; a body that returns
+    // ends the child with 0.
+    PtyChild(int rows, int columns, const std::function<void()>& body) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) {
+            // The terminal library finds the terminal type and the encoding here.
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            alarm(30);  // never outlive a test that went wrong
+            ResetTcxlForTests();
+            body();
+            _exit(0);
+        }
+    }
+    ~PtyChild() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    const std::string& output() const { return output_; }
+
+    // Reads until the output holds `text` or the time is up.
+    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 5000ms) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (output_.find(text) == std::string::npos) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
+        }
+        return true;
+    }
+
+    void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+    // Types a key until `marker` shows that the child took it: a key typed
+    // before the child's wait has begun is discarded by that wait.
+    bool TypeUntil(const std::string& bytes, const std::string& marker) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            Type(bytes);
+            if (WaitFor(marker, 1000ms)) return true;
+        }
+        return false;
+    }
+
+    // Reads to the end and gives the wait status.
+    int Finish() {
+        while (ReadSome(10000)) {
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);  // still running with nothing to say: it hangs
+            waitpid(pid_, &status, 0);
+        }
+        reaped_ = true;
+        return status;
+    }
+
+private:
+    bool ReadSome(int timeoutMs) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return false;
+        char buffer[4096];
+        ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) return false;  // EIO: the child has gone
+        output_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    std::string output_;
+};
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+const std::string kModifyOtherKeysOn = "\x1b[>4;1m";
+const std::string kModifyOtherKeysOff = "\x1b[>4;0m";
+
+TEST(Terminal, DrawsTakesKeysAndGivesTheTerminalBack) {
+    PtyChild child(25, 80, [] {
+        TcxlInit();
+        bool sized = Screen().rows() == 25 && Screen().columns() == 80 && TerminalActive();
+        WinOpen(2, 2, 6, 30, 0, 0x4F, 0x1E);
+        WinPrintf(1, 1, 0x4E, "FIRST");
+        ScreenLogError("held line");
+        std::this_thread::sleep_for(300ms);  // a key typed now is flushed
+        WinPrintf(2, 1, 0x4E, "SECOND");
+        // Each wait discards what came before it, so the test types one key
+        // per wait, after its marker.
+        int first = KeyWaitTimed(-1);
+        WinPrintf(2, 10, 0x4E, "ONE");
+        int second = KeyWaitTimed(-1);
+        WinPrintf(2, 14, 0x4E, "TWO");
+        int third = KeyWaitTimed(-1);
+        ProgramExit(sized && first == KeyCtrlEnter && second == KeyEsc && third == 0x82 ? 40 : 41);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.WaitFor("FIRST"));
+    child.Type("x");
+    ASSERT_TRUE(child.WaitFor("SECOND"));
+    ASSERT_TRUE(child.TypeUntil("\x1b[13;5u", "ONE"));
+    ASSERT_TRUE(child.TypeUntil("\x1b", "TWO"));  // Esc alone, not the start of a sequence
+    child.Type("\xc3\xa9");
+    EXPECT_EQ(ExitCode(child.Finish()), 40);
+
+    const std::string& out = child.output();
+    std::size_t on = out.find(kModifyOtherKeysOn);
+    std::size_t drawn = out.find("FIRST");
+    std::size_t off = out.rfind(kModifyOtherKeysOff);
+    std::size_t held = out.rfind("held line");
+    ASSERT_NE(on, std::string::npos);
+    ASSERT_NE(off, std::string::npos);
+    ASSERT_NE(held, std::string::npos);
+    EXPECT_LT(on, drawn);
+    EXPECT_LT(drawn, off);
+    EXPECT_LT(off, held);  // standard error waits until the terminal is back
+    EXPECT_NE(out.find("\xe2\x94\x8c"), std::string::npos);  // the border's corner as its glyph
+    std::string ending = out.substr(out.rfind("SECOND"));
+    EXPECT_NE(ending.find("\x1b[?25h"), std::string::npos);    // cursor visible
+    EXPECT_NE(ending.find("\x1b[?1049l"), std::string::npos);  // the terminal's own screen back
+}
+
+TEST(Terminal, NarrowerThanEightyColumnsEndsWith255) {
+    PtyChild child(25, 40, [] {
+        TcxlInit();
+        ProgramExit(0);
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(ExitCode(child.Finish()), 255);
+    EXPECT_NE(child.output().find("Unsupported 40-column video mode -- exiting!\a"), std::string::npos);
+}
+
+TEST(Terminal, LargerTerminalGivesALargerScreen) {
+    PtyChild child(30, 100, [] {
+        TcxlInit();
+        ProgramExit(Screen().rows() == 30 && Screen().columns() == 100 ? 0 : 1);
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(ExitCode(child.Finish()), 0);
+}
+
+TEST(Terminal, GrowingWindowPausesTwentyMillisecondsAStep) {
+    PtyChild child(25, 80, [] {
+        TcxlInit();
+        auto start = std::chrono::steady_clock::now();
+        WinOpen(8, 0, 16, 79, 0x80, 0x0F, 0x0F);  // 20 steps to the full width
+        auto took = std::chrono::steady_clock::now() - start;
+        ProgramExit(took >= 400ms && took < 3000ms ? 0 : 1);
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(ExitCode(child.Finish()), 0);
+}
+
+TEST(Terminal, TerminationSignalGivesTheTerminalBackFirst) {
+    PtyChild child(25, 80, [] {
+        TcxlInit();
+        WinOpen(2, 2, 6, 30, 0, 0x4F, 0x4F);
+        WinPrintf(0, 0, 0x4F, "WAITING");
+        ScreenLogError("held line");
+        KeyWaitTimed(-1);
+        ProgramExit(0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.WaitFor("WAITING"));
+    kill(child.pid(), SIGTERM);
+    int status = child.Finish();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    std::size_t off = child.output().rfind(kModifyOtherKeysOff);
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_GT(off, child.output().find("WAITING"));
+    EXPECT_NE(child.output().find("held line", off), std::string::npos);
+}
+
+TEST(Terminal, ExitFromDeepInsideGivesTheTerminalBack) {
+    PtyChild child(25, 80, [] {
+        TcxlInit();
+        WinPrintf(0, 0, 0x07, "unused");
+        WinOpen(2, 2, 6, 30, 0, 0x4F, 0x4F);
+        WinPrintf(0, 0, 0x4F, "DEEP");
+        std::exit(7);
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(ExitCode(child.Finish()), 7);
+    std::size_t off = child.output().rfind(kModifyOtherKeysOff);
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_GT(off, child.output().find("DEEP"));
+}
+
+}  // namespace

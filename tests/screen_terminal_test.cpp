@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "host/dos_file.h"
 #include "screen/keyboard.h"
 #include "screen/screen_buffer.h"
 #include "screen/tcxl_init.h"
@@ -135,7 +137,7 @@ TEST(Terminal, DrawsTakesKeysAndGivesTheTerminalBack) {
     ASSERT_TRUE(child.WaitFor("SECOND"));
     ASSERT_TRUE(child.TypeUntil("\x1b[13;5u", "ONE"));
     ASSERT_TRUE(child.TypeUntil("\x1b", "TWO"));  // Esc alone, not the start of a sequence
-    child.Type("\xc3\xa9");
+    ASSERT_TRUE(child.TypeUntil("\xc3\xa9", "\x1b[?1049l"));  // the last key ends the program
     EXPECT_EQ(ExitCode(child.Finish()), 40);
 
     const std::string& out = child.output();
@@ -189,9 +191,9 @@ TEST(Terminal, GrowingWindowPausesTwentyMillisecondsAStep) {
 TEST(Terminal, TerminationSignalGivesTheTerminalBackFirst) {
     PtyChild child(25, 80, [] {
         TcxlInit();
+        ScreenLogError("held line");
         WinOpen(2, 2, 6, 30, 0, 0x4F, 0x4F);
         WinPrintf(0, 0, 0x4F, "WAITING");
-        ScreenLogError("held line");
         KeyWaitTimed(-1);
         ProgramExit(0);
     });
@@ -220,6 +222,56 @@ TEST(Terminal, ExitFromDeepInsideGivesTheTerminalBack) {
     std::size_t off = child.output().rfind(kModifyOtherKeysOff);
     ASSERT_NE(off, std::string::npos);
     EXPECT_GT(off, child.output().find("DEEP"));
+}
+
+// The file layer meets "device not ready" on its first try only.
+int failuresLeft = 0;
+int FailFirstOpen(DosOperation operation, const std::string&) {
+    if (operation != DosOperation::Open || failuresLeft == 0) return 0;
+    --failuresLeft;
+    return EIO;
+}
+
+// A child that opens a file on a share that is not ready, under the progress
+// window, and ends with 50 + the error its open gave (ENOENT once retried).
+void OpenOnAShareNotReady() {
+    TcxlInit();
+    failuresLeft = 1;
+    SetDosFaultInjector(FailFirstOpen);
+    WinOpenCentred(3, 0, 0, 8, 60, 0, 0x0F, 0x0F);
+    WinPrintf(0, 0, 0x0E, "PROGRESS");
+    int error = 0;
+    DosHandle handle = DosOpen("Q:\\NOSUCHDIR\\DVDATA.DAT", error);
+    ProgramExit(handle == kNoHandle ? 50 + error : 1);
+}
+
+TEST(CriticalErrorPrompt, RetryRepeatsTheCallAfterTheBellForOtherKeys) {
+    PtyChild child(25, 80, OpenOnAShareNotReady);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.WaitFor("[DOS Critical Error]"));
+    EXPECT_NE(child.output().find("[Retry]"), std::string::npos);
+    ASSERT_TRUE(child.TypeUntil("x", "\a"));
+    child.Type("r");
+    EXPECT_EQ(ExitCode(child.Finish()), 50 + ENOENT);
+}
+
+TEST(CriticalErrorPrompt, FailMakesTheCallFailWithTheDeviceError) {
+    PtyChild child(25, 80, OpenOnAShareNotReady);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.WaitFor("[DOS Critical Error]"));
+    ASSERT_TRUE(child.TypeUntil("F", "\x1b[?1049l"));  // the prompt's answer ends the program
+    EXPECT_EQ(ExitCode(child.Finish()), 50 + EIO);
+}
+
+TEST(CriticalErrorPrompt, AbortEndsWith94AndGivesTheTerminalBack) {
+    PtyChild child(25, 80, OpenOnAShareNotReady);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.WaitFor("[DOS Critical Error]"));
+    ASSERT_TRUE(child.TypeUntil("a", "\x1b[?1049l"));
+    EXPECT_EQ(ExitCode(child.Finish()), 94);
+    std::size_t off = child.output().rfind(kModifyOtherKeysOff);
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_GT(off, child.output().find("[DOS Critical Error]"));
 }
 
 }  // namespace

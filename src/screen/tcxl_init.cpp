@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "host/dos_file.h"
+#include "screen/critical_error.h"
 #include "screen/keyboard.h"
 #include "screen/screen_buffer.h"
 #include "screen/terminal.h"
@@ -78,6 +80,7 @@ void TcxlInit() {
     } catch (const std::bad_alloc&) {
         StartupFailure("Insufficient memory for program -- exiting!", 254);
     }
+    SetCriticalErrorHandler(AnswerCriticalError);
     PresentScreen();
 }
 

@@ -154,15 +154,28 @@ long DosRead(DosHandle handle, void* buffer, std::size_t count) {
 }
 
 long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
+    // The seek and the read of one record in one call; no caller relies on
+    // the file position afterwards.
     auto* bytes = static_cast<unsigned char*>(buffer);
     std::fill(bytes, bytes + count, 0);
-    if (!DosSeek(handle, offset)) return 0;
-    long n = DosRead(handle, bytes, count);
-    if (n < 0) {
-        std::fill(bytes, bytes + count, 0);
-        return 0;
+    if (handle < 0 || offset < 0) return 0;
+    std::size_t done = 0;
+    while (done < count) {
+        long n = WithCriticalErrors(DosOperation::Read, PathOf(handle), [&] {
+            ssize_t result;
+            do {
+                result = pread(handle, bytes + done, count - done, static_cast<off_t>(offset + done));
+            } while (result < 0 && errno == EINTR);
+            return static_cast<long>(result);
+        });
+        if (n < 0) {
+            std::fill(bytes, bytes + count, 0);
+            return 0;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
     }
-    return n;
+    return static_cast<long>(done);
 }
 
 long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {

@@ -30,7 +30,8 @@ DosHandle DosCreate(const std::string& dosPath, int& error);
 long DosRead(DosHandle handle, void* buffer, std::size_t count);
 
 // Reads exactly `count` bytes at `offset`: a read that comes up short leaves
-// the missing bytes zero. Gives the count actually read.
+// the missing bytes zero. Gives the count actually read; the file position
+// afterwards is unspecified.
 long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count);
 
 long DosWrite(DosHandle handle, const void* buffer, std::size_t count);

@@ -1,5 +1,7 @@
 #include "screen/keyboard.h"
 
+#include "screen/screen_buffer.h"
+
 namespace {
 
 constexpr long kTicksPerTenSeconds = 182;  // the BIOS clock runs 18.2 ticks a second
@@ -26,10 +28,14 @@ void KeyFlush() { CurrentSource()->Flush(); }
 
 int KeyWaitTimed(int ticks) {
     KeyFlush();
+    PresentScreen();  // the operator answers what the screen shows
     return CurrentSource()->Wait(ticks < 0 ? -1 : TicksToMilliseconds(ticks));
 }
 
-int KeyGet() { return CurrentSource()->Wait(-1); }
+int KeyGet() {
+    PresentScreen();
+    return CurrentSource()->Wait(-1);
+}
 
 std::unique_ptr<KeySource> SetKeySource(std::unique_ptr<KeySource> source) {
     if (!source) source = std::make_unique<NoKeyboard>();

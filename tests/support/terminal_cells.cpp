@@ -226,17 +226,19 @@ std::string Cp437ToUtf8(const std::string& cp437) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ShowsColour(const TerminalScreen& screen, int top, int left, int bottom,
+::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom,
                                        int right, unsigned char attribute) {
+    const int background = ColoursOfAttribute(attribute).bg;
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c) {
             if (r < 0 || r >= screen.rows || c < 0 || c >= screen.columns)
                 return ::testing::AssertionFailure() << "(" << r << "," << c << ") is off the screen";
             const TerminalCell& cell = screen.At(r, c);
-            if (ColoursOfCell(cell) != ColoursOfAttribute(attribute))
+            if (cell.glyph != " " || ColoursOfCell(cell).bg != background)
                 return ::testing::AssertionFailure()
                        << "cell (" << r << "," << c << ") shows " << DescribeCell(cell)
-                       << ", expected " << DescribeAttribute(attribute);
+                       << ", expected a blank on the background of " << DescribeAttribute(attribute)
+                       << "\nrow: [" << screen.Row(r) << "]";
         }
     return ::testing::AssertionSuccess();
 }

@@ -61,8 +61,9 @@ std::string Cp437ToUtf8(const std::string& cp437);
 ::testing::AssertionResult ShowsText(const TerminalScreen& screen, int row, int column,
                                      const std::string& text, unsigned char attribute);
 
-// Checks every cell of the rectangle in `attribute` (a window's blank inside).
-::testing::AssertionResult ShowsColour(const TerminalScreen& screen, int top, int left, int bottom,
+// Checks that every cell of the rectangle is a blank on the background of
+// `attribute` (a blank's foreground cannot be seen, so it is not compared).
+::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom,
                                        int right, unsigned char attribute);
 
 // Checks a single-line frame with these outer corners, all in `attribute`.

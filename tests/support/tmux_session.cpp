@@ -1,12 +1,14 @@
 #include "support/tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -69,6 +71,25 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
+// The last of a process's chain of first children.
+int LeafProcess(int pid) {
+    for (;;) {
+        std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        int child = 0;
+        if (!(children >> child)) return pid;
+        pid = child;
+    }
+}
+
+// The state letter of /proc/PID/stat (R running, S sleeping, ...).
+char ProcessState(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
+
 }  // namespace
 
 std::string FindTmux() {
@@ -107,15 +128,31 @@ std::string TmuxSession::Tmux(const std::vector<std::string>& args, bool mustSuc
     return result.out;
 }
 
+bool TmuxSession::WaitUntilBlocked(Milliseconds deadline) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    const int panePid = std::stoi(Query("#{pane_pid}"));
+    for (int sleeping = 0;;) {
+        sleeping = ProcessState(LeafProcess(panePid)) == 'S' ? sleeping + 1 : 0;
+        if (sleeping == 2) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
 void TmuxSession::SendKeys(const std::vector<std::string>& keyNames) {
+    WaitUntilBlocked();
     std::vector<std::string> args = {"send-keys", "-t", "main"};
     args.insert(args.end(), keyNames.begin(), keyNames.end());
     Tmux(args);
 }
 
-void TmuxSession::SendText(const std::string& literal) { Tmux({"send-keys", "-t", "main", "-l", literal}); }
+void TmuxSession::SendText(const std::string& literal) {
+    WaitUntilBlocked();
+    Tmux({"send-keys", "-t", "main", "-l", literal});
+}
 
 void TmuxSession::SendBytes(const std::string& bytes) {
+    WaitUntilBlocked();
     std::vector<std::string> args = {"send-keys", "-t", "main", "-H"};
     for (unsigned char byte : bytes) {
         char two[4];
@@ -158,13 +195,21 @@ bool TmuxSession::WaitFor(const std::function<bool(const TerminalScreen&)>& read
 int TmuxSession::WaitForExit(Milliseconds deadline) {
     auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
-        // The pane can be marked dead before its status is collected.
-        std::string state = Query("#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}");
-        size_t bar1 = state.find('|'), bar2 = state.rfind('|');
-        if (state.substr(0, bar1) == "1") {
-            std::string status = state.substr(bar1 + 1, bar2 - bar1 - 1);
-            if (!status.empty()) return std::stoi(status);
-            if (bar2 + 1 < state.size()) return -2;
+        std::string state = Query("#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}|#{pid}");
+        std::vector<std::string> fields;
+        for (size_t start = 0;;) {
+            size_t bar = state.find('|', start);
+            fields.push_back(state.substr(start, bar - start));
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+        if (fields.size() == 4 && fields[0] == "1") {
+            if (!fields[1].empty()) return std::stoi(fields[1]);
+            if (!fields[2].empty()) return -2;
+            // The pane has seen the end of its terminal but no exit status:
+            // tmux 3.3 can miss the SIGCHLD of a pane's command, and only
+            // collects it at the next one. Its own server, so nudge it.
+            kill(std::stoi(fields[3]), SIGCHLD);
         }
         if (std::chrono::steady_clock::now() >= end) return -1;
         std::this_thread::sleep_for(kPollInterval);

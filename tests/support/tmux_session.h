@@ -26,6 +26,9 @@ public:
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
+    // Each of the three sends first waits (a little) until the program is
+    // blocked waiting for input, so a key is not lost to the flush before a
+    // wait that has just drawn its prompt.
     // Keys by tmux's names: "Enter", "Escape", "BTab", "C-Home", "DC", "C-y".
     void SendKeys(const std::vector<std::string>& keyNames);
     // Text typed character by character.
@@ -47,6 +50,10 @@ public:
     // The command's exit status once it has ended; -1 when it has not ended
     // by the deadline, -2 when a signal ended it.
     int WaitForExit(Milliseconds deadline = kScreenDeadline);
+
+    // Waits until the process at the end of the pane's chain of children (the
+    // program, also under a shell) sleeps, twice in a row.
+    bool WaitUntilBlocked(Milliseconds deadline = Milliseconds{2000});
 
     // A tmux format about the pane, such as "#{cursor_flag}".
     std::string Query(const std::string& format);

@@ -1,0 +1,103 @@
+// The make mode on a real terminal: the progress window while the probe
+// reports an unknown game version, and the file error report over it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/terminal_program.h"
+
+namespace {
+
+// The progress window and the file error report cover rows 8 to 16 and
+// columns 9 to 69; their insides start at (9, 10).
+constexpr int kTop = 8, kLeft = 9, kBottom = 16, kRight = 69;
+int Row(int insideRow) { return kTop + 1 + insideRow; }
+int Column(int insideColumn) { return kLeft + 1 + insideColumn; }
+
+// A scratch directory with a sample game in GAME and a configuration for it.
+struct GameSetup {
+    GameSetup() {
+        WriteSampleGame(dir / "GAME");
+        gameDirectory = DosDirectory(dir / "GAME");
+        WriteFile(dir / "DVBULLET.CFG", ConfigRecord(gameDirectory, DosDirectory(dir.path()) + "DV.ASC",
+                                                     DosDirectory(dir.path()) + "DV.ANS"));
+    }
+    ScratchDir dir;
+    std::string gameDirectory;
+};
+
+::testing::AssertionResult WaitForRow(TmuxSession& session, int row, int column,
+                                      const std::string& text, TerminalScreen& screen) {
+    const std::string glyphs = Cp437ToUtf8(text);
+    if (session.WaitFor([&](const TerminalScreen& s) { return s.Text(row, column, static_cast<int>(text.size())) == glyphs; },
+                        &screen))
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "(" << row << "," << column << ") never showed \"" << glyphs << "\":\n";
+    for (int r = 0; r < screen.rows; ++r) failure << "[" << screen.Row(r) << "]\n";
+    return failure;
+}
+
+TEST(TerminalMakeTest, UnknownVersionShowsOnTheProgressWindowUntilAKey) {
+    GameSetup game;
+    PatchByte(game.dir / "GAME/DREVIK.OVR", 4, 0x00);
+    ProgramOnTerminal program(game.dir, {"make"});
+    TmuxSession& session = program.session;
+    TerminalScreen s;
+    ASSERT_TRUE(WaitForRow(session, Row(6), Column(6), "DREVIK version UNKNOWN! -- Press a key to exit.", s));
+    EXPECT_TRUE(ShowsText(s, Row(6), Column(6), "DREVIK version UNKNOWN! -- Press a key to exit.", 0x0C));
+
+    EXPECT_TRUE(ShowsFrame(s, kTop, kLeft, kBottom, kRight, 0x0F));
+    EXPECT_TRUE(ShowsText(s, Row(0), Column(5), "Drevik Bulletin Generator ", 0x0E));
+    EXPECT_TRUE(ShowsText(s, Row(0), Column(31), "v 1.20", 0x8C));
+    EXPECT_TRUE(ShowsText(s, Row(0), Column(37), " (Make Bulletin)", 0x0E));
+    EXPECT_TRUE(ShowsText(s, Row(1), Column(24), "By Pemberly", 0x0A));
+    // Step 1 is current, the others wait.
+    EXPECT_TRUE(ShowsText(s, Row(3), Column(5), "\xFE", 0x8E));
+    EXPECT_TRUE(ShowsText(s, Row(3), Column(7), "Initializing", 0x0B));
+    EXPECT_TRUE(ShowsText(s, Row(4), Column(5), "\xF9 Scanning Players", 0x08));
+    EXPECT_TRUE(ShowsText(s, Row(5), Column(5), "\xF9 Scanning Planets", 0x08));
+    EXPECT_TRUE(ShowsText(s, Row(3), Column(35), "\xF9 Scanning Sectors", 0x08));
+    EXPECT_TRUE(ShowsText(s, Row(4), Column(35), "\xF9 Looking in the Bank", 0x08));
+    EXPECT_TRUE(ShowsText(s, Row(5), Column(35), "\xF9 Finishing up", 0x08));
+    EXPECT_TRUE(ShowsBlanks(s, Row(2), Column(0), Row(2), Column(58), 0x0F));
+
+    // The message waits for the operator.
+    EXPECT_EQ(session.Query("#{pane_dead}"), "0");
+    session.SendKeys({"Space"});
+    EXPECT_EQ(session.WaitForExit(), 100);
+    EXPECT_FALSE(FileExists(game.dir / "DV.ASC"));
+}
+
+TEST(TerminalMakeTest, MissingDataFileIsReportedOverTheProgressWindow) {
+    GameSetup game;
+    std::remove((game.dir / "GAME/DVDATA.DAT").c_str());
+    ProgramOnTerminal program(game.dir, {"make"});
+    TmuxSession& session = program.session;
+    TerminalScreen s;
+    ASSERT_TRUE(WaitForRow(session, Row(6), Column(18), "Press a key when ready.", s));
+
+    EXPECT_TRUE(ShowsFrame(s, kTop, kLeft, kBottom, kRight, 0x4F));
+    EXPECT_TRUE(ShowsText(s, Row(0), Column(11), "ERROR:  Unable to open/create a file", 0x4E));
+    EXPECT_TRUE(ShowsText(s, Row(1), Column(2), "Filename:", 0x4F));
+    // The path as the program composed it, cut at the inner edge after 47.
+    const std::string path = game.gameDirectory + "DVDATA.DAT";
+    ASSERT_LE(path.size(), 47u);
+    EXPECT_TRUE(ShowsText(s, Row(1), Column(12), path, 0x4E));
+    EXPECT_TRUE(ShowsText(s, Row(2), Column(2), "Reason:", 0x4F));
+    EXPECT_TRUE(ShowsText(s, Row(2), Column(12), "File not found, or path is nonexistent.", 0x4E));
+    EXPECT_TRUE(ShowsText(s, Row(3), Column(20), "- Recommendation -", 0x4F));
+    EXPECT_TRUE(ShowsText(s, Row(4), Column(2), "Confirm the filename is valid.  If it is, make sure it", 0x4E));
+    EXPECT_TRUE(ShowsText(s, Row(5), Column(2), "exists.  If not, configure the program.", 0x4E));
+    EXPECT_TRUE(ShowsText(s, Row(6), Column(18), "Press a key when ready.", 0x4F));
+    EXPECT_TRUE(ShowsBlanks(s, Row(1), Column(0), Row(6), Column(1), 0x4F));
+    EXPECT_FALSE(s.Contains("Initializing"));
+
+    EXPECT_EQ(session.Query("#{pane_dead}"), "0");
+    session.SendKeys({"Enter"});
+    EXPECT_EQ(session.WaitForExit(), 99);
+    EXPECT_FALSE(FileExists(game.dir / "DV.ASC"));
+}
+
+}  // namespace

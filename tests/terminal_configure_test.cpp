@@ -89,9 +89,17 @@ const std::string kLoadedText[3] = {"C:\\DREVIK\\", "C:\\BBS\\DV.ASC", "C:\\BBS\
     return ::testing::AssertionSuccess();
 }
 
+// The cursor is sent with the cells it belongs to; a short wait covers a
+// screen read between the two.
 ::testing::AssertionResult CursorAt(TmuxSession& session, int row, int column) {
-    std::string at = session.Query("#{cursor_y},#{cursor_x}");
-    std::string expected = std::to_string(row) + "," + std::to_string(column);
+    const std::string expected = std::to_string(row) + "," + std::to_string(column);
+    std::string at;
+    session.WaitFor(
+        [&](const TerminalScreen&) {
+            at = session.Query("#{cursor_y},#{cursor_x}");
+            return at == expected;
+        },
+        nullptr, Milliseconds{1000});
     if (at == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "cursor at " << at << ", expected " << expected;
 }
@@ -164,7 +172,13 @@ TEST(TerminalConfigureTest, RefusedCharactersAreIgnored) {
     ASSERT_TRUE(run.WaitForField(0, "ABCDEFGHIJKLMNO:.\\", 2));
     run.session().SendText(" ?*/x");
     ASSERT_TRUE(run.WaitForField(2, "X", 2));
-    run.session().SendKeys({"Enter"});
+    // Back up the form, then complete it from the first field onwards.
+    run.session().SendKeys({"Up"});
+    ASSERT_TRUE(run.WaitForField(2, "X", 1));
+    run.session().SendKeys({"C-Home"});
+    ASSERT_TRUE(run.WaitForField(2, "X", 0));
+    EXPECT_TRUE(CursorAt(run.session(), 12, kFieldColumn));
+    run.session().SendKeys({"Tab", "Down", "Enter"});
     EXPECT_EQ(run.session().WaitForExit(), 0);
     const std::string file = run.File();
     EXPECT_EQ(SlotOf(file, 0), EditedSlot("ABCDEFGHIJKLMNO:.\\", 0));
@@ -254,14 +268,33 @@ TEST(TerminalConfigureTest, CtrlYBlanksOnwardAndCtrlRGivesAFieldBack) {
     EXPECT_EQ(SlotOf(file, 2), EditedSlot("", 2));
 }
 
+TEST(TerminalConfigureTest, EditingKeysAsTheTerminalSendsThem) {
+    ConfigureRun run(kLoaded);
+    ASSERT_TRUE(run.WaitForField(1, kLoadedText[1], 0));
+    // End goes after the last character; Del takes the one under the cursor,
+    // Backspace the one before it.
+    run.session().SendKeys({"Tab", "End", "Left", "DC", "BSpace"});
+    ASSERT_TRUE(run.WaitForField(1, "C:\\BBS\\DV.A", 1));
+    EXPECT_TRUE(CursorAt(run.session(), 13, kFieldColumn + 11));
+    // Home, then Ins: typing inserts.
+    run.session().SendKeys({"Home", "IC"});
+    run.session().SendText("x");
+    ASSERT_TRUE(run.WaitForField(1, "XC:\\BBS\\DV.A", 1));
+    EXPECT_TRUE(CursorAt(run.session(), 13, kFieldColumn + 1));
+    run.session().SendBytes("\x1B[13;5u");
+    EXPECT_EQ(run.session().WaitForExit(), 0);
+    const std::string file = run.File();
+    EXPECT_EQ(SlotOf(file, 0), LoadedSlot(kLoadedText[0], 0));
+    EXPECT_EQ(SlotOf(file, 1), EditedSlot("XC:\\BBS\\DV.A", 1));
+    EXPECT_EQ(SlotOf(file, 2), LoadedSlot(kLoadedText[2], 2));
+}
+
 TEST(TerminalConfigureTest, CtrlBackspaceDeletesTheWordLeftOfTheCursor) {
     ConfigureRun run(ConfigRecord("C:\\DREVIK", "BULLETIN", "C:\\BBS\\DV.ANS"));
     ASSERT_TRUE(run.WaitForField(1, "BULLETIN", 0));
     run.session().SendKeys({"Tab", "End"});
     ASSERT_TRUE(run.WaitForField(1, "BULLETIN", 1));
-    ASSERT_TRUE(run.session().WaitFor([&](const TerminalScreen&) {
-        return static_cast<bool>(CursorAt(run.session(), 13, kFieldColumn + 8));
-    }));
+    ASSERT_TRUE(CursorAt(run.session(), 13, kFieldColumn + 8));
     // Ctrl+Backspace, as a terminal sends it with modifyOtherKeys on.
     run.session().SendBytes("\x1B[127;5u");
     ASSERT_TRUE(run.WaitForField(1, "", 1));

@@ -115,9 +115,13 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
                                      "PATH=/usr/bin:/bin"};
     args.insert(args.end(), argv.begin(), argv.end());
     Tmux(args);
+    socketPath_ = Query("#{socket_path}");
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}, false); }
+TmuxSession::~TmuxSession() {
+    Tmux({"kill-server"}, false);
+    if (!socketPath_.empty()) unlink(socketPath_.c_str());
+}
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& args, bool mustSucceed) {
     std::vector<std::string> argv = {FindTmux(), "-L", server_, "-f", "/dev/null"};

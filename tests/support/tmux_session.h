@@ -65,6 +65,7 @@ private:
     std::string Tmux(const std::vector<std::string>& args, bool mustSucceed = true);
 
     std::string server_;
+    std::string socketPath_;  // removed with the server: tmux leaves it behind
     int columns_;
     int rows_;
 };

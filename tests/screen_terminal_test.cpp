@@ -249,7 +249,7 @@ TEST(CriticalErrorPrompt, RetryRepeatsTheCallAfterTheBellForOtherKeys) {
     PtyChild child(25, 80, OpenOnAShareNotReady);
     ASSERT_TRUE(child.started());
     ASSERT_TRUE(child.WaitFor("[DOS Critical Error]"));
-    EXPECT_NE(child.output().find("[Retry]"), std::string::npos);
+    EXPECT_TRUE(child.WaitFor("[Retry]"));
     ASSERT_TRUE(child.TypeUntil("x", "\a"));
     child.Type("r");
     EXPECT_EQ(ExitCode(child.Finish()), 50 + ENOENT);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -170,7 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (child == 0) RunMakeMode();
 
     int status = 0;
-    FUZZ_CHECK(waitpid(child, &status, 0) == child, "waitpid failed");
+    pid_t waited = 0;
+    do {
+        waited = waitpid(child, &status, 0);  // libFuzzer's own timer interrupts the wait
+    } while (waited < 0 && errno == EINTR);
+    FUZZ_CHECK(waited == child, "waitpid failed");
     if (WIFSIGNALED(status)) {
         const int signalNumber = WTERMSIG(status);
         std::fprintf(stderr, "make run ended by signal %d (%s)%s\n", signalNumber, strsignal(signalNumber),

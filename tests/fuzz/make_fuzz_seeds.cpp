@@ -168,6 +168,26 @@ Carver MissingShipFile() {
     return carver;
 }
 
+// Every trader, planet and sector at the far end of its ranges.
+Carver ExtremeValues() {
+    Carver carver;
+    PutOverlay(carver, 162);
+    PutNameList(carver, kNameListV2, std::vector<std::string>(16, "~q~5~c~f~d~D~b~g~E~C~4"));
+    FullSizes(carver);
+    std::vector<Trader> traders;
+    std::vector<Planet> planets;
+    for (int n = 2; n <= 149; n += 7) {
+        traders.push_back({n, std::string(40, '\xDB'), n % 2 ? 32767 : -32768, -32768, -32768, 32767, n % 17,
+                           1.7e38, 1.7e38});
+        planets.push_back({n, n % 2 ? 6 : 32767, 32767, 32767, 1.7e38});
+    }
+    PutTraders(carver, traders);
+    PutPlanets(carver, planets);
+    std::vector<std::pair<int, int>> sectors(20, {32767, 2});
+    PutSectors(carver, sectors);
+    return carver;
+}
+
 Carver MissingBulletinDirectory() {
     Carver carver = SecondVersionWithoutBank();
     carver.SetFlags(kMissingOutputDirectory);
@@ -184,7 +204,8 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<const char*, Carver>> seeds = {
         {"full_game_v1", FullGame()},         {"no_bank_v2_shared_bulletin", SecondVersionWithoutBank()},
         {"empty_game", EmptyGame()},          {"unknown_version", UnknownVersion()},
-        {"missing_ship_file", MissingShipFile()}, {"missing_bulletin_directory", MissingBulletinDirectory()}};
+        {"missing_ship_file", MissingShipFile()}, {"missing_bulletin_directory", MissingBulletinDirectory()},
+        {"extreme_values", ExtremeValues()}};
     for (const auto& [name, carver] : seeds) {
         const Bytes bytes = carver.Encode();
         std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary | std::ios::trunc);

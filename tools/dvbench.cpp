@@ -37,7 +37,8 @@ Sample RunOnce(char** command) {
     rusage usage{};
     if (child < 0 || wait4(child, &sample.status, 0, &usage) < 0) sample.status = -1;
     sample.micros = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count());
     sample.peakKib = usage.ru_maxrss;
     return sample;
 }

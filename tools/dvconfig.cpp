@@ -18,8 +18,8 @@ constexpr std::size_t kBulletinPathLimit = kBulletinPathSlot - 1;
 
 bool Fits(const char* what, const std::string& text, std::size_t limit) {
     if (text.size() <= limit) return true;
-    std::fprintf(stderr, "dvconfig: the %s has %zu characters, at most %zu fit: %s\n", what, text.size(), limit,
-                 text.c_str());
+    std::fprintf(stderr, "dvconfig: the %s has %zu characters, at most %zu fit: %s\n", what, text.size(),
+                 limit, text.c_str());
     return false;
 }
 

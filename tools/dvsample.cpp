@@ -44,33 +44,36 @@ public:
     bool Chance(int percent) { return Between(1, 100) <= percent; }
     std::uint8_t Byte() { return static_cast<std::uint8_t>(engine_() >> 24); }
     template <typename T>
-    const T& Pick(const std::vector<T>& items) { return items[Below(static_cast<std::uint32_t>(items.size()))]; }
+    const T& Pick(const std::vector<T>& items) {
+        return items[Below(static_cast<std::uint32_t>(items.size()))];
+    }
 
 private:
     std::mt19937 engine_;
 };
 
+// "\x8Fsa" and "J\x94rn" are Åsa and Jörn in code page 437.
 const std::vector<std::string> kGivenNames = {
-    "Ansel", "Brisa", "Corwin", "Dagny", "Esko", "Fenna", "Galt", "Hesper", "Ivo", "Junia",
-    "Kestrel", "Lorcan", "Maren", "Nils", "Odile", "Perrin", "Quill", "Rhea", "Soren", "Tamsin",
-    "Ulric", "Vesna", "Wren", "Yara", "Zeno", "\x8Fsa" /* Åsa */, "J\x94rn" /* Jörn */, "Thibault",
+    "Ansel",   "Brisa",  "Corwin", "Dagny", "Esko",  "Fenna",  "Galt",    "Hesper",   "Ivo",   "Junia",
+    "Kestrel", "Lorcan", "Maren",  "Nils",  "Odile", "Perrin", "Quill",   "Rhea",     "Soren", "Tamsin",
+    "Ulric",   "Vesna",  "Wren",   "Yara",  "Zeno",  "\x8Fsa", "J\x94rn", "Thibault",
 };
 const std::vector<std::string> kFamilyNames = {
-    "Ashgrove", "Brannock", "Coldwater", "Dunmore", "Elsworth", "Farrow", "Greaves", "Holloway",
-    "Inchcape", "Jessop", "Kettering", "Larkspur", "Morrow", "Northam", "Oakhurst", "Pellham",
-    "Quarrie", "Redfern", "Stroud", "Thistlewood", "Umberfield", "Varga", "Whitlock", "Yelland",
+    "Ashgrove", "Brannock", "Coldwater", "Dunmore",     "Elsworth",   "Farrow",  "Greaves",  "Holloway",
+    "Inchcape", "Jessop",   "Kettering", "Larkspur",    "Morrow",     "Northam", "Oakhurst", "Pellham",
+    "Quarrie",  "Redfern",  "Stroud",    "Thistlewood", "Umberfield", "Varga",   "Whitlock", "Yelland",
 };
 const std::vector<std::string> kEpithets = {
     "the Patient", "of the Long Haul", "Quickhand", "the Unlucky", "Three-Sectors", "the Quiet",
-    "Saltbeard", "the Accountant", "",
+    "Saltbeard",   "the Accountant",   "",
 };
 const std::vector<std::string> kShipWords = {
-    "Wandering", "Stubborn", "Copper", "Midnight", "Lucky", "Restless", "Hollow", "Velvet",
-    "Crooked", "Silent", "Amber", "Second",
+    "Wandering", "Stubborn", "Copper",  "Midnight", "Lucky", "Restless",
+    "Hollow",    "Velvet",   "Crooked", "Silent",   "Amber", "Second",
 };
 const std::vector<std::string> kShipNouns = {
-    "Kettle", "Heron", "Promise", "Lantern", "Mule", "Thimble", "Compass", "Orchard", "Ledger",
-    "Anvil", "Wager", "Spindle",
+    "Kettle",  "Heron",   "Promise", "Lantern", "Mule",  "Thimble",
+    "Compass", "Orchard", "Ledger",  "Anvil",   "Wager", "Spindle",
 };
 const std::vector<std::string> kPlanetStems = {
     "Ves", "Orla", "Tamb", "Kyr", "Hal", "Mero", "Ist", "Quen", "Dral", "Pell", "Sur", "Abo",
@@ -81,10 +84,10 @@ const std::vector<std::string> kPlanetEndings = {
 
 // Invented ship types, with the game's tilde colour codes in their names.
 const std::vector<std::string> kShipTypeNames = {
-    "~cDrift ~dSkiff",     "~gCourier ~DLark",   "~fHauler ~bMk I",     "~ESalvage ~CTug",
-    "~dOre ~GBarge",       "~CPicket ~fCutter",  "~bLancer ~DFrigate",  "~4Pilgrim~d Tender",
-    "~FNomad ~cCaravel",   "~GWarden ~ELugger",  "~ISurvey~g Pinnace",  "~BEmber ~dCorvette",
-    "~KGrand ~FTrawler",   "~JIron ~CMatron",    "~qPhantom ~bKeel",    "Hermit Pod",
+    "~cDrift ~dSkiff",   "~gCourier ~DLark",  "~fHauler ~bMk I",    "~ESalvage ~CTug",
+    "~dOre ~GBarge",     "~CPicket ~fCutter", "~bLancer ~DFrigate", "~4Pilgrim~d Tender",
+    "~FNomad ~cCaravel", "~GWarden ~ELugger", "~ISurvey~g Pinnace", "~BEmber ~dCorvette",
+    "~KGrand ~FTrawler", "~JIron ~CMatron",   "~qPhantom ~bKeel",   "Hermit Pod",
 };
 
 void FillRandom(Dice& dice, std::uint8_t* bytes, std::size_t count) {
@@ -215,7 +218,8 @@ void WritePlanet(Dice& dice, Game& game, int number, const std::string& name, st
     planet.levelCode = levelCode;
     if (levelCode > 0) {
         planet.fighters = static_cast<std::int16_t>(dice.Between(0, 20000));
-        planet.shields = static_cast<std::int16_t>(levelCode == 6 ? dice.Between(100, 30000) : dice.Between(0, 50));
+        planet.shields =
+            static_cast<std::int16_t>(levelCode == 6 ? dice.Between(100, 30000) : dice.Between(0, 50));
         planet.credits = MoneyToReal48(levelCode > 1 ? dice.Between(0, 60000000) : dice.Between(0, 90000));
     }
     EncodePlanetRecord(planet, bytes);
@@ -236,7 +240,8 @@ void WritePlanets(Dice& dice, Game& game) {
 void FillUnreadRecords(Dice& dice, Game& game) {
     auto fill = [&](int first, int last) {
         for (int r = first; r <= last; ++r)
-            FillRandom(dice, game.data.data() + static_cast<std::size_t>(r) * kDataRecordSize, kDataRecordSize);
+            FillRandom(dice, game.data.data() + static_cast<std::size_t>(r) * kDataRecordSize,
+                       kDataRecordSize);
     };
     fill(150, 151);
     fill(kFirstSectorRecord + kSectorCount, kPlanetRecordBase - 1);

@@ -8,7 +8,7 @@ constexpr int kPlanetBarWidth = 50;
 constexpr int kMoneyBarWidth = 28;  // credits and fighters
 
 struct BarRow {
-    std::int16_t length = 0;      // blocks
+    std::int16_t length = 0;  // blocks
     std::int16_t percentage = 0;
 };
 

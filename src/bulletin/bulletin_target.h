@@ -10,8 +10,8 @@ struct BulletinTarget {
     std::string directory;  // its directory, canonical
     std::string name;       // its last component
     bool exists = false;
-    bool regular = false;   // an existing regular file (false for a device, a pipe)
-    mode_t mode = 0;        // permission bits of an existing target
+    bool regular = false;  // an existing regular file (false for a device, a pipe)
+    mode_t mode = 0;       // permission bits of an existing target
     uid_t owner = 0;
     gid_t group = 0;
     dev_t device = 0;

@@ -26,8 +26,7 @@ std::string BoxBottom() {
 
 // One coloured bar row: the label with its number, then bar and percentage.
 void WriteRow(const char* label, const std::string& number, float fraction) {
-    ansiBulletin.Write(FormatSectionText("\x1b[0;34;40m\xBA  \x1b[32;1;40m%s%s  ", label,
-                                         number.c_str()));
+    ansiBulletin.Write(FormatSectionText("\x1b[0;34;40m\xBA  \x1b[32;1;40m%s%s  ", label, number.c_str()));
     ansiBulletin.Write(BarRowText(fraction, kMoneyBarWidth));
 }
 
@@ -52,14 +51,15 @@ void WriteCreditsSection() {
                            Extended::FromDouble(t.creditsInCitadels);
     t.creditsTotal = total.ToDouble();
     if (t.creditsTotal == 0) {
-        ansiBulletin.Write("\x1b[0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n");
+        ansiBulletin.Write(
+            "\x1b[0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n");
         asciiBulletin.Write("   There is no money in the bank, on ships, or in Citadels.\n\n");
         return;
     }
     ansiBulletin.Write(BoxTop("Credits", 61));
-    ansiBulletin.Write(FormatSectionText(
-        "\x1b[0;34;40m\xBA  \x1b[32;1;40mTotal Credits:%s%s\x1b[0;34;40m\xBA\r\n",
-        FormatAmount(t.creditsTotal, 0, 17).c_str(), std::string(42, ' ').c_str()));
+    ansiBulletin.Write(
+        FormatSectionText("\x1b[0;34;40m\xBA  \x1b[32;1;40mTotal Credits:%s%s\x1b[0;34;40m\xBA\r\n",
+                          FormatAmount(t.creditsTotal, 0, 17).c_str(), std::string(42, ' ').c_str()));
     WriteCreditRow("On Ships:    ", t.creditsOnShips);
     WriteCreditRow("In the Bank: ", t.creditsInBank);
     WriteCreditRow("On Planets:  ", t.creditsInCitadels);

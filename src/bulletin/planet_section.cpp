@@ -31,10 +31,10 @@ void WritePlainPlanets(std::int16_t percentage) {
     asciiBulletin.Write("\n\n                       Citadel Levels:  1    2    3    4    5\n");
     asciiBulletin.Write(FormatSectionText("%3d planets.  (%3d Citadels - %3d%%)   ", t.planetCount,
                                           t.citadelPlanetCount, percentage));
-    asciiBulletin.Write(FormatSectionText("%3d  %3d  %3d  %3d  %3d\n", level[0], level[1], level[2],
-                                          level[3], level[4]));
-    asciiBulletin.Write(FormatSectionText("%s planetary shields are in use.\n",
-                                          PlainShieldsCount(t.shieldsInUse).c_str()));
+    asciiBulletin.Write(
+        FormatSectionText("%3d  %3d  %3d  %3d  %3d\n", level[0], level[1], level[2], level[3], level[4]));
+    asciiBulletin.Write(
+        FormatSectionText("%s planetary shields are in use.\n", PlainShieldsCount(t.shieldsInUse).c_str()));
 }
 
 void WriteColouredHeading(std::int16_t percentage) {
@@ -50,10 +50,10 @@ void WriteColouredHeading(std::int16_t percentage) {
         "\x1b[0;34;40m\xBA\x1b[1;31;40m%3d\x1b[0;31m planets.  (\x1b[1m%3d\x1b[0;31m Citadels - "
         "\x1b[1m%3d\x1b[0;31m%%)   ",
         t.planetCount, t.citadelPlanetCount, percentage));
-    ansiBulletin.Write(FormatSectionText(
-        "\x1b[37m%3d  \x1b[36m%3d  \x1b[31m%3d  \x1b[31;1m%3d  \x1b[33;1m%3d\x1b[0;34;40m"
-        "              \xBA\r\n",
-        level[0], level[1], level[2], level[3], level[4]));
+    ansiBulletin.Write(
+        FormatSectionText("\x1b[37m%3d  \x1b[36m%3d  \x1b[31m%3d  \x1b[31;1m%3d  \x1b[33;1m%3d\x1b[0;34;40m"
+                          "              \xBA\r\n",
+                          level[0], level[1], level[2], level[3], level[4]));
 }
 
 void WriteLevelBars() {
@@ -64,8 +64,8 @@ void WriteLevelBars() {
         "\x1b[0;34;40m\xBA     Level 4 \x1b[35m", "\x1b[0;34;40m\xBA     Level 5 \x1b[35m",
     };
     for (std::size_t row = 0; row < labels.size(); ++row) {
-        const std::int32_t count = row == 0 ? std::int32_t{t.planetCount} - t.citadelPlanetCount
-                                            : t.citadelLevelCount[row - 1];
+        const std::int32_t count =
+            row == 0 ? std::int32_t{t.planetCount} - t.citadelPlanetCount : t.citadelLevelCount[row - 1];
         ansiBulletin.Write(labels[row]);
         ansiBulletin.Write(BarRowText(CountFraction(count, t.planetCount), kPlanetBarWidth));
     }
@@ -84,15 +84,14 @@ std::string PlainShieldsCount(std::int32_t shields) {
 }
 
 std::string ShieldsSentence(std::int32_t shields) {
-    const std::string count =
-        InsertThousandsSeparators(FormatSectionText("%ld", static_cast<long>(shields)));
+    const std::string count = InsertThousandsSeparators(FormatSectionText("%ld", static_cast<long>(shields)));
     return count + " planetary shields are in use.";
 }
 
 std::string PlanetBoxBottomEdge(const std::string& sentence) {
     const int length = static_cast<int>(sentence.size());
     std::string edge = "\x1b[0;34;40m\xC8" + DoubleLines(36 - length / 2);  // ╚
-    edge += "\xB5 \x1b[0;36;1;40m" + sentence + " \x1b[0;34;40m\xC6";   // ╡ … ╞
+    edge += "\xB5 \x1b[0;36;1;40m" + sentence + " \x1b[0;34;40m\xC6";       // ╡ … ╞
     // The right run fills the edge up to its 76th column.
     const int column = std::max(1, 37 - length / 2) + length + 4;
     edge += DoubleLines(76 - column);

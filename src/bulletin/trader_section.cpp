@@ -58,7 +58,8 @@ void WriteHeadings(const std::string& title) {
     asciiBulletin.Write("         Rank  Alignment Corp        Trader Name                Ship Type\n");
     asciiBulletin.Write("--- --------------------- -- ------------------------------ ------------------\n");
     ansiBulletin.Printf("%s\r\n\r\n", ("\x1b[0;32;40m" + title).c_str());
-    ansiBulletin.Write("\x1b[0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n");
+    ansiBulletin.Write(
+        "\x1b[0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n");
     ansiBulletin.Write(
         "\x1b[0;36;1;40m--- --------------------- -- ------------------------------ ------------------\r\n");
 }
@@ -130,7 +131,8 @@ void WriteTraderStatistics() {
         AddToTotals(trader);
     }
     if (n == 0) {
-        ansiBulletin.Write("                    \x1b[0;31;1;40m>> This game has no players in it. <<\r\n\r\n");
+        ansiBulletin.Write(
+            "                    \x1b[0;31;1;40m>> This game has no players in it. <<\r\n\r\n");
         asciiBulletin.Write("                    >> This game has no players in it. <<\n\n");
     }
 }

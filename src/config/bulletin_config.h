@@ -11,7 +11,7 @@ constexpr std::size_t kGameDirectorySlot = 60;
 constexpr std::size_t kBulletinPathSlot = 70;
 
 struct BulletinConfig {
-    std::string gameDirectory;      // ends in a backslash after a load
+    std::string gameDirectory;  // ends in a backslash after a load
     std::string asciiBulletinPath;
     std::string ansiBulletinPath;
 };

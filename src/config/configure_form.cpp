@@ -21,7 +21,8 @@ int CheckGameDirectory(const std::string&) { return 0; }
 int CheckBulletinPath(const std::string&) { return 0; }
 
 std::array<std::string*, 3> RecordFields() {
-    return {&bulletinConfig.gameDirectory, &bulletinConfig.asciiBulletinPath, &bulletinConfig.ansiBulletinPath};
+    return {&bulletinConfig.gameDirectory, &bulletinConfig.asciiBulletinPath,
+            &bulletinConfig.ansiBulletinPath};
 }
 
 FormField ConfigField(int id, int row, FormCheck check) {

@@ -58,8 +58,7 @@ constexpr BinaryFormat kFloat{24, -126, 127, 32};
 
 // IEEE bits of the nearest value of `format`, subnormals and infinity
 // included, ties to even.
-std::uint64_t Narrow(bool negative, std::uint64_t significand, int exponent,
-                     const BinaryFormat& format) {
+std::uint64_t Narrow(bool negative, std::uint64_t significand, int exponent, const BinaryFormat& format) {
     const std::uint64_t sign = negative ? std::uint64_t{1} << (format.totalBits - 1) : 0;
     if (significand == 0) return sign;
     const std::uint64_t infinity = static_cast<std::uint64_t>(2 * format.maxExponent + 1)
@@ -85,13 +84,10 @@ std::uint64_t Narrow(bool negative, std::uint64_t significand, int exponent,
     return sign | (biased << (format.precision - 1)) | (mantissa & (hidden - 1));
 }
 
-Extended Largest(bool negative) {
-    return Extended::FromParts(negative, ~std::uint64_t{0}, kLargestExponent);
-}
+Extended Largest(bool negative) { return Extended::FromParts(negative, ~std::uint64_t{0}, kLargestExponent); }
 
 // A binary format's fields, decoded into an Extended.
-Extended Widen(bool negative, std::uint64_t biased, std::uint64_t fraction,
-               const BinaryFormat& format) {
+Extended Widen(bool negative, std::uint64_t biased, std::uint64_t fraction, const BinaryFormat& format) {
     const int fractionBits = format.precision - 1;
     const int lowest = format.minExponent - fractionBits;  // of a subnormal's last bit
     if (biased == 0) return Extended::FromParts(negative, fraction, lowest + 63);
@@ -130,8 +126,7 @@ Extended Extended::FromInt(std::int64_t value) {
 
 Extended Extended::FromDouble(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    return Widen((bits >> 63) != 0, (bits >> 52) & 0x7FF, bits & ((std::uint64_t{1} << 52) - 1),
-                 kDouble);
+    return Widen((bits >> 63) != 0, (bits >> 52) & 0x7FF, bits & ((std::uint64_t{1} << 52) - 1), kDouble);
 }
 
 Extended Extended::FromFloat(float value) {

@@ -12,7 +12,7 @@
 
 class Extended {
 public:
-    Extended() = default;                 // +0
+    Extended() = default;  // +0
     static Extended FromInt(std::int64_t value);
     static Extended FromDouble(double value);
     static Extended FromFloat(float value);
@@ -24,9 +24,9 @@ public:
     friend Extended operator*(const Extended& a, const Extended& b);
     friend Extended operator/(const Extended& a, const Extended& b);
 
-    double ToDouble() const;              // rounded to nearest, ties to even
-    float ToFloat() const;                // rounded to nearest, ties to even
-    std::int64_t TruncateToInt() const;   // toward zero (saturates outside int64)
+    double ToDouble() const;             // rounded to nearest, ties to even
+    float ToFloat() const;               // rounded to nearest, ties to even
+    std::int64_t TruncateToInt() const;  // toward zero (saturates outside int64)
 
     bool isZero() const { return significand_ == 0; }
     bool negative() const { return negative_; }

@@ -5,9 +5,9 @@
 #include "config/bulletin_config.h"
 #include "gamedata/game_totals.h"
 #include "host/dos_file.h"
+#include "screen/keyboard.h"
 #include "screen/tcxl_init.h"
 #include "screen/window.h"
-#include "screen/keyboard.h"
 #include "shell/file_error_report.h"
 
 std::array<ShipTypeName, kShipTypeCount> shipTypeTable;
@@ -95,7 +95,8 @@ void LoadShipTypeNames(DosHandle executable) {
         DosReadAt(executable, offset, entry.data(), entry.size());
         offset += static_cast<std::int64_t>(entry.size());
         const std::size_t length = entry[0] < kNameLength ? entry[0] : kNameLength;
-        name = ShipNameForms(std::string(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length)));
+        name = ShipNameForms(
+            std::string(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length)));
     }
 }
 

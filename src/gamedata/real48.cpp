@@ -7,9 +7,9 @@ namespace {
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kFractionMask39 = (std::uint64_t{1} << 39) - 1;
 constexpr std::uint64_t kFractionMask52 = (std::uint64_t{1} << 52) - 1;
-constexpr int kExponentOffset = 894;  // double bias 1023 less Real48 bias 129
-constexpr std::uint64_t kSmallestExponent = 1 + kExponentOffset;  // 895
-constexpr std::uint64_t kLargestExponent = 255 + kExponentOffset; // 1149
+constexpr int kExponentOffset = 894;                               // double bias 1023 less Real48 bias 129
+constexpr std::uint64_t kSmallestExponent = 1 + kExponentOffset;   // 895
+constexpr std::uint64_t kLargestExponent = 255 + kExponentOffset;  // 1149
 
 std::uint64_t BitsOf(double value) {
     std::uint64_t bits = 0;

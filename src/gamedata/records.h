@@ -7,15 +7,15 @@
 
 #include "gamedata/real48.h"
 
-constexpr std::size_t kDataRecordSize = 126;   // DVDATA.DAT
-constexpr std::size_t kShipRecordSize = 115;   // SHIPFILE.DAT
-constexpr std::size_t kBankEntrySize = 6;      // ZADUVIVE.DAT
+constexpr std::size_t kDataRecordSize = 126;  // DVDATA.DAT
+constexpr std::size_t kShipRecordSize = 115;  // SHIPFILE.DAT
+constexpr std::size_t kBankEntrySize = 6;     // ZADUVIVE.DAT
 constexpr int kFirstTrader = 2;
 constexpr int kLastTrader = 149;
 constexpr int kFirstSectorRecord = 152;
 constexpr int kSectorCount = 1000;
-constexpr int kPlanetRecordBase = 1552;        // planet p is record 1552 + p
-constexpr int kFirstPlanet = 2;                // planets 0 and 1 are never read
+constexpr int kPlanetRecordBase = 1552;  // planet p is record 1552 + p
+constexpr int kFirstPlanet = 2;          // planets 0 and 1 are never read
 constexpr int kLastPlanet = 149;
 
 using DataRecordBytes = std::array<std::uint8_t, kDataRecordSize>;

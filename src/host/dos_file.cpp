@@ -114,10 +114,8 @@ std::string ResolveDosPath(const std::string& dosPath) {
         std::string component = path.substr(start, end - start);
         if (!component.empty()) {
             std::string exact = Join(resolved, component);
-            if (component == "." || component == ".." || Exists(exact))
-                resolved = exact;
-            else
-                resolved = Join(resolved, MatchEntry(resolved, component));
+            if (component == "." || component == ".." || Exists(exact)) resolved = exact;
+            else resolved = Join(resolved, MatchEntry(resolved, component));
         }
         if (end == path.size()) break;
         start = end + 1;

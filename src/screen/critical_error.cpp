@@ -44,7 +44,8 @@ void DrawTitle() {
     int width = w->right - w->left + 1;
     int col = w->left + (width - static_cast<int>(kTitle.size())) / 2;
     for (char c : kTitle)
-        Screen().at(w->top, col++) = Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(kPromptAttr)};
+        Screen().at(w->top, col++) =
+            Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(kPromptAttr)};
 }
 
 void DrawChoices(const CriticalChoices& allowed) {
@@ -54,7 +55,8 @@ void DrawChoices(const CriticalChoices& allowed) {
     int width = ActiveWindow()->innerColumns();
     int col = width / 2 - static_cast<int>(line.size()) / 2;
     for (const ChoiceLabel& label : kLabels) {
-        if (Allowed(allowed, label.answer)) WinPrintf(kChoicesRow, col + 1, kHotLetterAttr, "%c", label.text[1]);
+        if (Allowed(allowed, label.answer))
+            WinPrintf(kChoicesRow, col + 1, kHotLetterAttr, "%c", label.text[1]);
         col += static_cast<int>(std::string(label.text).size() + std::string(kGap).size());
     }
 }

@@ -34,7 +34,7 @@ using FormCheck = std::function<int(const std::string& text)>;
 
 struct FormField {
     int id = 0;
-    int row = 0;      // inside the active window
+    int row = 0;  // inside the active window
     int column = 0;
     int width = 0;
     std::string picture;     // one format character per position (form_picture.h)

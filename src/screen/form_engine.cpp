@@ -1,5 +1,4 @@
 #include "screen/form.h"
-
 #include "screen/form_field_edit.h"
 #include "screen/form_picture.h"
 #include "screen/keyboard.h"
@@ -116,34 +115,34 @@ void HandleFieldKey(const Form& form, FormState& state, int key) {
     int& cursor = state.cursor;
     const int last = Width(form, state) - 1;
     switch (key) {
-    case KeyLeft: cursor = cursor > 0 ? cursor - 1 : 0; return;
-    case KeyRight: cursor = cursor < last ? cursor + 1 : last; return;
-    case KeyHome: cursor = 0; return;
-    case KeyEnd: cursor = FieldEndPosition(field.text); return;
-    case KeyCtrlLeft: cursor = PreviousWordStart(field.text, cursor); return;
-    case KeyCtrlRight: {
-        int next = NextWordStart(field.text, cursor);
-        if (next > last) next = FieldEndPosition(field.text);
-        if (next > cursor) cursor = next;
-        return;
-    }
-    case KeyBackspace:
-        if (cursor > 0) {
-            --cursor;
-            Edit(field, DeleteSpan(field.text, cursor, cursor + 1));
+        case KeyLeft: cursor = cursor > 0 ? cursor - 1 : 0; return;
+        case KeyRight: cursor = cursor < last ? cursor + 1 : last; return;
+        case KeyHome: cursor = 0; return;
+        case KeyEnd: cursor = FieldEndPosition(field.text); return;
+        case KeyCtrlLeft: cursor = PreviousWordStart(field.text, cursor); return;
+        case KeyCtrlRight: {
+            int next = NextWordStart(field.text, cursor);
+            if (next > last) next = FieldEndPosition(field.text);
+            if (next > cursor) cursor = next;
+            return;
         }
-        return;
-    case KeyDel: Edit(field, DeleteSpan(field.text, cursor, cursor + 1)); return;
-    case KeyCtrlBackspace: {
-        int start = PreviousWordStart(field.text, cursor);
-        Edit(field, DeleteSpan(field.text, start, cursor));
-        cursor = start;
-        return;
-    }
-    case KeyCtrlT: Edit(field, DeleteSpan(field.text, cursor, NextWordStart(field.text, cursor))); return;
-    case KeyCtrlU: Edit(field, BlankFrom(field.text, cursor)); return;
-    case KeyIns: state.insert = !state.insert; return;
-    default: return;
+        case KeyBackspace:
+            if (cursor > 0) {
+                --cursor;
+                Edit(field, DeleteSpan(field.text, cursor, cursor + 1));
+            }
+            return;
+        case KeyDel: Edit(field, DeleteSpan(field.text, cursor, cursor + 1)); return;
+        case KeyCtrlBackspace: {
+            int start = PreviousWordStart(field.text, cursor);
+            Edit(field, DeleteSpan(field.text, start, cursor));
+            cursor = start;
+            return;
+        }
+        case KeyCtrlT: Edit(field, DeleteSpan(field.text, cursor, NextWordStart(field.text, cursor))); return;
+        case KeyCtrlU: Edit(field, BlankFrom(field.text, cursor)); return;
+        case KeyIns: state.insert = !state.insert; return;
+        default: return;
     }
 }
 
@@ -169,22 +168,22 @@ FormState BeginForm(const Form& form, const std::vector<std::string>& texts) {
 void FormHandleKey(const Form& form, FormState& state, int key) {
     if (state.outcome != FormOutcome::Running) return;
     switch (key) {
-    case KeyEnter:
-    case KeyTab:
-    case KeyDown: Next(form, state); break;
-    case KeyShiftTab:
-    case KeyUp: Previous(form, state); break;
-    case KeyCtrlHome: GoTo(form, state, 0); break;
-    case KeyCtrlEnd: GoTo(form, state, state.fields.size() - 1); break;
-    case KeyCtrlEnter: Complete(form, state); break;
-    case KeyEsc: Abandon(state); break;
-    case KeyCtrlR: Restore(state); break;
-    case KeyCtrlY: BlankToEndOfForm(state); break;
-    default:
-        if (IsCharacterKey(key)) {
-            Type(form, state, key);
-        } else {
-            HandleFieldKey(form, state, key);
-        }
+        case KeyEnter:
+        case KeyTab:
+        case KeyDown: Next(form, state); break;
+        case KeyShiftTab:
+        case KeyUp: Previous(form, state); break;
+        case KeyCtrlHome: GoTo(form, state, 0); break;
+        case KeyCtrlEnd: GoTo(form, state, state.fields.size() - 1); break;
+        case KeyCtrlEnter: Complete(form, state); break;
+        case KeyEsc: Abandon(state); break;
+        case KeyCtrlR: Restore(state); break;
+        case KeyCtrlY: BlankToEndOfForm(state); break;
+        default:
+            if (IsCharacterKey(key)) {
+                Type(form, state, key);
+            } else {
+                HandleFieldKey(form, state, key);
+            }
     }
 }

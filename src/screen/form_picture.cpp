@@ -16,8 +16,8 @@ bool IsFileNameCharacter(int ch) {
 bool PictureAccepts(char format, int ch) {
     if (ch < 0x20 || ch > 0xFF || ch == 0x7F) return false;
     switch (format) {
-    case kPictureFileName: return IsFileNameCharacter(ch);
-    case kPictureAny: return true;
-    default: return false;
+        case kPictureFileName: return IsFileNameCharacter(ch);
+        case kPictureAny: return true;
+        default: return false;
     }
 }

@@ -89,8 +89,10 @@ std::optional<int> TildeKey(const Params& p) {
     if (p.at(0) == 27 && p.count == 3) return KeyFromCode(p.at(2), p.at(1));
     int modifier = p.count >= 2 ? p.at(1) : kModifierNone;
     switch (p.at(0)) {
-        case 1: case 7: return CursorKey('H', modifier);
-        case 4: case 8: return CursorKey('F', modifier);
+        case 1:
+        case 7: return CursorKey('H', modifier);
+        case 4:
+        case 8: return CursorKey('F', modifier);
         case 2: return modifier == kModifierNone ? std::optional<int>(KeyIns) : std::nullopt;
         case 3: return modifier == kModifierNone ? std::optional<int>(KeyDel) : std::nullopt;
         default: return std::nullopt;

@@ -66,14 +66,12 @@ void TcxlInit() {
     InstallExitHandling();
     int rows = 25, columns = 80;
     switch (StartTerminal(rows, columns)) {
-        case TerminalStart::TooNarrow:
-            StartupFailure("Unsupported 40-column video mode -- exiting!", 255);
+        case TerminalStart::TooNarrow: StartupFailure("Unsupported 40-column video mode -- exiting!", 255);
         case TerminalStart::Started:
             InstallSignalHandling();
             SetKeySource(MakeTerminalKeySource());
             break;
-        case TerminalStart::NotATerminal:
-            break;
+        case TerminalStart::NotATerminal: break;
     }
     try {
         ResetScreen(rows, columns);

@@ -28,8 +28,8 @@ ColourMode colourMode = ColourMode::None;
 SCREEN* terminalScreen = nullptr;
 bool terminalUp = false;
 bool unicodeOutput = false;
-ScreenBuffer shown;        // what the terminal shows now
-bool redrawAll = true;     // the terminal shows nothing we know of
+ScreenBuffer shown;     // what the terminal shows now
+bool redrawAll = true;  // the terminal shows nothing we know of
 int shownRows = 0, shownColumns = 0;
 
 void WriteToTerminal(std::string_view text) {
@@ -48,6 +48,8 @@ bool LocaleIsUtf8() {
 
 // The terminal's own line-drawing set for what it has of code page 437.
 chtype AlternateCharacter(unsigned char byte) {
+    // One row per line-drawing family reads as a table.
+    // clang-format off
     switch (byte) {
         case 0xDA: case 0xD5: case 0xD6: case 0xC9: return ACS_ULCORNER;
         case 0xBF: case 0xB8: case 0xB7: case 0xBB: return ACS_URCORNER;
@@ -75,6 +77,7 @@ chtype AlternateCharacter(unsigned char byte) {
         case 0x1B: case 0x11: return ACS_LARROW;
         default: return static_cast<chtype>(static_cast<unsigned char>(Cp437AsciiLookAlike(byte)));
     }
+    // clang-format on
 }
 
 void SetUpColours() {
@@ -107,9 +110,7 @@ Look LookOf(std::uint8_t attr) {
     Look look;
     if (parts.blink) look.attributes |= A_BLINK;
     switch (colourMode) {
-        case ColourMode::Sixteen:
-            look.pair = static_cast<short>(1 + pcBackground * 16 + pcForeground);
-            break;
+        case ColourMode::Sixteen: look.pair = static_cast<short>(1 + pcBackground * 16 + pcForeground); break;
         case ColourMode::Eight:
             look.pair = static_cast<short>(1 + pcBackground * 8 + (pcForeground & 7));
             if (parts.bright) look.attributes |= A_BOLD;

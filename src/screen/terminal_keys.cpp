@@ -25,7 +25,8 @@ public:
     }
 
     int Wait(long milliseconds) override {
-        Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
+        Clock::time_point deadline =
+            Clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
         while (keys_.empty()) {
             if (closed_) return KeyNone;
             if (!pending_.empty()) {

@@ -14,8 +14,8 @@ namespace {
 constexpr int kStyleGrow = 0x80;
 constexpr auto kGrowStepPause = std::chrono::milliseconds(20);
 
-constexpr unsigned char kTopLeft = 0xDA, kTopRight = 0xBF, kBottomLeft = 0xC0,
-                        kBottomRight = 0xD9, kHorizontal = 0xC4, kVertical = 0xB3;
+constexpr unsigned char kTopLeft = 0xDA, kTopRight = 0xBF, kBottomLeft = 0xC0, kBottomRight = 0xD9,
+                        kHorizontal = 0xC4, kVertical = 0xB3;
 
 std::vector<OpenWindow> windows;
 CursorPos cursorBeforeWindows;  // where the cursor was before the first window

@@ -8,8 +8,8 @@ struct OpenWindow {
     int handle = 0;
     int top = 0, left = 0, bottom = 0, right = 0;  // outer corners on the screen
     int windowAttr = 0x07;
-    CursorPos cursor;          // inside the border, from 0
-    std::vector<Cell> saved;   // what the window covers, row by row
+    CursorPos cursor;         // inside the border, from 0
+    std::vector<Cell> saved;  // what the window covers, row by row
     int innerRows() const { return bottom - top - 1; }
     int innerColumns() const { return right - left - 1; }
 };

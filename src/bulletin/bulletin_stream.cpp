@@ -20,7 +20,7 @@ namespace {
 
 // Written out in pieces of this size, so a bulletin of any length costs
 // little memory.
-constexpr std::size_t kFlushSize = 16 * 1024;
+constexpr std::size_t kFlushSize = std::size_t{16} * 1024;
 
 mode_t CurrentUmask() {
     mode_t mask = umask(0);

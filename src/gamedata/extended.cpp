@@ -53,6 +53,11 @@ struct BinaryFormat {
     int totalBits;
 };
 
+// The biased exponent field of infinity and NaN: all ones.
+std::uint64_t SpecialExponent(const BinaryFormat& format) {
+    return static_cast<std::uint64_t>(format.maxExponent) * 2 + 1;
+}
+
 constexpr BinaryFormat kDouble{53, -1022, 1023, 64};
 constexpr BinaryFormat kFloat{24, -126, 127, 32};
 
@@ -61,8 +66,7 @@ constexpr BinaryFormat kFloat{24, -126, 127, 32};
 std::uint64_t Narrow(bool negative, std::uint64_t significand, int exponent, const BinaryFormat& format) {
     const std::uint64_t sign = negative ? std::uint64_t{1} << (format.totalBits - 1) : 0;
     if (significand == 0) return sign;
-    const std::uint64_t infinity = static_cast<std::uint64_t>(2 * format.maxExponent + 1)
-                                   << (format.precision - 1);
+    const std::uint64_t infinity = SpecialExponent(format) << (format.precision - 1);
     if (exponent > format.maxExponent) return sign | infinity;
     const bool subnormal = exponent < format.minExponent;
     const int keep = subnormal ? format.precision - (format.minExponent - exponent) : format.precision;
@@ -80,7 +84,8 @@ std::uint64_t Narrow(bool negative, std::uint64_t significand, int exponent, con
         if (exponent > format.maxExponent) return sign | infinity;
     }
     const std::uint64_t hidden = std::uint64_t{1} << (format.precision - 1);
-    const auto biased = static_cast<std::uint64_t>(exponent + format.maxExponent);
+    const int biasedExponent = exponent + format.maxExponent;
+    const auto biased = static_cast<std::uint64_t>(biasedExponent);
     return sign | (biased << (format.precision - 1)) | (mantissa & (hidden - 1));
 }
 
@@ -91,7 +96,7 @@ Extended Widen(bool negative, std::uint64_t biased, std::uint64_t fraction, cons
     const int fractionBits = format.precision - 1;
     const int lowest = format.minExponent - fractionBits;  // of a subnormal's last bit
     if (biased == 0) return Extended::FromParts(negative, fraction, lowest + 63);
-    if (biased == static_cast<std::uint64_t>(2 * format.maxExponent + 1)) return Largest(negative);
+    if (biased == SpecialExponent(format)) return Largest(negative);
     const std::uint64_t significand = fraction | (std::uint64_t{1} << fractionBits);
     const int exponent = static_cast<int>(biased) - format.maxExponent - fractionBits;
     return Extended::FromParts(negative, significand, exponent + 63);

@@ -11,7 +11,13 @@ DataRecordBytes sectorBuffer;
 ShipRecordBytes shipBuffer;
 Real48 bankBuffer;
 
-constexpr std::int64_t kPlanetByteBase = std::int64_t{kPlanetRecordBase} * kDataRecordSize;
+// Byte offset of record `index` in a file of `size`-byte records, computed
+// in signed 64 bits so no product wraps.
+constexpr std::int64_t RecordOffset(std::int64_t index, std::size_t size) {
+    return index * static_cast<std::int64_t>(size);
+}
+
+constexpr std::int64_t kPlanetByteBase = RecordOffset(kPlanetRecordBase, kDataRecordSize);
 
 // One read at `offset`; whatever the file does not hold reads as zero, so a
 // file cut short never leaves bytes of an earlier record behind.
@@ -32,13 +38,13 @@ void ReadNextRecord(DosHandle handle, DataRecordBytes& buffer) {
 
 TraderData LoadTrader(int traderNumber) {
     TraderData trader;
-    ReadRecordAt(gameFiles.dataFile, std::int64_t{traderNumber} * kDataRecordSize, playerBuffer);
+    ReadRecordAt(gameFiles.dataFile, RecordOffset(traderNumber, kDataRecordSize), playerBuffer);
     trader.player = DecodePlayerRecord(playerBuffer);
     trader.credits = Real48ToDouble(trader.player.credits);
-    ReadRecordAt(gameFiles.shipFile, std::int64_t{traderNumber} * kShipRecordSize, shipBuffer);
+    ReadRecordAt(gameFiles.shipFile, RecordOffset(traderNumber, kShipRecordSize), shipBuffer);
     trader.ship = DecodeShipRecord(shipBuffer);
     if (gameFiles.bankFile != kNoHandle) {
-        ReadRecordAt(gameFiles.bankFile, std::int64_t{traderNumber - 1} * kBankEntrySize, bankBuffer);
+        ReadRecordAt(gameFiles.bankFile, RecordOffset(traderNumber - 1, kBankEntrySize), bankBuffer);
         trader.bankBalance = Real48ToDouble(bankBuffer);
     }
     return trader;
@@ -46,7 +52,7 @@ TraderData LoadTrader(int traderNumber) {
 
 LoadedPlanet LoadPlanet(int planetNumber) {
     LoadedPlanet planet;
-    ReadRecordAt(gameFiles.dataFile, kPlanetByteBase + std::int64_t{planetNumber} * kDataRecordSize,
+    ReadRecordAt(gameFiles.dataFile, kPlanetByteBase + RecordOffset(planetNumber, kDataRecordSize),
                  planetBuffer);
     planet.record = DecodePlanetRecord(planetBuffer);
     planet.credits = Real48ToDouble(planet.record.credits);

@@ -20,11 +20,16 @@ public:
     ScreenBuffer(int rows = 25, int columns = 80);
     int rows() const { return rows_; }
     int columns() const { return columns_; }
-    Cell& at(int row, int col) { return cells_[static_cast<std::size_t>(row * columns_ + col)]; }
-    const Cell& at(int row, int col) const { return cells_[static_cast<std::size_t>(row * columns_ + col)]; }
+    Cell& at(int row, int col) { return cells_[index(row, col)]; }
+    const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
     CursorPos cursor;  // screen position of the text cursor
 
 private:
+    std::size_t index(int row, int col) const {
+        const int cell = row * columns_ + col;
+        return static_cast<std::size_t>(cell);
+    }
+
     int rows_;
     int columns_;
     std::vector<Cell> cells_;

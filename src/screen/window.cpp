@@ -69,7 +69,8 @@ bool FitsOnScreen(const Rect& r) {
 
 std::vector<Cell> SaveUnder(const Rect& r) {
     std::vector<Cell> saved;
-    saved.reserve(static_cast<std::size_t>((r.bottom - r.top + 1) * (r.right - r.left + 1)));
+    const int cells = (r.bottom - r.top + 1) * (r.right - r.left + 1);
+    saved.reserve(static_cast<std::size_t>(cells));
     for (int row = r.top; row <= r.bottom; ++row)
         for (int col = r.left; col <= r.right; ++col) saved.push_back(Screen().at(row, col));
     return saved;

@@ -204,7 +204,8 @@ void WriteSectors(Dice& dice, Game& game) {
             sector.owner = static_cast<std::int16_t>(dice.Between(-9, 1));
         }
         EncodeSectorRecord(sector, bytes);
-        PutRecord(game.data, static_cast<std::size_t>(kFirstSectorRecord + i), bytes);
+        const int record = kFirstSectorRecord + i;
+        PutRecord(game.data, static_cast<std::size_t>(record), bytes);
     }
 }
 
@@ -223,7 +224,8 @@ void WritePlanet(Dice& dice, Game& game, int number, const std::string& name, st
         planet.credits = MoneyToReal48(levelCode > 1 ? dice.Between(0, 60000000) : dice.Between(0, 90000));
     }
     EncodePlanetRecord(planet, bytes);
-    PutRecord(game.data, static_cast<std::size_t>(kPlanetRecordBase + number), bytes);
+    const int record = kPlanetRecordBase + number;
+    PutRecord(game.data, static_cast<std::size_t>(record), bytes);
 }
 
 void WritePlanets(Dice& dice, Game& game) {
@@ -310,7 +312,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         if (arg == "--help") {
             PrintUsage(stdout);
             return -1;
-        } else if (arg == "--no-bank") {
+        }
+        if (arg == "--no-bank") {
             options.bank = false;
         } else if (arg == "--version" && number(1, 2)) {
             options.version = static_cast<int>(value);

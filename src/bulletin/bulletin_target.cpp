@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "host/dos_file.h"
@@ -44,7 +45,13 @@ bool FollowLinks(std::string& path, int& error) {
             return false;
         }
         std::string next(buffer.data(), static_cast<std::size_t>(n));
-        path = (next.starts_with('/')) ? next : DirectoryOf(path) + "/" + next;
+        if (next.starts_with('/')) {
+            path = std::move(next);
+        } else {
+            path = DirectoryOf(path);
+            path += '/';
+            path += next;
+        }
     }
     error = ELOOP;
     return false;

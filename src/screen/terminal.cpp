@@ -208,6 +208,8 @@ void StopTerminal() {
     endwin();
     // The cursor in its normal shape, even if curses thinks it already is.
     char* normalCursor = tigetstr("cnorm");
+    // curses gives (char*)-1 for a capability that is not a string.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (normalCursor && normalCursor != reinterpret_cast<char*>(-1)) WriteToTerminal(normalCursor);
     WriteToTerminal(kModifyOtherKeysOff);
 }

@@ -17,7 +17,7 @@ struct CursorPos {
 
 class ScreenBuffer {
 public:
-    ScreenBuffer(int rows = 25, int columns = 80);
+    explicit ScreenBuffer(int rows = 25, int columns = 80);
     int rows() const { return rows_; }
     int columns() const { return columns_; }
     Cell& at(int row, int col) { return cells_[index(row, col)]; }

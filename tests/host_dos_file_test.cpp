@@ -127,3 +127,37 @@ TEST(ProgramPath, AbsoluteWithoutResolvingLinks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DosRead, SequentialRecordsAcrossTheReadAheadAndWritesSeenAtOnce) {
+    ScratchDir dir;
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7 % 251);
+    WriteFile(dir / "big.dat", bytes);
+    int error = 0;
+    DosHandle handle = DosOpen(dir / "big.dat", error);
+    ASSERT_NE(handle, kNoHandle);
+
+    // 126-byte records from an odd start, as the sector pass reads them.
+    ASSERT_TRUE(DosSeek(handle, 19152));
+    std::string got(126, '\0');
+    for (int record = 0; record < 600; ++record) {
+        long n = DosRead(handle, got.data(), got.size());
+        std::size_t at = 19152 + static_cast<std::size_t>(record) * 126;
+        std::size_t expected = at >= bytes.size() ? 0 : std::min<std::size_t>(126, bytes.size() - at);
+        ASSERT_EQ(n, static_cast<long>(expected)) << record;
+        ASSERT_EQ(got.substr(0, expected), bytes.substr(at, expected)) << record;
+    }
+
+    // A write lands where the position is and a later read sees it.
+    ASSERT_TRUE(DosSeek(handle, 10));
+    ASSERT_EQ(DosWrite(handle, "ZZZZ", 4), 4);
+    char back[6] = {};
+    EXPECT_EQ(DosReadAt(handle, 8, back, 6), 6);
+    EXPECT_EQ(std::string(back + 2, 4), "ZZZZ");
+    DosClose(handle);
+    EXPECT_EQ(ReadFile(dir / "big.dat").substr(10, 4), "ZZZZ");
+}
+
+}  // namespace

@@ -15,7 +15,17 @@ namespace {
 
 CriticalErrorHandler criticalHandler = nullptr;
 DosFaultInjector faultInjector = nullptr;
-std::map<DosHandle, std::string> openPaths;  // for faults injected into reads and writes
+// What the layer keeps of an open handle. Reads go through a read-ahead
+// block, as DOS's disk buffers did: a record costs one call here, and a run
+// through a game file a handful of system calls instead of one per record.
+constexpr std::size_t kReadAheadSize = 32 * 1024;
+struct OpenFile {
+    std::string hostPath;              // for faults injected into reads and writes
+    std::int64_t position = 0;         // where the next read or write goes
+    std::vector<unsigned char> block;  // bytes of the file from blockStart on
+    std::int64_t blockStart = 0;
+};
+std::map<DosHandle, OpenFile> openFiles;
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -75,9 +85,63 @@ long WithCriticalErrors(DosOperation operation, const std::string& hostPath, Cal
     }
 }
 
-std::string PathOf(DosHandle handle) {
-    auto found = openPaths.find(handle);
-    return found == openPaths.end() ? std::string() : found->second;
+OpenFile* Find(DosHandle handle) {
+    auto found = openFiles.find(handle);
+    return found == openFiles.end() ? nullptr : &found->second;
+}
+
+// One positioned system call, retried as the critical-error handler says.
+template <typename Syscall>
+long PositionedCall(DosOperation operation, const OpenFile& file, Syscall syscall) {
+    return WithCriticalErrors(operation, file.hostPath, [&] {
+        ssize_t result;
+        do {
+            result = syscall();
+        } while (result < 0 && errno == EINTR);
+        return static_cast<long>(result);
+    });
+}
+
+// Fills the read-ahead block from `offset`; false on a read error.
+bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t offset) {
+    file.block.resize(kReadAheadSize);
+    file.blockStart = offset;
+    std::size_t got = 0;
+    while (got < kReadAheadSize) {
+        long n = PositionedCall(DosOperation::Read, file, [&] {
+            return pread(handle, file.block.data() + got, kReadAheadSize - got,
+                         static_cast<off_t>(offset + got));
+        });
+        if (n < 0) {
+            file.block.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    file.block.resize(got);
+    return true;
+}
+
+// Reads at the handle's position and moves it on; -1 on an error before any
+// byte was read.
+long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        std::int64_t at = file.position;
+        bool inBlock =
+            at >= file.blockStart && at < file.blockStart + static_cast<std::int64_t>(file.block.size());
+        if (!inBlock) {
+            if (!FillBlock(handle, file, at)) return done > 0 ? static_cast<long>(done) : -1;
+            if (file.block.empty()) break;  // end of the file
+        }
+        auto from = static_cast<std::size_t>(at - file.blockStart);
+        std::size_t n = std::min(count - done, file.block.size() - from);
+        std::copy_n(file.block.data() + from, n, bytes + done);
+        done += n;
+        file.position += static_cast<std::int64_t>(n);
+    }
+    return static_cast<long>(done);
 }
 
 DosHandle OpenWith(DosOperation operation, const std::string& dosPath, int flags, int& error) {
@@ -93,7 +157,9 @@ DosHandle OpenWith(DosOperation operation, const std::string& dosPath, int flags
         error = errno;
         return kNoHandle;
     }
-    openPaths[static_cast<DosHandle>(fd)] = hostPath;
+    OpenFile file;
+    file.hostPath = hostPath;
+    openFiles[static_cast<DosHandle>(fd)] = std::move(file);
     return static_cast<DosHandle>(fd);
 }
 
@@ -134,72 +200,50 @@ DosHandle DosCreate(const std::string& dosPath, int& error) {
 }
 
 long DosRead(DosHandle handle, void* buffer, std::size_t count) {
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        long n = WithCriticalErrors(DosOperation::Read, PathOf(handle), [&] {
-            ssize_t result;
-            do {
-                result = read(handle, bytes + done, count - done);
-            } while (result < 0 && errno == EINTR);
-            return static_cast<long>(result);
-        });
-        if (n < 0) return done > 0 ? static_cast<long>(done) : -1;
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(done);
+    OpenFile* file = Find(handle);
+    if (!file) return -1;
+    return ReadFromPosition(handle, *file, static_cast<unsigned char*>(buffer), count);
 }
 
 long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
-    // The seek and the read of one record in one call; no caller relies on
-    // the file position afterwards.
     auto* bytes = static_cast<unsigned char*>(buffer);
     std::fill(bytes, bytes + count, 0);
-    if (handle < 0 || offset < 0) return 0;
-    std::size_t done = 0;
-    while (done < count) {
-        long n = WithCriticalErrors(DosOperation::Read, PathOf(handle), [&] {
-            ssize_t result;
-            do {
-                result = pread(handle, bytes + done, count - done, static_cast<off_t>(offset + done));
-            } while (result < 0 && errno == EINTR);
-            return static_cast<long>(result);
-        });
-        if (n < 0) {
-            std::fill(bytes, bytes + count, 0);
-            return 0;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+    if (!DosSeek(handle, offset)) return 0;
+    long n = ReadFromPosition(handle, *Find(handle), bytes, count);
+    if (n < 0) {
+        std::fill(bytes, bytes + count, 0);
+        return 0;
     }
-    return static_cast<long>(done);
+    return n;
 }
 
 long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
+    OpenFile* file = Find(handle);
+    if (!file) return -1;
+    file->block.clear();  // what was read ahead may be stale now
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        long n = WithCriticalErrors(DosOperation::Write, PathOf(handle), [&] {
-            ssize_t result;
-            do {
-                result = write(handle, bytes + done, count - done);
-            } while (result < 0 && errno == EINTR);
-            return static_cast<long>(result);
+        long n = PositionedCall(DosOperation::Write, *file, [&] {
+            return pwrite(handle, bytes + done, count - done, static_cast<off_t>(file->position));
         });
         if (n < 0) return -1;
         done += static_cast<std::size_t>(n);
+        file->position += n;
     }
     return static_cast<long>(done);
 }
 
 bool DosSeek(DosHandle handle, std::int64_t offset) {
-    return handle >= 0 && lseek(handle, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+    OpenFile* file = Find(handle);
+    if (!file || offset < 0) return false;
+    file->position = offset;
+    return true;
 }
 
 void DosClose(DosHandle handle) {
     if (handle < 0) return;
-    openPaths.erase(handle);
+    openFiles.erase(handle);
     close(handle);
 }
 

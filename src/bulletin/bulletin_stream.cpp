@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -12,6 +13,7 @@
 
 #include "bulletin/bulletin_target.h"
 #include "bulletin/unfinished_files.h"
+#include "host/dos_file.h"
 
 BulletinStream asciiBulletin;
 BulletinStream ansiBulletin;
@@ -60,7 +62,9 @@ struct BulletinStream::State {
         while (!rest.empty() && error == 0) {
             ssize_t n = write(fd, rest.data(), rest.size());
             if (n < 0) {
-                if (errno != EINTR) error = errno;
+                int failure = errno;
+                if (failure != EINTR && !RetryAfterCriticalError(DosOperation::Write, failure))
+                    error = failure;
                 continue;
             }
             rest.remove_prefix(static_cast<std::size_t>(n));
@@ -75,14 +79,19 @@ struct BulletinStream::State {
         if (target.exists && !target.regular) {
             // A pipe whose reader has gone must fail the write, not end the run.
             std::signal(SIGPIPE, SIG_IGN);
-            fd = open(target.hostPath.c_str(), O_WRONLY | O_CLOEXEC);
+            do {
+                fd = open(target.hostPath.c_str(), O_WRONLY | O_CLOEXEC);
+            } while (fd < 0 && (errno == EINTR || RetryAfterCriticalError(DosOperation::Open, errno)));
             if (fd < 0) error = errno;
             return fd >= 0;
         }
         std::string pattern = target.directory + "/." + target.name + ".XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
-        fd = mkostemp(name.data(), O_CLOEXEC);
+        do {
+            std::copy(pattern.begin(), pattern.end(), name.begin());  // a failed try may have changed it
+            fd = mkostemp(name.data(), O_CLOEXEC);
+        } while (fd < 0 && (errno == EINTR || RetryAfterCriticalError(DosOperation::Create, errno)));
         if (fd < 0) {
             error = errno;
             return false;

@@ -77,8 +77,7 @@ long WithCriticalErrors(DosOperation operation, const std::string& hostPath, Cal
         }
         if (result >= 0) return result;
         int error = errno;
-        if (!IsCriticalError(error) || !criticalHandler) return result;
-        if (criticalHandler(operation, error) != CriticalChoice::Retry) {
+        if (!RetryAfterCriticalError(operation, error)) {
             errno = error;
             return result;
         }
@@ -249,6 +248,11 @@ void DosClose(DosHandle handle) {
 
 bool IsCriticalError(int error) {
     return error == EIO || error == ENXIO || error == ENOMEDIUM || error == EROFS;
+}
+
+bool RetryAfterCriticalError(DosOperation operation, int error) {
+    return IsCriticalError(error) && criticalHandler &&
+           criticalHandler(operation, error) == CriticalChoice::Retry;
 }
 
 void SetCriticalErrorHandler(CriticalErrorHandler handler) { criticalHandler = handler; }

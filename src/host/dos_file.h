@@ -50,6 +50,10 @@ enum class DosOperation { Open, Create, Read, Write };
 using CriticalErrorHandler = CriticalChoice (*)(DosOperation operation, int error);
 void SetCriticalErrorHandler(CriticalErrorHandler handler);
 
+// For calls made outside this layer (the bulletin files): true when a
+// critical error was met and the operator asked to retry the call.
+bool RetryAfterCriticalError(DosOperation operation, int error);
+
 // Test seam: a hook that can make any call fail with an error of its choice
 // before it reaches the host (return 0 to let the call through).
 using DosFaultInjector = int (*)(DosOperation operation, const std::string& hostPath);

@@ -2,8 +2,8 @@
 // run happens in a child process, since the program ends itself on every
 // failure; the child sends its coverage back, so the search still sees which
 // paths of the make run an input reached. The run must end with the exit
-// code its game calls for, by no signal, and leave the previous bulletins as
-// they were unless it succeeded.
+// code its game calls for, by no signal; a failed run leaves the previous
+// bulletins as they were, a successful one leaves whole new bulletins.
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
 #include <signal.h>
@@ -32,6 +32,9 @@ namespace fs = std::filesystem;
 constexpr unsigned kChildSeconds = 20;  // a run that hangs ends by SIGALRM
 const std::string kPreviousPlain = "previous plain bulletin\r\n";
 const std::string kPreviousAnsi = "previous ANSI bulletin\r\n";
+// Whatever the game holds, a finished bulletin ends with its closing line.
+const std::string kPlainEnd = "    ** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
+const std::string kAnsiEnd = "    \x1b[0;33;1;40m** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
 
 struct Layout {
     fs::path root = ScratchDirectory();
@@ -142,9 +145,9 @@ void CheckBulletins(const CarvedGame& game, int code) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(paths.output)) ++entries;
     FUZZ_CHECK(entries == (game.sharedBulletin ? 1u : 2u), "the run left other files beside the bulletins");
     if (code == 0) {
-        FUZZ_CHECK(Contents(paths.plain) != kPreviousPlain, "a successful run did not replace the plain bulletin");
+        FUZZ_CHECK(Contents(paths.plain).ends_with(kPlainEnd), "a successful run left no whole plain bulletin");
         if (!game.sharedBulletin)
-            FUZZ_CHECK(Contents(paths.ansi) != kPreviousAnsi, "a successful run did not replace the ANSI bulletin");
+            FUZZ_CHECK(Contents(paths.ansi).ends_with(kAnsiEnd), "a successful run left no whole ANSI bulletin");
     } else {
         FUZZ_CHECK(Contents(paths.plain) == kPreviousPlain, "a failed run changed the plain bulletin");
         if (!game.sharedBulletin)

@@ -18,7 +18,7 @@ DosFaultInjector faultInjector = nullptr;
 // What the layer keeps of an open handle. Reads go through a read-ahead
 // block, as DOS's disk buffers did: a record costs one call here, and a run
 // through a game file a handful of system calls instead of one per record.
-constexpr std::size_t kReadAheadSize = 32 * 1024;
+constexpr std::size_t kReadAheadSize = std::size_t{32} * 1024;
 struct OpenFile {
     std::string hostPath;              // for faults injected into reads and writes
     std::int64_t position = 0;         // where the next read or write goes

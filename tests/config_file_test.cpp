@@ -159,6 +159,27 @@ TEST_F(ConfigFile, SaveWritesEachFieldWithZerosToItsSlotAndKeepsExtraBytes) {
                                           std::string(70, '\0') + extra);
 }
 
+// The save writes the record as it was read, with its fields' texts over
+// it: what a slot held after its field's zero is not the save's to change.
+TEST_F(ConfigFile, SaveKeepsWhatEachSlotHeldAfterItsFieldsZero) {
+    const std::string stored = Slot(std::string("C:\\G\0junk", 9), 60, 'x') +
+                               Slot(std::string("A\0B", 3), 70, 'y') + Slot(std::string(1, '\0'), 70, 'z');
+    WriteFile(configFile(), stored);
+    std::string path = program();
+    OpenConfigForEdit(path);
+    SaveConfig();
+    // Only the backslash the load appends, and its zero, are new.
+    EXPECT_EQ(ReadFile(configFile()),
+              std::string("C:\\G\\\0unk", 9) + std::string(51, 'x') + stored.substr(60));
+
+    path = program();
+    OpenConfigForEdit(path);
+    bulletinConfig.asciiBulletinPath = Slot("C:\\B.ASC", 55, ' ');  // as the form leaves an edited field
+    SaveConfig();
+    EXPECT_EQ(ReadFile(configFile()).substr(60, 70),
+              Slot("C:\\B.ASC", 55, ' ') + '\0' + std::string(14, 'y'));
+}
+
 TEST_F(ConfigFile, SaveCutsAFieldThatNoLongerFitsItsSlot) {
     // 59 characters plus the backslash a load appends: 60, no room for the zero.
     WriteFile(configFile(), Record(std::string(59, 'G'), "", ""));

@@ -16,6 +16,7 @@ constexpr char kConfigFileName[] = "DVBULLET.CFG";
 constexpr int kConfigExitCode = 99;
 
 DosHandle editHandle = kNoHandle;  // open from OpenConfigForEdit to SaveConfig
+ConfigRecord storedRecord{};       // the record's bytes as the last load read them
 
 // A field ends at its zero, or at its slot's end when the slot holds none.
 std::string ReadField(const ConfigRecord& record, std::size_t offset, std::size_t slot) {
@@ -26,12 +27,18 @@ std::string ReadField(const ConfigRecord& record, std::size_t offset, std::size_
     return text;
 }
 
-// Text, its zero, zeros to the slot's end; a text too long for its slot keeps
-// room for the zero, so a field never runs into the next one.
+// Text and its zero over the slot's old field; what is left of the old text
+// becomes zeros, the bytes after its zero stay. A text too long for its slot
+// keeps room for the zero, so a field never runs into the next one.
 void WriteField(ConfigRecord& record, std::size_t offset, std::size_t slot, const std::string& text) {
-    std::size_t length = text.size() < slot ? text.size() : slot - 1;
+    const std::size_t oldLength = ReadField(record, offset, slot).size();
+    const std::size_t length = text.size() < slot ? text.size() : slot - 1;
     for (std::size_t i = 0; i < slot; ++i) {
-        record[offset + i] = i < length ? static_cast<std::uint8_t>(text[i]) : 0;
+        if (i < length) {
+            record[offset + i] = static_cast<std::uint8_t>(text[i]);
+        } else if (i == length || i < oldLength) {
+            record[offset + i] = 0;
+        }
     }
 }
 
@@ -46,6 +53,7 @@ void TrimTrailingBlanks(std::string& text) {
 void ReadRecordInto(DosHandle handle) {
     ConfigRecord record{};
     DosReadAt(handle, 0, record.data(), record.size());
+    storedRecord = record;
     bulletinConfig = ParseConfigRecord(record);
     ApplyLoadRules(bulletinConfig);
 }
@@ -69,7 +77,11 @@ BulletinConfig ParseConfigRecord(const ConfigRecord& record) {
 }
 
 ConfigRecord ComposeConfigRecord(const BulletinConfig& config) {
-    ConfigRecord record{};
+    return ComposeConfigRecord(config, ConfigRecord{});
+}
+
+ConfigRecord ComposeConfigRecord(const BulletinConfig& config, const ConfigRecord& underneath) {
+    ConfigRecord record = underneath;
     WriteField(record, 0, kGameDirectorySlot, config.gameDirectory);
     WriteField(record, kAsciiPathOffset, kBulletinPathSlot, config.asciiBulletinPath);
     WriteField(record, kAnsiPathOffset, kBulletinPathSlot, config.ansiBulletinPath);
@@ -104,6 +116,7 @@ void OpenConfigForEdit(std::string& programPath) {
         if (handle == kNoHandle) FailWith("Unable to create Configuration File.\n");
         // A new file starts with three empty fields, the directory included.
         bulletinConfig = BulletinConfig{};
+        storedRecord = ConfigRecord{};
     }
     editHandle = handle;
 }
@@ -119,7 +132,7 @@ void LoadConfig(std::string& programPath) {
 
 void SaveConfig() {
     if (editHandle == kNoHandle) return;
-    ConfigRecord record = ComposeConfigRecord(bulletinConfig);
+    ConfigRecord record = ComposeConfigRecord(bulletinConfig, storedRecord);
     DosSeek(editHandle, 0);
     DosWrite(editHandle, record.data(), record.size());
     DosClose(editHandle);

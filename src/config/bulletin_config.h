@@ -37,6 +37,10 @@ BulletinConfig ParseConfigRecord(const ConfigRecord& record);
 // Each field's text, a zero and zeros to the slot's end; a text too long for
 // its slot is cut to the slot's size less one.
 ConfigRecord ComposeConfigRecord(const BulletinConfig& config);
+// The same over the record as it was read (`underneath`): each field's text
+// and its zero, zeros where the old text ran on, and the bytes that followed
+// the old text's zero kept, as the save writes them.
+ConfigRecord ComposeConfigRecord(const BulletinConfig& config, const ConfigRecord& underneath);
 // Trailing codes 1 to 32 removed from every field; the game directory made to
 // end in a backslash unless it already ends in a backslash or slash.
 void ApplyLoadRules(BulletinConfig& config);

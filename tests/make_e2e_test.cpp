@@ -368,6 +368,31 @@ TEST_F(MakeEndToEnd, AFailedWriteEnds95AndKeepsThePreviousBulletins) {
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "bull.txt", "dvbullet", "full.ans", "game"}));
 }
 
+// A bulletin marked read-only is kept as it is, as a file that cannot be
+// opened for writing: the run ends with 95 and neither bulletin is replaced.
+TEST_F(MakeEndToEnd, AReadOnlyBulletinEnds95AndIsKept) {
+    RunOptions options;
+    options.unprivileged = RunningAsRoot();
+    for (const char* name : {"bull.txt", "bull.ans"}) {
+        WriteFixtureGame(dir / "game", EdgeGame());
+        for (const auto& e : fs::directory_iterator(dir / "game")) chmod(e.path().c_str(), 0666);
+        chmod((dir / "game").c_str(), 0777);
+        chmod((dir / "DVBULLET.CFG").c_str(), 0666);
+        fs::remove(dir / "bull.txt");
+        fs::remove(dir / "bull.ans");
+        WriteFile(dir / name, "yesterday's bulletin\r\n");
+        chmod((dir / name).c_str(), 0444);
+        ProgramResult result = Make(options);
+        if (options.unprivileged && result.exitCode == 127 && result.err.empty()) {
+            GTEST_SKIP() << "an ordinary user cannot run the built program from this checkout";
+        }
+        EXPECT_EQ(result.exitCode, 95) << name << ": " << result.err;
+        EXPECT_NE(result.err.find(dir / name), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFile(dir / name), "yesterday's bulletin\r\n") << name;
+        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", name, "dvbullet", "game"})) << name;
+    }
+}
+
 // Game files are opened for writing too, so one marked read-only counts as
 // missing: the data and ship files end the run, the bank file is skipped.
 TEST_F(MakeEndToEnd, AReadOnlyGameFileCountsAsMissing) {

@@ -85,6 +85,12 @@ struct BulletinStream::State {
             if (fd < 0) error = errno;
             return fd >= 0;
         }
+        // A bulletin the operator cannot write (marked read-only) stays as it
+        // is: replacing it by a rename would get round its permissions.
+        if (target.exists && faccessat(AT_FDCWD, target.hostPath.c_str(), W_OK, AT_EACCESS) != 0) {
+            error = errno;
+            return false;
+        }
         std::string pattern = target.directory + "/." + target.name + ".XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');

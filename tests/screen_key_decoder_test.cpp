@@ -43,13 +43,15 @@ TEST(DecodeKeys, WholeSequencesAndBytes) {
         {"Ctrl+R, modifyOtherKeys", "\x1b[27;5;114~\x1b[114;5u", {KeyCtrlR, KeyCtrlR}},
         {"printable ASCII", "c:\\game\\ ~", {'c', ':', '\\', 'g', 'a', 'm', 'e', '\\', ' ', '~'}},
         {"UTF-8 to code page 437", "\xc3\xa9\xe2\x94\x8c\xc2\xa0\xe2\x88\x99", {0x82, 0xDA, 0xFF, 0xF9}},
-        {"UTF-8 not in code page 437", "\xe2\x82\xac" "a\xf0\x9f\x98\x80" "b", {'a', 'b'}},
+        // Keys with no name here are keys all the same: they end a wait.
+        {"UTF-8 not in code page 437", "\xe2\x82\xac" "a\xf0\x9f\x98\x80" "b", {KeyOther, 'a', KeyOther, 'b'}},
         {"broken UTF-8", "\x80" "a\xc3" "b\xff", {'a', 'b'}},
-        {"unknown CSI dropped whole", "\x1b[15~x\x1b[1;5A\x1b[?1;2c\x1b[200~y", {'x', 'y'}},
+        {"function and other unnamed keys", "\x1b[15~x\x1b[1;5A\x1b[6~\x1bOPq\x1b[24;2~",
+         {KeyOther, 'x', KeyOther, KeyOther, KeyOther, 'q', KeyOther}},
+        {"terminal reports dropped whole", "\x1b[?1;2c\x1b[200~y\x1b[201~\x1b[<0;3;4M", {'y'}},
         {"CSI with intermediates dropped", "\x1b[1 qz", {'z'}},
-        {"function keys in SS3 dropped", "\x1bOPq", {'q'}},
         {"Esc before another key", "\x1bx\x1b\x1b[A", {KeyEsc, 'x', KeyEsc, KeyUp}},
-        {"NUL and high controls dropped", Bytes({0, 0x1c, 0x1f, 'k'}), {'k'}},
+        {"Ctrl+Space and the controls past Ctrl+Z", Bytes({0, 0x1c, 0x1f, 'k'}), {KeyOther, KeyOther, KeyOther, 'k'}},
         {"broken-off CSI", "\x1b[1\rz", {KeyEnter, 'z'}},
     };
     for (const Case& c : cases) {
@@ -57,6 +59,17 @@ TEST(DecodeKeys, WholeSequencesAndBytes) {
         EXPECT_EQ(DecodeKeys(bytes, false), c.keys) << c.name;
         EXPECT_EQ(bytes, "") << c.name;
     }
+}
+
+// Where the terminal's Backspace sends 0x08, 0x7F is the Ctrl+Backspace.
+TEST(DecodeKeys, BackspaceFollowsTheByteTheTerminalSendsForIt) {
+    SetBackspaceByte(0x08);
+    std::string bytes = "\x08\x7f\x1b[127;5u";
+    std::vector<int> keys = DecodeKeys(bytes, false);
+    SetBackspaceByte(0x7F);
+    EXPECT_EQ(keys, (std::vector<int>{KeyBackspace, KeyCtrlBackspace, KeyCtrlBackspace}));
+    bytes = "\x7f\x08";
+    EXPECT_EQ(DecodeKeys(bytes, false), (std::vector<int>{KeyBackspace, KeyCtrlBackspace}));
 }
 
 TEST(DecodeKeys, IncompleteSequencesWaitForTheirRest) {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -155,6 +156,29 @@ TEST(Terminal, DrawsTakesKeysAndGivesTheTerminalBack) {
     std::string ending = out.substr(out.rfind("SECOND"));
     EXPECT_NE(ending.find("\x1b[?25h"), std::string::npos);    // cursor visible
     EXPECT_NE(ending.find("\x1b[?1049l"), std::string::npos);  // the terminal's own screen back
+}
+
+// A terminal whose Backspace sends 0x08 (its erase character says so) sends
+// 0x7F for Ctrl+Backspace.
+TEST(Terminal, BackspaceFollowsTheTerminalsEraseCharacter) {
+    PtyChild child(25, 80, [] {
+        termios settings{};
+        tcgetattr(STDIN_FILENO, &settings);
+        settings.c_cc[VERASE] = 0x08;
+        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+        TcxlInit();
+        WinOpen(2, 2, 6, 30, 0, 0x4F, 0x4F);
+        WinPrintf(0, 0, 0x4F, "READY");
+        int first = KeyWaitTimed(-1);
+        WinPrintf(1, 0, 0x4F, "ONE");
+        int second = KeyWaitTimed(-1);
+        ProgramExit(first != KeyBackspace ? 1 : second != KeyCtrlBackspace ? 2 : 0);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.WaitFor("READY"));
+    ASSERT_TRUE(child.TypeUntil("\x08", "ONE"));
+    ASSERT_TRUE(child.TypeUntil("\x7f", "\x1b[?1049l"));
+    EXPECT_EQ(ExitCode(child.Finish()), 0);
 }
 
 TEST(Terminal, NarrowerThanEightyColumnsEndsWith255) {

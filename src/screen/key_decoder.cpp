@@ -10,6 +10,9 @@ namespace {
 
 constexpr unsigned char kEsc = 0x1B;
 constexpr int kModifierNone = 1, kModifierShift = 2, kModifierCtrl = 5;  // xterm: 1 + bits
+constexpr int kPasteStart = 200, kPasteEnd = 201;                        // ESC [ 200 ~, ESC [ 201 ~
+
+unsigned char backspaceByte = 0x7F;
 
 // What one step of decoding found: a key (or a dropped sequence when `key`
 // is empty), the bytes it used, or that more bytes are needed.
@@ -99,9 +102,7 @@ std::optional<int> TildeKey(const Params& p) {
     }
 }
 
-std::optional<int> CsiKey(const std::string& params, char final) {
-    Params p = ParseParams(params);
-    if (p.tooMany) return std::nullopt;
+std::optional<int> NamedCsiKey(const Params& p, char final) {
     int modifier = p.count >= 2 ? p.at(1) : kModifierNone;
     switch (final) {
         case 'Z': return KeyShiftTab;
@@ -111,6 +112,15 @@ std::optional<int> CsiKey(const std::string& params, char final) {
             if (p.count >= 1 && p.at(0) > 1) return std::nullopt;
             return CursorKey(final, modifier);
     }
+}
+
+// A key, named or not; nothing for the terminal's own reports (they carry
+// private markers) and the brackets around pasted text.
+std::optional<int> CsiKey(const std::string& params, char final) {
+    Params p = ParseParams(params);
+    if (p.tooMany) return std::nullopt;
+    if (final == '~' && (p.at(0) == kPasteStart || p.at(0) == kPasteEnd)) return std::nullopt;
+    return NamedCsiKey(p, final).value_or(KeyOther);
 }
 
 // ESC [ parameters intermediates final.
@@ -139,8 +149,9 @@ Step DecodeCsi(const std::string& bytes, std::size_t start) {
 // ESC O final: the cursor keys in application mode.
 Step DecodeSs3(const std::string& bytes, std::size_t start) {
     if (start + 2 >= bytes.size()) return NeedMore();
-    std::optional<int> key = CursorKey(bytes[start + 2], kModifierNone);
-    return key ? Key(3, *key) : Dropped(3);
+    char final = bytes[start + 2];
+    if (final < 0x40 || final > 0x7E) return Dropped(2);  // broken off: the odd byte is read on its own
+    return Key(3, CursorKey(final, kModifierNone).value_or(KeyOther));
 }
 
 Step DecodeEscape(const std::string& bytes, std::size_t start, bool final) {
@@ -168,27 +179,30 @@ Step DecodeUtf8(const std::string& bytes, std::size_t start, bool final) {
         code = (code << 6) | (b & 0x3F);
     }
     int byte = UnicodeToCp437(code);
-    return byte >= 0 ? Key(length, byte) : Dropped(length);
+    return Key(length, byte >= 0 ? byte : KeyOther);
 }
 
 Step DecodeOne(const std::string& bytes, std::size_t start, bool final) {
     unsigned char b = static_cast<unsigned char>(bytes[start]);
+    if (b == backspaceByte) return Key(1, KeyBackspace);
     switch (b) {
         case kEsc: return DecodeEscape(bytes, start, final);
         case '\r': return Key(1, KeyEnter);
         case '\t': return Key(1, KeyTab);
         case '\n': return Key(1, KeyCtrlEnter);
-        case 0x7F: return Key(1, KeyBackspace);
-        case 0x08: return Key(1, KeyCtrlBackspace);
+        case 0x7F:
+        case 0x08: return Key(1, KeyCtrlBackspace);  // the one Backspace does not send
         default: break;
     }
     if (b >= 1 && b <= 26) return Key(1, b);
     if (b >= 0x20 && b < 0x7F) return Key(1, b);
     if (b >= 0x80) return DecodeUtf8(bytes, start, final);
-    return Dropped(1);  // NUL and the control bytes past Ctrl+Z
+    return Key(1, KeyOther);  // Ctrl+Space and the control bytes past Ctrl+Z
 }
 
 }  // namespace
+
+void SetBackspaceByte(unsigned char byte) { backspaceByte = byte; }
 
 std::vector<int> DecodeKeys(std::string& bytes, bool final) {
     std::vector<int> keys;

@@ -1,7 +1,8 @@
 #pragma once
 // Keys as one set of codes: a byte 0x20 to 0xFF (but 0x7F) is that code page
 // 437 character; 1 to 26 are the control letters Ctrl+A to Ctrl+Z (except
-// the ones named below); the named keys have codes from 0x100.
+// the ones named below); the named keys have codes from 0x100. Every key
+// pressed gives a code, so any key ends a wait.
 #include <memory>
 
 enum Key : int {
@@ -29,6 +30,7 @@ enum Key : int {
     KeyIns,
     KeyEsc,
     KeyCtrlEnter,
+    KeyOther,  // a key with no use here (a function key, a character code page 437 lacks)
 };
 
 // Discards keystrokes that are waiting.

@@ -5,6 +5,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "screen/cp437.h"
+#include "screen/key_decoder.h"
 #include "screen/terminal_colours.h"
 
 namespace {
@@ -78,6 +80,14 @@ chtype AlternateCharacter(unsigned char byte) {
         default: return static_cast<chtype>(static_cast<unsigned char>(Cp437AsciiLookAlike(byte)));
     }
     // clang-format on
+}
+
+// The terminal's erase character says what its Backspace sends.
+void LearnBackspace() {
+    termios settings{};
+    if (tcgetattr(STDIN_FILENO, &settings) != 0) return;
+    const unsigned char erase = settings.c_cc[VERASE];
+    if (erase == 0x08 || erase == 0x7F) SetBackspaceByte(erase);
 }
 
 void SetUpColours() {
@@ -150,6 +160,7 @@ void NoticeSizeChange() {
 
 TerminalStart StartTerminal(int& rows, int& columns) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalStart::NotATerminal;
+    LearnBackspace();
     // Only the character encoding is taken from the locale: numbers in the
     // bulletins must not follow the sysop's national formats.
     std::setlocale(LC_CTYPE, "");

@@ -44,7 +44,7 @@ void PrintAboutPage() {
         "this program was designed to work around any BBS program.",
         "Questions about this program are welcome.  Of my many",
         "addresses, this one is the most stable:",
-        "Pemberly, account 70417,2251 on the",
+        "Pemberly, account 555-0142 on the",
         "LanternLink Information Service.",
     };
     int row = 2;

@@ -44,14 +44,26 @@ TEST(DecodeKeys, WholeSequencesAndBytes) {
         {"printable ASCII", "c:\\game\\ ~", {'c', ':', '\\', 'g', 'a', 'm', 'e', '\\', ' ', '~'}},
         {"UTF-8 to code page 437", "\xc3\xa9\xe2\x94\x8c\xc2\xa0\xe2\x88\x99", {0x82, 0xDA, 0xFF, 0xF9}},
         // Keys with no name here are keys all the same: they end a wait.
-        {"UTF-8 not in code page 437", "\xe2\x82\xac" "a\xf0\x9f\x98\x80" "b", {KeyOther, 'a', KeyOther, 'b'}},
-        {"broken UTF-8", "\x80" "a\xc3" "b\xff", {'a', 'b'}},
-        {"function and other unnamed keys", "\x1b[15~x\x1b[1;5A\x1b[6~\x1bOPq\x1b[24;2~",
+        {"UTF-8 not in code page 437",
+         "\xe2\x82\xac"
+         "a\xf0\x9f\x98\x80"
+         "b",
+         {KeyOther, 'a', KeyOther, 'b'}},
+        {"broken UTF-8",
+         "\x80"
+         "a\xc3"
+         "b\xff",
+         {'a', 'b'}},
+        {"function and other unnamed keys",
+         "\x1b[15~x\x1b[1;5A\x1b[6~\x1bOPq\x1b[24;2~",
          {KeyOther, 'x', KeyOther, KeyOther, KeyOther, 'q', KeyOther}},
         {"terminal reports dropped whole", "\x1b[?1;2c\x1b[200~y\x1b[201~\x1b[<0;3;4M", {'y'}},
         {"CSI with intermediates dropped", "\x1b[1 qz", {'z'}},
-        {"Esc before another key", "\x1bx\x1b\x1b[A", {KeyEsc, 'x', KeyEsc, KeyUp}},
-        {"Ctrl+Space and the controls past Ctrl+Z", Bytes({0, 0x1c, 0x1f, 'k'}), {KeyOther, KeyOther, KeyOther, 'k'}},
+        {"Alt with a character is no Esc", "\x1bx\x1b\x1b[A", {KeyOther, KeyEsc, KeyUp}},
+        {"Esc before a control key", "\x1b\r", {KeyEsc, KeyEnter}},
+        {"Ctrl+Space and the controls past Ctrl+Z",
+         Bytes({0, 0x1c, 0x1f, 'k'}),
+         {KeyOther, KeyOther, KeyOther, 'k'}},
         {"broken-off CSI", "\x1b[1\rz", {KeyEnter, 'z'}},
     };
     for (const Case& c : cases) {
@@ -91,10 +103,8 @@ TEST(DecodeKeys, IncompleteSequencesWaitForTheirRest) {
 
 TEST(DecodeKeys, AtTheEndALoneEscIsTheEscKey) {
     const Case cases[] = {
-        {"lone ESC", "\x1b", {KeyEsc}},
-        {"ESC [", "\x1b[", {KeyEsc, '['}},
-        {"ESC O", "\x1bO", {KeyEsc, 'O'}},
-        {"cut-off CSI", "\x1b[1;", {KeyEsc, '[', '1', ';'}},
+        {"lone ESC", "\x1b", {KeyEsc}},        {"ESC [", "\x1b[", {KeyEsc, '['}},
+        {"ESC O", "\x1bO", {KeyEsc, 'O'}},     {"cut-off CSI", "\x1b[1;", {KeyEsc, '[', '1', ';'}},
         {"cut-off UTF-8", "a\xe2\x94", {'a'}},
     };
     for (const Case& c : cases) {

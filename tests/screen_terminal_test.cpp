@@ -1,7 +1,6 @@
 // The screen layer on a real terminal: a child runs on a pseudo-terminal
 // while the test reads what it draws and types keys at it.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -61,13 +60,16 @@ public:
     bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 5000ms) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (output_.find(text) == std::string::npos) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
         }
         return true;
     }
 
-    void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
 
     // Types a key until `marker` shows that the child took it: a key typed
     // before the child's wait has begun is discarded by that wait.
@@ -137,7 +139,7 @@ TEST(Terminal, DrawsTakesKeysAndGivesTheTerminalBack) {
     child.Type("x");
     ASSERT_TRUE(child.WaitFor("SECOND"));
     ASSERT_TRUE(child.TypeUntil("\x1b[13;5u", "ONE"));
-    ASSERT_TRUE(child.TypeUntil("\x1b", "TWO"));  // Esc alone, not the start of a sequence
+    ASSERT_TRUE(child.TypeUntil("\x1b", "TWO"));              // Esc alone, not the start of a sequence
     ASSERT_TRUE(child.TypeUntil("\xc3\xa9", "\x1b[?1049l"));  // the last key ends the program
     EXPECT_EQ(ExitCode(child.Finish()), 40);
 
@@ -189,6 +191,18 @@ TEST(Terminal, NarrowerThanEightyColumnsEndsWith255) {
     ASSERT_TRUE(child.started());
     EXPECT_EQ(ExitCode(child.Finish()), 255);
     EXPECT_NE(child.output().find("Unsupported 40-column video mode -- exiting!\a"), std::string::npos);
+}
+
+TEST(Terminal, ADumbTerminalRunsAsWithoutOne) {
+    // No cursor addressing: windows cannot be shown, so nothing is drawn and
+    // no key is waited for, as in a scheduled job.
+    PtyChild child(25, 80, [] {
+        setenv("TERM", "dumb", 1);
+        TcxlInit();
+        ProgramExit(!TerminalActive() && KeyWaitTimed(1500) == -1 ? 0 : 1);
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(ExitCode(child.Finish()), 0);
 }
 
 TEST(Terminal, LargerTerminalGivesALargerScreen) {

@@ -160,6 +160,9 @@ Step DecodeEscape(const std::string& bytes, std::size_t start, bool final) {
         char next = bytes[start + 1];
         if (next == '[') step = DecodeCsi(bytes, start);
         else if (next == 'O') step = DecodeSs3(bytes, start);
+        // Alt with a character arrives as ESC and the character at once; a PC
+        // form takes no Alt keys, so it must not read as Esc.
+        else if (next >= 0x20 && next < 0x7F) return Key(2, KeyOther);
         else return Key(1, KeyEsc);  // Esc, then whatever follows on its own
     }
     if (step.incomplete && final) return Key(1, KeyEsc);

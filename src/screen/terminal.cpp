@@ -156,6 +156,14 @@ void NoticeSizeChange() {
     }
 }
 
+// A string capability of the terminal, or null when it has none.
+const char* StringCapability(const char* name) {
+    char* value = tigetstr(name);
+    // curses gives (char*)-1 for a capability that is not a string.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
 }  // namespace
 
 TerminalStart StartTerminal(int& rows, int& columns) {
@@ -168,6 +176,14 @@ TerminalStart StartTerminal(int& rows, int& columns) {
     terminalScreen = newterm(nullptr, stdout, stdin);
     if (!terminalScreen) return TerminalStart::NotATerminal;
     set_term(terminalScreen);
+    if (!StringCapability("cup")) {
+        // A terminal that cannot place the cursor (a dumb one) cannot show
+        // windows: run as without a terminal.
+        endwin();
+        delscreen(terminalScreen);
+        terminalScreen = nullptr;
+        return TerminalStart::NotATerminal;
+    }
     getmaxyx(stdscr, rows, columns);
     if (columns < 80) {
         endwin();
@@ -218,10 +234,7 @@ void StopTerminal() {
     curs_set(1);
     endwin();
     // The cursor in its normal shape, even if curses thinks it already is.
-    char* normalCursor = tigetstr("cnorm");
-    // curses gives (char*)-1 for a capability that is not a string.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (normalCursor && normalCursor != reinterpret_cast<char*>(-1)) WriteToTerminal(normalCursor);
+    if (const char* normalCursor = StringCapability("cnorm")) WriteToTerminal(normalCursor);
     WriteToTerminal(kModifyOtherKeysOff);
 }
 

@@ -1,10 +1,8 @@
 #include "config/bulletin_config.h"
 
-#include <cstdio>
 
 #include "host/dos_file.h"
 #include "screen/tcxl_init.h"
-#include "screen/terminal.h"
 
 BulletinConfig bulletinConfig;
 
@@ -61,8 +59,7 @@ void ReadRecordInto(DosHandle handle) {
 // No window is open yet, but on a terminal the screen is: give it back
 // first, or the message goes down with the screen it was written on.
 void FailWith(const char* message) {
-    StopTerminal();
-    std::fputs(message, stdout);
+    ScreenWriteOutput(message);
     ProgramExit(kConfigExitCode);
 }
 

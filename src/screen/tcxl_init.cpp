@@ -18,20 +18,30 @@ namespace {
 
 bool initialised = false;
 bool exitHandlingInstalled = false;
-std::vector<std::string> heldErrorLines;
+// What was written for standard output or error while the terminal was up,
+// in the order written.
+struct HeldText {
+    std::FILE* stream;
+    std::string text;
+};
+std::vector<HeldText> heldTexts;
 
-void WriteErrorLine(const std::string& line) {
-    std::fputs(line.c_str(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+void WriteText(std::FILE* stream, const std::string& text) {
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+void WriteOrHold(std::FILE* stream, const std::string& text) {
+    if (TerminalIsUp()) heldTexts.push_back({stream, text});
+    else WriteText(stream, text);
 }
 
 // Ends the terminal session and lets out what was held back meanwhile.
 void GiveTerminalBack() {
     StopTerminal();
-    std::vector<std::string> lines;
-    lines.swap(heldErrorLines);
-    for (const std::string& line : lines) WriteErrorLine(line);
+    std::vector<HeldText> texts;
+    texts.swap(heldTexts);
+    for (const HeldText& held : texts) WriteText(held.stream, held.text);
 }
 
 void OnExit() { GiveTerminalBack(); }
@@ -84,13 +94,9 @@ void TcxlInit() {
 
 bool TerminalActive() { return TerminalIsUp(); }
 
-void ScreenLogError(const std::string& line) {
-    if (TerminalIsUp()) {
-        heldErrorLines.push_back(line);
-    } else {
-        WriteErrorLine(line);
-    }
-}
+void ScreenLogError(const std::string& line) { WriteOrHold(stderr, line + "\n"); }
+
+void ScreenWriteOutput(const std::string& text) { WriteOrHold(stdout, text); }
 
 void ProgramExit(int code) {
     GiveTerminalBack();

@@ -23,6 +23,9 @@ bool TerminalActive();
 // Writes a line for standard error: at once without a terminal, held until
 // the terminal has been given back otherwise.
 void ScreenLogError(const std::string& line);
+// Writes `text` to standard output the same way: held while the terminal is
+// up, so it is still there once the terminal has been given back.
+void ScreenWriteOutput(const std::string& text);
 
 // Ends the program with `code` after giving the terminal back and flushing
 // what was written (also what atexit handlers flush).

@@ -1,6 +1,5 @@
 #include "config/bulletin_config.h"
 
-
 #include "host/dos_file.h"
 #include "screen/tcxl_init.h"
 

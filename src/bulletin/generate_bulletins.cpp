@@ -21,29 +21,10 @@ constexpr int kNoDataFileExit = 99;
 constexpr int kNoShipFileExit = 98;
 constexpr int kBulletinFailedExit = 95;
 
-// Opens one game file of the game directory; kNoHandle, with `error`, when it
-// cannot be opened for reading and writing.
-DosHandle OpenGameFile(const std::string& name, std::string& path, int& error) {
-    path = bulletinConfig.gameDirectory + name;
-    return DosOpen(path, error);
-}
-
-void OpenRequiredGameFile(const std::string& name, DosHandle& handle, int exitCode) {
-    std::string path;
-    int error = 0;
-    handle = OpenGameFile(name, path, error);
-    if (handle == kNoHandle) {
-        ReportFileError(path, error);
-        ProgramExit(exitCode);
-    }
-}
-
 void OpenGameFiles() {
-    OpenRequiredGameFile("DVDATA.DAT", gameFiles.dataFile, kNoDataFileExit);
-    OpenRequiredGameFile("SHIPFILE.DAT", gameFiles.shipFile, kNoShipFileExit);
-    std::string path;
-    int error = 0;
-    gameFiles.bankFile = OpenGameFile("ZADUVIVE.DAT", path, error);  // absent: no bank balances
+    gameFiles.dataFile = OpenRequiredGameFile("DVDATA.DAT", kNoDataFileExit);
+    gameFiles.shipFile = OpenRequiredGameFile("SHIPFILE.DAT", kNoShipFileExit);
+    gameFiles.bankFile = OpenGameFile("ZADUVIVE.DAT");  // absent: no bank balances
 }
 
 [[noreturn]] void BulletinFailed(const BulletinStream& stream, int error) {

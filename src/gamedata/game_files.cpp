@@ -1,3 +1,23 @@
 #include "gamedata/game_files.h"
 
+#include "config/bulletin_config.h"
+#include "screen/tcxl_init.h"
+#include "shell/file_error_report.h"
+
 GameFiles gameFiles;
+
+DosHandle OpenGameFile(const std::string& name) {
+    int error = 0;
+    return DosOpen(bulletinConfig.gameDirectory + name, error);
+}
+
+DosHandle OpenRequiredGameFile(const std::string& name, int exitCode) {
+    const std::string path = bulletinConfig.gameDirectory + name;
+    int error = 0;
+    const DosHandle handle = DosOpen(path, error);
+    if (handle == kNoHandle) {
+        ReportFileError(path, error);
+        ProgramExit(exitCode);
+    }
+    return handle;
+}

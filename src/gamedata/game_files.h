@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "host/dos_file.h"
 
 // The open game files of a bulletin run; the bank file may be absent.
@@ -9,3 +11,11 @@ struct GameFiles {
 };
 
 extern GameFiles gameFiles;
+
+// Opens `name` in the configured game directory for reading and writing, as
+// every game file is opened; kNoHandle when it cannot be.
+DosHandle OpenGameFile(const std::string& name);
+
+// The same for a file the run cannot do without: a failure is reported with
+// the path tried and ends the program with `exitCode`.
+DosHandle OpenRequiredGameFile(const std::string& name, int exitCode);

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "config/bulletin_config.h"
+#include "gamedata/game_files.h"
 #include "gamedata/game_totals.h"
 #include "host/dos_file.h"
 #include "screen/keyboard.h"
 #include "screen/tcxl_init.h"
 #include "screen/window.h"
-#include "shell/file_error_report.h"
 
 std::array<ShipTypeName, kShipTypeCount> shipTypeTable;
 int gameVersion = 0;
@@ -46,19 +46,8 @@ constexpr ColourCode kColourCodes[] = {
 };
 constexpr std::size_t kBlinkBlueIndex = 16;  // "~q", which the ANSI form converts second
 
-DosHandle OpenGameFile(const std::string& name, int exitCode) {
-    const std::string path = bulletinConfig.gameDirectory + name;
-    int error = 0;
-    const DosHandle handle = DosOpen(path, error);
-    if (handle == kNoHandle) {
-        ReportFileError(path, error);
-        ProgramExit(exitCode);
-    }
-    return handle;
-}
-
 std::uint8_t ReadVersionByte() {
-    const DosHandle overlay = OpenGameFile("DREVIK.OVR", kExitNoOverlay);
+    const DosHandle overlay = OpenRequiredGameFile("DREVIK.OVR", kExitNoOverlay);
     std::uint8_t versionByte = 0;  // an overlay too short for it is an unknown version
     DosReadAt(overlay, kVersionByteOffset, &versionByte, 1);
     DosClose(overlay);
@@ -127,7 +116,7 @@ const ShipTypeName& ShipTypeFor(int shipType) {
 
 void ProbeInstallation() {
     SetGameVersion(ReadVersionByte());
-    const DosHandle executable = OpenGameFile("DREVIK.EXE", kExitNoExecutable);
+    const DosHandle executable = OpenRequiredGameFile("DREVIK.EXE", kExitNoExecutable);
     LoadShipTypeNames(executable);
     gameTotals = {};
     DosClose(executable);

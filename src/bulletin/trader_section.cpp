@@ -17,18 +17,6 @@ constexpr std::int64_t kFirstTraderOffset = kFirstTrader * static_cast<std::int6
 constexpr int kTraderRecords = kLastTrader - kFirstTrader + 1;
 constexpr int kNameWidth = 30;
 
-// Reads one record at the current position; what a short file lacks reads as
-// zero bytes, an empty slot.
-void ReadNextRecord(DataRecordBytes& bytes) {
-    bytes.fill(0);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        long n = DosRead(gameFiles.dataFile, bytes.data() + got, bytes.size() - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-}
-
 // The active traders, one entry each, in file order.
 std::vector<RankEntry> ListTraders() {
     std::vector<RankEntry> ranking;
@@ -36,7 +24,7 @@ std::vector<RankEntry> ListTraders() {
     DataRecordBytes bytes{};
     DosSeek(gameFiles.dataFile, kFirstTraderOffset);
     for (int record = kFirstTrader; record <= kLastTrader; ++record) {
-        ReadNextRecord(bytes);
+        ReadNextRecord(gameFiles.dataFile, bytes);
         PlayerRecord player = DecodePlayerRecord(bytes);
         if (player.activeFlag != 0) {
             ranking.push_back({player.rank, static_cast<std::int16_t>(record)});

@@ -29,12 +29,12 @@ void ReadRecordAt(DosHandle handle, std::int64_t offset, std::array<std::uint8_t
 
 // The next record at the current position; at the end of the file the
 // bytes it does not hold stay zero.
+}  // namespace
+
 void ReadNextRecord(DosHandle handle, DataRecordBytes& buffer) {
     buffer.fill(0);
     DosRead(handle, buffer.data(), buffer.size());
 }
-
-}  // namespace
 
 TraderData LoadTrader(int traderNumber) {
     TraderData trader;

@@ -3,6 +3,11 @@
 // handles of gameFiles.
 #include "gamedata/game_totals.h"
 #include "gamedata/records.h"
+#include "host/dos_file.h"
+
+// Reads the data file's next record at the handle's position; what a file
+// cut short lacks reads as zero bytes, never as an earlier record's.
+void ReadNextRecord(DosHandle handle, DataRecordBytes& buffer);
 
 TraderData LoadTrader(int traderNumber);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/dos_file.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -130,8 +131,8 @@ TEST_F(BulletinStreamFile, DosPathsAreResolvedWithoutRegardToCase) {
 TEST_F(BulletinStreamFile, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
     fs::create_directory(dir / "real");
     WriteFile(dir / "real/bulletin.ans", "old");
-    fs::create_symlink("real/bulletin.ans", dir / "hop");      // relative to its directory
-    fs::create_symlink(dir / "hop", dir / "link.ans");         // a chain of two
+    fs::create_symlink("real/bulletin.ans", dir / "hop");  // relative to its directory
+    fs::create_symlink(dir / "hop", dir / "link.ans");     // a chain of two
     fs::create_symlink(dir / "real/not-yet.ans", dir / "dangling.ans");
     BulletinStream linked, dangling;
     int error = 0;
@@ -196,6 +197,44 @@ TEST_F(BulletinStreamFile, AFailedWriteLeavesThePreviousBulletinAndNoNewFile) {
     stream.Discard();
     EXPECT_EQ(ReadFile(target), "previous bulletin");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.txt"});
+}
+
+// A share that is not ready for the first write of a bulletin.
+int writeFailuresLeft = 0;
+int FailFirstWrite(DosOperation operation, const std::string&) {
+    if (operation != DosOperation::Write || writeFailuresLeft == 0) return 0;
+    --writeFailuresLeft;
+    return EIO;
+}
+CriticalChoice AnswerRetry(DosOperation, int) { return CriticalChoice::Retry; }
+CriticalChoice AnswerFail(DosOperation, int) { return CriticalChoice::Fail; }
+
+TEST_F(BulletinStreamFile, ADeviceNotReadyOnWriteIsRetriedOrFailsAsTheOperatorAnswers) {
+    const std::string target = dir / "bull.ans";
+    WriteFile(target, "previous bulletin");
+    SetDosFaultInjector(FailFirstWrite);
+    int error = 0;
+
+    SetCriticalErrorHandler(AnswerRetry);
+    writeFailuresLeft = 1;
+    BulletinStream retried;
+    ASSERT_TRUE(retried.Create(target, BulletinStream::Mode::Binary, error));
+    EXPECT_TRUE(WriteAll(retried, "new bulletin", error)) << error;
+    EXPECT_EQ(writeFailuresLeft, 0);
+    EXPECT_EQ(ReadFile(target), "new bulletin");
+
+    SetCriticalErrorHandler(AnswerFail);
+    writeFailuresLeft = 1;
+    BulletinStream failed;
+    ASSERT_TRUE(failed.Create(target, BulletinStream::Mode::Binary, error));
+    EXPECT_FALSE(WriteAll(failed, "newer bulletin", error));
+    EXPECT_EQ(error, EIO);
+    failed.Discard();
+    EXPECT_EQ(ReadFile(target), "new bulletin");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
+
+    SetDosFaultInjector(nullptr);
+    SetCriticalErrorHandler(nullptr);
 }
 
 TEST_F(BulletinStreamFile, ATargetThatCannotBeCreatedGivesItsReason) {

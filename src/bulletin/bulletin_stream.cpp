@@ -58,17 +58,8 @@ struct BulletinStream::State {
     bool discarded = false;
 
     void FlushPending() {
-        std::string_view rest = pending;
-        while (!rest.empty() && error == 0) {
-            ssize_t n = write(fd, rest.data(), rest.size());
-            if (n < 0) {
-                int failure = errno;
-                if (failure != EINTR && !RetryAfterCriticalError(DosOperation::Write, failure))
-                    error = failure;
-                continue;
-            }
-            rest.remove_prefix(static_cast<std::size_t>(n));
-        }
+        const std::string& path = newPath.empty() ? target.hostPath : newPath;
+        if (error == 0 && DosWriteDescriptor(fd, path, pending.data(), pending.size()) < 0) error = errno;
         pending.clear();
     }
 

@@ -89,10 +89,10 @@ OpenFile* Find(DosHandle handle) {
     return found == openFiles.end() ? nullptr : &found->second;
 }
 
-// One positioned system call, retried as the critical-error handler says.
+// One read or write system call, retried as the critical-error handler says.
 template <typename Syscall>
-long PositionedCall(DosOperation operation, const OpenFile& file, Syscall syscall) {
-    return WithCriticalErrors(operation, file.hostPath, [&] {
+long TransferCall(DosOperation operation, const std::string& hostPath, Syscall syscall) {
+    return WithCriticalErrors(operation, hostPath, [&] {
         ssize_t result;
         do {
             result = syscall();
@@ -107,7 +107,7 @@ bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t offset) {
     file.blockStart = offset;
     std::size_t got = 0;
     while (got < kReadAheadSize) {
-        long n = PositionedCall(DosOperation::Read, file, [&] {
+        long n = TransferCall(DosOperation::Read, file.hostPath, [&] {
             return pread(handle, file.block.data() + got, kReadAheadSize - got,
                          static_cast<off_t>(offset + got));
         });
@@ -223,12 +223,24 @@ long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        long n = PositionedCall(DosOperation::Write, *file, [&] {
+        long n = TransferCall(DosOperation::Write, file->hostPath, [&] {
             return pwrite(handle, bytes + done, count - done, static_cast<off_t>(file->position));
         });
         if (n < 0) return -1;
         done += static_cast<std::size_t>(n);
         file->position += n;
+    }
+    return static_cast<long>(done);
+}
+
+long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count) {
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        long n = TransferCall(DosOperation::Write, hostPath,
+                              [&] { return write(fd, bytes + done, count - done); });
+        if (n < 0) return -1;
+        done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);
 }

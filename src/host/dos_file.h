@@ -54,6 +54,11 @@ void SetCriticalErrorHandler(CriticalErrorHandler handler);
 // critical error was met and the operator asked to retry the call.
 bool RetryAfterCriticalError(DosOperation operation, int error);
 
+// Writes all `count` bytes to a descriptor opened outside this layer (a
+// bulletin file at `hostPath`), with DosWrite's critical-error handling and
+// fault seam. Gives `count`, or -1 with errno set.
+long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count);
+
 // Test seam: a hook that can make any call fail with an error of its choice
 // before it reaches the host (return 0 to let the call through).
 using DosFaultInjector = int (*)(DosOperation operation, const std::string& hostPath);

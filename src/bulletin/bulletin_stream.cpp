@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bulletin/bulletin_target.h"
+#include "bulletin/section_format.h"
 #include "bulletin/unfinished_files.h"
 #include "host/dos_file.h"
 
@@ -151,26 +152,11 @@ void BulletinStream::Write(std::string_view text) {
 }
 
 void BulletinStream::Printf(const char* format, ...) {
-    char small[512];
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(small, sizeof small, format, args);
+    const std::string text = FormatTextList(format, args);
     va_end(args);
-    if (length < 0) {
-        va_end(again);
-        return;
-    }
-    if (static_cast<std::size_t>(length) < sizeof small) {
-        Write(std::string_view(small, static_cast<std::size_t>(length)));
-    } else {
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), format, again);
-        text.resize(static_cast<std::size_t>(length));
-        Write(text);
-    }
-    va_end(again);
+    Write(text);
 }
 
 bool BulletinStream::Finish(int& error) {

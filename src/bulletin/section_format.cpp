@@ -5,16 +5,21 @@
 
 #include "bulletin/number_format.h"
 
-std::string FormatSectionText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string FormatTextList(const char* format, va_list args) {
     va_list again;
     va_copy(again, args);
     const int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
     std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
     va_end(again);
+    return text;
+}
+
+std::string FormatSectionText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTextList(format, args);
+    va_end(args);
     return text;
 }
 

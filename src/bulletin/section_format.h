@@ -1,10 +1,13 @@
 #pragma once
 // Texts of the general sections, built with printf conversions.
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
 // The formatted text, however long it turns out.
 std::string FormatSectionText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same from a va_list (the bulletin streams' Printf).
+std::string FormatTextList(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // An amount in whole credits ("%.0f", or "%18.0f" with a field width of 18;
 // 0 means no field width), grouped in thousands and padded to `padWidth`.

@@ -216,33 +216,38 @@ long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t 
     return n;
 }
 
+namespace {
+
+// Writes all `count` bytes, `writeFrom(done)` writing what is left after the
+// first `done`; -1 with errno set on a failure.
+template <typename WriteFrom>
+long WriteAll(const std::string& hostPath, std::size_t count, WriteFrom writeFrom) {
+    std::size_t done = 0;
+    while (done < count) {
+        long n = TransferCall(DosOperation::Write, hostPath, [&] { return writeFrom(done); });
+        if (n < 0) return -1;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+}  // namespace
+
 long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
     OpenFile* file = Find(handle);
     if (!file) return -1;
     file->block.clear();  // what was read ahead may be stale now
     const auto* bytes = static_cast<const unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        long n = TransferCall(DosOperation::Write, file->hostPath, [&] {
-            return pwrite(handle, bytes + done, count - done, static_cast<off_t>(file->position));
-        });
-        if (n < 0) return -1;
-        done += static_cast<std::size_t>(n);
-        file->position += n;
-    }
-    return static_cast<long>(done);
+    long written = WriteAll(file->hostPath, count, [&](std::size_t done) {
+        return pwrite(handle, bytes + done, count - done, static_cast<off_t>(file->position + done));
+    });
+    if (written > 0) file->position += written;
+    return written;
 }
 
 long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        long n = TransferCall(DosOperation::Write, hostPath,
-                              [&] { return write(fd, bytes + done, count - done); });
-        if (n < 0) return -1;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(done);
+    return WriteAll(hostPath, count, [&](std::size_t done) { return write(fd, bytes + done, count - done); });
 }
 
 bool DosSeek(DosHandle handle, std::int64_t offset) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "screen/window.h"
+#include "shell/program_heading.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ void Notify() {
 
 void OpenProgressWindow() {
     WinOpenCentred(3, 0, 0, 8, 60, 0x80, 0x0F, 0x0F);
-    WinPrintCentred(0, 0x0E, "Drevik Bulletin Generator v 1.20 (Make Bulletin)");
-    WinPrintf(0, 31, 0x8C, "v 1.20");  // over the title's own version text
-    WinPrintCentred(1, 0x0A, "By Pemberly");
+    PrintProgramHeading("Make Bulletin", 59);  // the window is 61 columns wide
     for (const StepLabel& step : kSteps) ShowWaiting(step);
 }
 

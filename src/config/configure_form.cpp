@@ -8,6 +8,7 @@
 #include "screen/form_picture.h"
 #include "screen/form_view.h"
 #include "screen/window.h"
+#include "shell/program_heading.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ void OpenWindows() {
     WinOpen(0, 0, 4, 30, 0x80, 0x4F, 0x4F);
     WinPrintCentred(1, 0x4F, "Configure");
     WinOpenCentred(3, 0, 0, 8, 79, 0x80, 0x0F, 0x0F);
-    WinPrintCentred(0, 0x0E, "Drevik Bulletin Generator v 1.20 (Configure)");
-    WinPrintf(0, 43, 0x8C, "v 1.20");
-    WinPrintCentred(1, 0x0A, "By Pemberly");
+    PrintProgramHeading("Configure", 78);  // the main window is 80 columns wide
     WinPrintf(3, 1, kLabelAttr, "Drevik Directory:");
     WinPrintf(4, 1, kLabelAttr, "ASCII Bulletin File:");
     WinPrintf(5, 1, kLabelAttr, "ANSI Bulletin File:");

@@ -4,6 +4,7 @@
 
 #include "screen/keyboard.h"
 #include "screen/window.h"
+#include "shell/program_heading.h"
 
 namespace {
 
@@ -11,19 +12,7 @@ constexpr int kPageTicks = 1500;
 constexpr int kInnerWidth = 69;  // the window is 71 columns wide
 constexpr int kLastRow = 10;
 
-constexpr char kTitle[] = "Drevik Bulletin Generator v 1.20 (Help)";
-constexpr char kVersion[] = "v 1.20";
 constexpr char kPrompt[] = "Press a key when ready.";
-
-// Prints the version once more over the title's own characters, blinking.
-void PrintHeading() {
-    const std::string title = kTitle;
-    WinPrintCentred(0, 0x0E, title);
-    const int titleColumn = kInnerWidth / 2 - static_cast<int>(title.size()) / 2;
-    const int versionColumn = titleColumn + static_cast<int>(title.find(kVersion));
-    WinPrintf(0, versionColumn, 0x8C, "%s", kVersion);
-    WinPrintCentred(1, 0x0A, "By Pemberly");
-}
 
 void PrintUsagePage() {
     WinPrintf(2, 2, 0x0C, "DVBULLET [/HELP] [/CONFIGURE] [/MAKE]");
@@ -62,7 +51,7 @@ void WaitForReader() {
 
 void ShowHelpScreen() {
     WinOpenCentred(3, 0, 0, 12, 70, 0x80, 0x0A, 0x0F);
-    PrintHeading();
+    PrintProgramHeading("Help", kInnerWidth);
     PrintUsagePage();
     WaitForReader();
 

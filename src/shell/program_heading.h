@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// The heading of the windows that carry the program's name and version:
+// "Drevik Bulletin Generator v 1.20 (<mode>)" centred on row 0 in yellow, its
+// version text printed once more over itself in blinking light red, and the
+// author centred on row 1. `innerWidth` is the inside width of the active
+// window, which the centring of the title follows.
+void PrintProgramHeading(const std::string& mode, int innerWidth);

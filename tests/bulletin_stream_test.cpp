@@ -1,17 +1,24 @@
 #include "bulletin/bulletin_stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bulletin/folder_lock.h"
+#include "bulletin/unfinished_names.h"
 #include "host/dos_file.h"
+#include "host/process_start.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -282,11 +289,12 @@ TEST_F(BulletinStreamFile, SharesTargetWithSeesThroughLinks) {
     EXPECT_FALSE(a.SharesTargetWith(c));
 }
 
-// An end of the program before the bulletins are put in place removes the
-// new files: through exit() and through a termination signal.
-TEST_F(BulletinStreamFile, AnEarlyEndRemovesUnfinishedFiles) {
+// An end of the program before the bulletins are put in place leaves none
+// of the new files: through exit(), a termination signal, and SIGKILL, which
+// no handler sees: the new file has no name until the bulletin is complete.
+TEST_F(BulletinStreamFile, AnEarlyEndLeavesNoUnfinishedFile) {
     WriteFile(dir / "bull.txt", "previous");
-    for (int how : {0, SIGTERM}) {
+    for (int how : {0, SIGTERM, SIGKILL}) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -311,6 +319,137 @@ TEST_F(BulletinStreamFile, AnEarlyEndRemovesUnfinishedFiles) {
         EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.txt"}) << "ended by " << how;
         EXPECT_EQ(ReadFile(dir / "bull.txt"), "previous");
     }
+}
+
+// A bulletin no one may write is kept as it is, also when root runs the
+// program; an append-only folder keeps its bulletin too.
+TEST_F(BulletinStreamFile, AReadOnlyBulletinIsNeverReplaced) {
+    const std::string target = dir / "bull.ans";
+    WriteFile(target, "kept");
+    chmod(target.c_str(), 0444);
+    BulletinStream stream;
+    int error = 0;
+    EXPECT_FALSE(stream.Create(target, BulletinStream::Mode::Binary, error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(ReadFile(target), "kept");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
+}
+
+TEST_F(BulletinStreamFile, AnAppendOnlyFolderKeepsItsBulletin) {
+    fs::create_directory(dir / "plain");
+    WriteFile(dir / "plain/bull.txt", "kept");
+    if (std::system(("chattr +a " + dir / "plain" + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "needs root and a file system with the append-only attribute (chattr +a)";
+    BulletinStream stream;
+    int error = 0;
+    const bool created = stream.Create(dir / "plain/bull.txt", BulletinStream::Mode::Text, error);
+    std::system(("chattr -a " + dir / "plain").c_str());
+    EXPECT_FALSE(created);
+    EXPECT_EQ(error, EPERM);
+    EXPECT_EQ(Entries(dir / "plain"), std::vector<std::string>{"bull.txt"});
+}
+
+// A pipe is written in place. Nobody reading it fails the create at once,
+// and a reader that goes away fails the write, not the program (which
+// ignores SIGPIPE from its start).
+TEST_F(BulletinStreamFile, APipeWithoutAReaderFailsAndNeverWaits) {
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    BulletinStream unread;
+    int error = 0;
+    EXPECT_FALSE(unread.Create(pipe, BulletinStream::Mode::Binary, error));
+    EXPECT_EQ(error, ENXIO);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        IgnoreWriteSignals();
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        BulletinStream stream;
+        int failure = 0;
+        if (reader < 0 || !stream.Create(pipe, BulletinStream::Mode::Binary, failure)) _exit(1);
+        close(reader);
+        stream.Write("nobody reads this");
+        _exit(!stream.Finish(failure) && failure == EPIPE ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The previous bulletin is kept under a second name until both bulletins
+// are in place, and can be put back.
+TEST_F(BulletinStreamFile, ThePreviousBulletinCanBePutBack) {
+    const std::string target = dir / "bull.ans";
+    WriteFile(target, "previous");
+    BulletinStream replaced, fresh;
+    int error = 0;
+    ASSERT_TRUE(replaced.Create(target, BulletinStream::Mode::Binary, error));
+    ASSERT_TRUE(fresh.Create(dir / "new.ans", BulletinStream::Mode::Binary, error));
+    for (BulletinStream* stream : {&replaced, &fresh}) {
+        stream->Write("new");
+        ASSERT_TRUE(stream->Finish(error) && stream->KeepPrevious(error) && stream->Install(error)) << error;
+    }
+    EXPECT_EQ(ReadFile(target), "new");
+    replaced.PutPreviousBack();
+    fresh.PutPreviousBack();
+    EXPECT_EQ(ReadFile(target), "previous");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"}) << "a new bulletin with none before is gone";
+}
+
+TEST(UnfinishedNames, OnlyTheProgramsOwnMarkCounts) {
+    struct Case {
+        const char* entry;
+        bool ours;
+    } cases[] = {
+        {".bull.ans.dvbullet-Ab3dE9", true},   {".bull.ans.dvbullet-Ab3dE", false},
+        {".bull.ans.dvbullet-Ab3dE9x", false}, {".bull.ans.dvbullet-Ab3d.9", false},
+        {".bull.ans.backup", false},           {"bull.ans.dvbullet-Ab3dE9", false},
+        {".bull.txt.dvbullet-Ab3dE9", false},  {".BULL.ANS.dvbullet-Ab3dE9", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsUnfinishedNameOf(c.entry, "bull.ans"), c.ours) << c.entry;
+    BulletinTarget target;
+    target.directory = "/srv/bbs";
+    target.name = "bull.ans";
+    const std::string name = NewUnfinishedName(target);
+    ASSERT_TRUE(name.starts_with("/srv/bbs/")) << name;
+    EXPECT_TRUE(IsUnfinishedNameOf(name.substr(9), "bull.ans")) << name;
+}
+
+TEST_F(BulletinStreamFile, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
+    WriteFile(dir / "bull.ans", "bulletin");
+    WriteFile(dir / ".bull.ans.dvbullet-Ab3dE9", "left by a killed run");
+    WriteFile(dir / ".bull.ans.backup", "the sysop's own");
+    WriteFile(dir / ".bull.txt.dvbullet-Zz9Yy8", "another bulletin's");
+    fs::create_directory(dir / ".bull.ans.dvbullet-Dir123");
+    BulletinTarget target;
+    int error = 0;
+    ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.ans", target, error));
+    RemoveLeftoversOf(target);
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
+                                                              ".bull.txt.dvbullet-Zz9Yy8", "bull.ans"}));
+}
+
+TEST_F(BulletinStreamFile, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
+    fs::create_directory(dir / "out");
+    const int other = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    FolderLocks locks;
+    std::string blocked;
+    const auto start = std::chrono::steady_clock::now();
+    // The same folder by two paths is locked once, never waited for by itself.
+    EXPECT_FALSE(locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(blocked, dir / "out");
+    close(other);
+    EXPECT_TRUE(locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
+    // Held: another try from elsewhere must wait.
+    const int again = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);
+    locks.Unlock();
+    EXPECT_EQ(flock(again, LOCK_EX | LOCK_NB), 0);
+    close(again);
 }
 
 }  // namespace

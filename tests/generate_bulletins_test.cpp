@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "bulletin/progress_window.h"
 #include "config/bulletin_config.h"
 #include "gamedata/game_files.h"
+#include "host/host_call.h"
 #include "screen/screen_buffer.h"
 #include "screen/window.h"
 #include "support/bulletin_game_fixture.h"
@@ -152,6 +154,45 @@ TEST_F(GenerateBulletinsTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWind
     EXPECT_EQ(ReadFile(dir / "BULL.TXT").substr(0, 63),
               std::string(14, ' ') + "Drevik Trader Statistics : 03/07/07 02:05:09 PM\r\n");
     EXPECT_EQ(ReadFile(dir / "BULL.ANS").substr(0, 25), std::string(14, ' ') + "\x1b[0;32;40mD");
+}
+
+// The plain bulletin cannot take its place once the ANSI one has: the ANSI
+// bulletin goes back to what it was, so callers never see one new bulletin
+// beside one old one.
+int FailPlainRename(DosOperation operation, const std::string& hostPath) {
+    return operation == DosOperation::Rename && hostPath.ends_with("/BULL.TXT") ? EXDEV : 0;
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(GenerateBulletinsTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPlace) {
+    for (bool previous : {true, false}) {
+        std::filesystem::remove(dir / "BULL.TXT");
+        std::filesystem::remove(dir / "BULL.ANS");
+        if (previous) {
+            WriteFile(dir / "BULL.TXT", "yesterday's plain bulletin");
+            WriteFile(dir / "BULL.ANS", "yesterday's ANSI bulletin");
+        }
+        EXPECT_EXIT(
+            {
+                SetDosFaultInjector(FailPlainRename);
+                GenerateBulletins();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(95), "BULL.TXT");
+        if (previous) {
+            EXPECT_EQ(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
+            EXPECT_EQ(ReadFile(dir / "BULL.ANS"), "yesterday's ANSI bulletin");
+            EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "game"}));
+        } else {
+            EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"game"}) << "no first bulletin alone";
+        }
+    }
 }
 
 }  // namespace

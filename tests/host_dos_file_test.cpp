@@ -1,14 +1,38 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "host/dos_file.h"
+#include "host/dos_path.h"
+#include "host/process_start.h"
+#include "host/program_path.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace {
+
+// Runs `body` in a child process (as an ordinary user when `unprivileged`
+// and the tests run as root) and gives its exit code; the body's own
+// checks end it with a code that tells which one failed.
+int InChild(const std::function<int()>& body, bool unprivileged = false) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (unprivileged && RunningAsRoot() &&
+            (setgroups(0, nullptr) != 0 || setgid(UnprivilegedGid()) != 0 || setuid(UnprivilegedUid()) != 0))
+            _exit(126);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 TEST(ResolveDosPath, SeparatorsAndDriveLetter) {
     ScratchDir dir;
@@ -34,23 +58,102 @@ TEST(ResolveDosPath, CaseBlindMatchPrefersExactThenByteOrder) {
     EXPECT_EQ(ResolveDosPath(dir.path() + "/GAME/NEW.TXT"), dir.path() + "/game/NEW.TXT");
 }
 
+// A folder that may be passed but not listed: a name in another case cannot
+// be looked up in it, and that is an error of its own, not "no such file".
+TEST(ResolveDosPath, AFolderThatCannotBeListedIsAnError) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "game");
+    WriteFile(dir / "game/dvdata.dat", "x");
+    chmod((dir / "game").c_str(), 0711);
+    chmod(dir.path().c_str(), 0755);
+    const std::string path = dir / "game/DVDATA.DAT";
+    const int code = InChild(
+        [&] {
+            std::string host;
+            int error = 0;
+            if (ResolveDosPath(path, host, error)) return 1;
+            if (error != EACCES) return 2;
+            int openError = 0;
+            if (DosOpen(path, DosAccess::ReadOnly, openError) != kNoHandle || openError != EACCES) return 3;
+            // The exact name needs no listing.
+            return DosOpen(dir / "game/dvdata.dat", DosAccess::ReadOnly, openError) == kNoHandle ? 4 : 0;
+        },
+        true);
+    EXPECT_EQ(code, 0);
+}
+
 TEST(DosOpen, KeepsTheErrorOfAFailedOpen) {
     ScratchDir dir;
+    WriteFile(dir / "afile", "x");
+    mkfifo((dir / "pipe").c_str(), 0644);
+    struct Case {
+        std::string path;
+        DosAccess access;
+        int error;
+    } cases[] = {
+        {dir / "missing.dat", DosAccess::ReadOnly, ENOENT},
+        {dir / "nodir/missing.dat", DosAccess::ReadOnly, ENOENT},
+        {dir / "afile/missing.dat", DosAccess::ReadOnly, ENOTDIR},
+        // A folder in a file's place opens for neither reading nor writing.
+        {dir.path(), DosAccess::ReadOnly, EISDIR},
+        {dir.path(), DosAccess::ReadWrite, EISDIR},
+        // Nor does a pipe, and the open does not wait for a writer.
+        {dir / "pipe", DosAccess::ReadOnly, ESPIPE},
+        {dir / "pipe", DosAccess::ReadWrite, ESPIPE},
+    };
+    for (const Case& c : cases) {
+        int error = 0;
+        EXPECT_EQ(DosOpen(c.path, c.access, error), kNoHandle) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
     int error = 0;
-    EXPECT_EQ(DosOpen(dir / "missing.dat", error), kNoHandle);
-    EXPECT_EQ(error, ENOENT);
-    EXPECT_EQ(DosOpen(dir / "nodir/missing.dat", error), kNoHandle);
-    EXPECT_EQ(error, ENOENT);
-    // A directory cannot be opened for writing: it counts as missing.
-    EXPECT_EQ(DosOpen(dir.path(), error), kNoHandle);
-    EXPECT_EQ(error, EISDIR);
+    const DosHandle device = DosOpen("/dev/null", DosAccess::ReadWrite, error);
+    EXPECT_NE(device, kNoHandle) << "a device is a file here";
+    DosClose(device);
+}
+
+// No write bit for anyone is DOS's read-only attribute: such a file is
+// opened for reading only, and never emptied, also by root.
+TEST(DosOpen, AReadOnlyFileIsOnlyEverRead) {
+    ScratchDir dir;
+    const std::string path = dir / "DVBULLET.CFG";
+    WriteFile(path, "keep me");
+    chmod(path.c_str(), 0444);
+    int error = 0;
+    EXPECT_EQ(DosOpen(path, DosAccess::ReadWrite, error), kNoHandle);
+    EXPECT_EQ(error, EACCES);
+    error = 0;
+    EXPECT_EQ(DosCreate(path, error), kNoHandle);
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(ReadFile(path), "keep me");
+    const DosHandle reader = DosOpen(path, DosAccess::ReadOnly, error);
+    ASSERT_NE(reader, kNoHandle);
+    char first = 0;
+    EXPECT_EQ(DosRead(reader, &first, 1), 1);
+    EXPECT_EQ(DosWrite(reader, "x", 1), -1);
+    DosClose(reader);
+    EXPECT_EQ(ReadFile(path), "keep me");
+}
+
+TEST(DosCreate, MakesANewFileOrEmptiesAWritableOne) {
+    ScratchDir dir;
+    int error = 0;
+    DosHandle fresh = DosCreate(dir / "new.cfg", error);
+    ASSERT_NE(fresh, kNoHandle);
+    EXPECT_TRUE(DosClose(fresh));
+    EXPECT_EQ(ReadFile(dir / "new.cfg"), "");
+    WriteFile(dir / "old.cfg", "old contents");
+    DosHandle old = DosCreate(dir / "old.cfg", error);
+    ASSERT_NE(old, kNoHandle);
+    DosClose(old);
+    EXPECT_EQ(ReadFile(dir / "old.cfg"), "");
 }
 
 TEST(DosReadAt, ShortReadLeavesZeros) {
     ScratchDir dir;
     WriteFile(dir / "short.dat", "abcdef");
     int error = 0;
-    DosHandle handle = DosOpen(dir / "short.dat", error);
+    DosHandle handle = DosOpen(dir / "short.dat", DosAccess::ReadOnly, error);
     ASSERT_NE(handle, kNoHandle);
     unsigned char buffer[8];
     std::fill(buffer, buffer + 8, 0xEE);
@@ -61,6 +164,32 @@ TEST(DosReadAt, ShortReadLeavesZeros) {
     std::fill(buffer, buffer + 8, 0xEE);
     EXPECT_EQ(DosReadAt(handle, 100, buffer, 8), 0);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(buffer[i], 0) << i;
+    EXPECT_EQ(DosReadError(handle), 0) << "a short file is no failed read";
+    DosClose(handle);
+}
+
+int InjectReadEio(DosOperation operation, const std::string&) {
+    return operation == DosOperation::Read ? EIO : 0;
+}
+
+TEST(DosReadAt, AFailedReadIsAnErrorAndStaysKnown) {
+    ScratchDir dir;
+    WriteFile(dir / "game.dat", std::string(500, 'g'));
+    int error = 0;
+    DosHandle handle = DosOpen(dir / "game.dat", DosAccess::ReadOnly, error);
+    ASSERT_NE(handle, kNoHandle);
+    SetDosFaultInjector(InjectReadEio);
+    unsigned char buffer[8];
+    std::fill(buffer, buffer + 8, 0xEE);
+    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8), -1);
+    EXPECT_EQ(errno, EIO);
+    for (unsigned char b : buffer) EXPECT_EQ(b, 0);
+    SetDosFaultInjector(nullptr);
+    // The handle stays failed, so a pass does not meet the error (and the
+    // operator's prompt) once for every record it reads.
+    EXPECT_EQ(DosRead(handle, buffer, 8), -1);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(DosReadError(handle), EIO);
     DosClose(handle);
 }
 
@@ -90,7 +219,7 @@ TEST(CriticalErrors, RetryRepeatsTheCallAndFailKeepsTheError) {
     retriesLeft = 2;
     promptsSeen = 0;
     SetCriticalErrorHandler(AlwaysRetry);
-    DosHandle handle = DosOpen(dir / "game.dat", error);
+    DosHandle handle = DosOpen(dir / "game.dat", DosAccess::ReadOnly, error);
     EXPECT_NE(handle, kNoHandle);
     EXPECT_EQ(promptsSeen, 2);
     DosClose(handle);
@@ -98,19 +227,51 @@ TEST(CriticalErrors, RetryRepeatsTheCallAndFailKeepsTheError) {
     retriesLeft = 2;
     promptsSeen = 0;
     SetCriticalErrorHandler(AlwaysFail);
-    EXPECT_EQ(DosOpen(dir / "game.dat", error), kNoHandle);
+    EXPECT_EQ(DosOpen(dir / "game.dat", DosAccess::ReadOnly, error), kNoHandle);
     EXPECT_EQ(error, EIO);
     EXPECT_EQ(promptsSeen, 1);
 
     // An ordinary error never reaches the prompt.
     promptsSeen = 0;
     SetDosFaultInjector(InjectEnoent);
-    EXPECT_EQ(DosOpen(dir / "game.dat", error), kNoHandle);
+    EXPECT_EQ(DosOpen(dir / "game.dat", DosAccess::ReadOnly, error), kNoHandle);
     EXPECT_EQ(error, ENOENT);
     EXPECT_EQ(promptsSeen, 0);
 
     SetDosFaultInjector(nullptr);
     SetCriticalErrorHandler(nullptr);
+}
+
+TEST(OpenedFiles, EveryFileAHandleWasOpenedOnIsKnownByIdentity) {
+    ScratchDir dir;
+    WriteFile(dir / "DVDATA.DAT", "data");
+    std::filesystem::create_hard_link(dir / "DVDATA.DAT", dir / "second-name");
+    int error = 0;
+    DosClose(DosOpen(dir / "dvdata.dat", DosAccess::ReadOnly, error));
+    FileIdentity second, program;
+    ASSERT_TRUE(IdentityOfPath(dir / "second-name", second));
+    ASSERT_TRUE(IdentityOfProgram(program));
+    EXPECT_TRUE(IsFileOpenedThisRun(second)) << "also once closed, also by another name";
+    EXPECT_FALSE(IsFileOpenedThisRun(program));
+}
+
+TEST(StandardDescriptors, ClosedOnesAreTakenByNullSoNoFileGetsTheirNumbers) {
+    ScratchDir dir;
+    const std::string path = dir / "DVBULLET.CFG";
+    const int code = InChild([&] {
+        close(STDIN_FILENO);
+        close(STDERR_FILENO);
+        SecureStandardDescriptors();
+        if (fcntl(STDIN_FILENO, F_GETFD) < 0 || fcntl(STDERR_FILENO, F_GETFD) < 0) return 1;
+        if (fcntl(STDOUT_FILENO, F_GETFD) < 0) return 2;  // left as it was
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd <= STDERR_FILENO) return 3;
+        if (write(STDERR_FILENO, "lost", 4) != 4) return 4;
+        close(fd);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(path), "");
 }
 
 TEST(ProgramPath, AbsoluteWithoutResolvingLinks) {
@@ -126,17 +287,13 @@ TEST(ProgramPath, AbsoluteWithoutResolvingLinks) {
     EXPECT_EQ(own, std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
-}  // namespace
-
-namespace {
-
 TEST(DosRead, SequentialRecordsAcrossTheReadAheadAndWritesSeenAtOnce) {
     ScratchDir dir;
     std::string bytes;
     for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7 % 251);
     WriteFile(dir / "big.dat", bytes);
     int error = 0;
-    DosHandle handle = DosOpen(dir / "big.dat", error);
+    DosHandle handle = DosOpen(dir / "big.dat", DosAccess::ReadWrite, error);
     ASSERT_NE(handle, kNoHandle);
 
     // 126-byte records from an odd start, as the sector pass reads them.

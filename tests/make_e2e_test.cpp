@@ -393,33 +393,40 @@ TEST_F(MakeEndToEnd, AReadOnlyBulletinEnds95AndIsKept) {
     }
 }
 
-// Game files are opened for writing too, so one marked read-only counts as
-// missing: the data and ship files end the run, the bank file is skipped.
-TEST_F(MakeEndToEnd, AReadOnlyGameFileCountsAsMissing) {
+// The run only reads the game's files and the configuration, so read-only
+// ones serve it, for a user who may do no more than read them. A game file
+// that cannot be read at all counts as missing: the data and ship files end
+// the run, the bank file is skipped.
+TEST_F(MakeEndToEnd, GameFilesNeedOnlyBeReadable) {
     RunOptions options;
     options.unprivileged = RunningAsRoot();
     struct Case {
-        const char* file;
+        const char* file;  // the one made unreadable; none: every file read-only
         int exitCode;
-    } cases[] = {{"DVDATA.DAT", 99}, {"SHIPFILE.DAT", 98}, {"ZADUVIVE.DAT", 0}};
+    } cases[] = {{nullptr, 0}, {"DVDATA.DAT", 99}, {"SHIPFILE.DAT", 98}, {"ZADUVIVE.DAT", 0}};
     for (const auto& c : cases) {
         WriteFixtureGame(dir / "game", EdgeGame());
         fs::remove(dir / "bull.txt");
         fs::remove(dir / "bull.ans");
-        for (const auto& e : fs::directory_iterator(dir / "game")) chmod(e.path().c_str(), 0666);
-        chmod((dir / "game").c_str(), 0777);
-        chmod((dir / "DVBULLET.CFG").c_str(), 0666);
-        chmod((dir / "game/" + c.file).c_str(), 0444);
+        for (const auto& e : fs::directory_iterator(dir / "game")) chmod(e.path().c_str(), 0444);
+        chmod((dir / "game").c_str(), 0555);
+        chmod((dir / "DVBULLET.CFG").c_str(), 0444);
+        if (c.file) chmod((dir / "game/" + c.file).c_str(), 0);
         ProgramResult result = Make(options);
+        chmod((dir / "game").c_str(), 0777);
         if (options.unprivileged && result.exitCode == 127 && result.err.empty()) {
             GTEST_SKIP() << "an ordinary user cannot run the built program from this checkout";
         }
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.file << ": " << result.err;
+        const std::string what = c.file ? c.file : "all read-only";
+        EXPECT_EQ(result.exitCode, c.exitCode) << what << ": " << result.err;
         if (c.exitCode == 0) {
             const std::string ansi = ReadFile(dir / "bull.ans");
-            EXPECT_NE(ansi.find(AmountRow("In the Bank: ", Blanks(17) + "0", 0, "  0")), std::string::npos);
-            EXPECT_NE(ansi.find(TotalCredits(Blanks(8) + "1,000,000")), std::string::npos);
+            const std::string bank = c.file ? Blanks(17) + "0" : Blanks(9) + "3,000,000";
+            EXPECT_NE(ansi.find(AmountRow("In the Bank: ", bank, c.file ? 0 : 21, c.file ? "  0" : " 75")),
+                      std::string::npos)
+                << what;
         } else {
+            EXPECT_NE(result.err.find(c.file), std::string::npos) << result.err;
             EXPECT_FALSE(FileExists(dir / "bull.txt"));
         }
     }

@@ -220,10 +220,10 @@ TEST_F(ProbeDeathTest, AMissingExecutableEndsWith97AfterTheVersionMessage) {
 }
 
 // DOS opens game files for writing too: one that is read-only is missing.
-TEST_F(ProbeDeathTest, AReadOnlyOverlayCountsAsMissing) {
+TEST_F(ProbeDeathTest, AnUnreadableOverlayCountsAsMissing) {
     WriteOverlay(111);
     WriteExecutable();
-    chmod((dir / "DREVIK.OVR").c_str(), 0444);
+    chmod((dir / "DREVIK.OVR").c_str(), 0);
     chmod((dir / "DREVIK.EXE").c_str(), 0666);
     EXPECT_EXIT(
         {

@@ -88,15 +88,15 @@ TEST(ProbeProgram, AMissingExecutableEndsWith97AndAMissingOverlayWith96) {
     EXPECT_FALSE(game.BulletinsWritten());
 }
 
-// Game files are opened for writing too, so a read-only overlay is missing.
-TEST(ProbeProgram, AReadOnlyOverlayCountsAsMissing) {
+// An overlay the run may not read is as good as missing.
+TEST(ProbeProgram, AnUnreadableOverlayCountsAsMissing) {
     const Installation game;
     ASSERT_TRUE(game.sampled);
     for (const char* name : {"DVBULLET.CFG", "game/DREVIK.EXE", "game/DVDATA.DAT", "game/SHIPFILE.DAT",
                              "game/ZADUVIVE.DAT"})
         chmod((game.dir / name).c_str(), 0666);
     chmod((game.dir / "game").c_str(), 0777);
-    chmod((game.dir / "game/DREVIK.OVR").c_str(), 0444);
+    chmod((game.dir / "game/DREVIK.OVR").c_str(), 0);
     RunOptions options;
     options.unprivileged = RunningAsRoot();
     const ProgramResult result = game.Make(options);

@@ -85,7 +85,18 @@ TEST(ProgramExitCodes, MakeWithoutConfigurationEndsWithNinetyNine) {
     ProgramResult result = run({"MAKE"});
     EXPECT_EQ(result.exitCode, 99);
     EXPECT_EQ(result.out, kOpenMessage);
+    EXPECT_NE(result.err.find(run.config + ": No such file or directory"), std::string::npos) << result.err;
     EXPECT_FALSE(FileExists(run.config)) << "make never creates the configuration";
+}
+
+// A save that does not reach the disk is a failure, said as such.
+TEST(ProgramExitCodes, SetupWhoseSaveFailsEndsWithNinetyNine) {
+    ProgramInScratch run;
+    ASSERT_EQ(symlink("/dev/full", run.config.c_str()), 0);
+    ProgramResult result = run({"setup"});
+    EXPECT_EQ(result.exitCode, 99);
+    EXPECT_EQ(result.out, kCreateMessage);
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
 }
 
 TEST(ProgramExitCodes, ModesRunInTheirOrder) {
@@ -117,25 +128,31 @@ TEST(ProgramExitCodes, DirectoryInPlaceOfTheConfigurationEndsWithNinetyNine) {
     EXPECT_EQ(make.out, kOpenMessage);
 }
 
-// Root may write anything, so the program then runs as an ordinary user in
-// a directory and on a file that user may not write.
-TEST(ProgramExitCodes, ReadOnlyConfigurationServesNeitherMode) {
+// A configuration no one may write is read-only for every user, root too:
+// setup never rewrites it; the make run, which only reads it, takes it. The
+// directory is not writable either, so nothing can be created beside it.
+TEST(ProgramExitCodes, ReadOnlyConfigurationIsReadButNeverWritten) {
     ProgramInScratch run;
     WriteFile(run.config, std::string(200, '\0') + "extra");
     ASSERT_EQ(chmod(run.config.c_str(), 0444), 0);
     ASSERT_EQ(chmod(run.dir.path().c_str(), 0555), 0);
-    RunOptions options;
-    options.unprivileged = RunningAsRoot();
+    RunOptions ordinaryUser;
+    ordinaryUser.unprivileged = RunningAsRoot();
 
-    ProgramResult setup = run({"setup"}, options);
-    ProgramResult make = run({"make"}, options);
+    ProgramResult setupAsUser = run({"setup"}, ordinaryUser);
+    ProgramResult setupAsItIs = run({"setup"});
+    ProgramResult make = run({"make"}, ordinaryUser);
     chmod(run.dir.path().c_str(), 0755);
 
-    ASSERT_NE(setup.exitCode, 126) << "could not drop to an ordinary user";
-    EXPECT_EQ(setup.exitCode, 99);
-    EXPECT_EQ(setup.out, kCreateMessage);
-    EXPECT_EQ(make.exitCode, 99);
-    EXPECT_EQ(make.out, kOpenMessage);
+    ASSERT_NE(setupAsUser.exitCode, 126) << "could not drop to an ordinary user";
+    for (const ProgramResult& setup : {setupAsUser, setupAsItIs}) {
+        EXPECT_EQ(setup.exitCode, 99);
+        EXPECT_EQ(setup.out, kCreateMessage);
+        EXPECT_NE(setup.err.find(run.config + ": Permission denied"), std::string::npos) << setup.err;
+    }
+    // The record is empty: its game directory is the root, which holds no game.
+    EXPECT_EQ(make.exitCode, 96) << make.err;
+    EXPECT_EQ(make.out, "");
     EXPECT_EQ(ReadFile(run.config), std::string(200, '\0') + "extra");
 }
 

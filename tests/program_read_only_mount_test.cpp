@@ -1,6 +1,7 @@
-// A game directory on a write-protected medium: the open for reading and
-// writing meets a real EROFS, the critical error that DOS would have raised.
-// Without a terminal the prompt is not shown and the open simply fails.
+// A write-protected medium: the game on it is only read, so it serves the
+// run; a bulletin folder on it meets a real EROFS, the critical error that
+// DOS would have raised. Without a terminal the prompt is not shown and the
+// create simply fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +18,15 @@ bool CanMountPrivately() {
     return probe.exitCode == 0;
 }
 
-TEST(ReadOnlyMedium, GameOnAReadOnlyMountIsReportedAndEndsWith96) {
+// Runs a make with `folder` bind-mounted read-only in a mount namespace of its own.
+ProgramResult MakeWithReadOnly(const ScratchDir& dir, const std::string& program, const std::string& folder) {
+    const std::string path = dir / folder;
+    const std::string script = "mount --bind " + path + " " + path + " && mount -o remount,bind,ro " + path +
+                               " " + path + " && exec " + program + " MAKE";
+    return RunProgram("/usr/bin/unshare", "unshare", {"-m", "sh", "-c", script});
+}
+
+TEST(ReadOnlyMedium, AGameIsReadFromItAndABulletinCannotBeWrittenOnIt) {
     if (!CanMountPrivately())
         GTEST_SKIP() << "needs root and a private mount namespace (unshare -m) for a read-only bind mount";
     ScratchDir dir;
@@ -26,19 +35,20 @@ TEST(ReadOnlyMedium, GameOnAReadOnlyMountIsReportedAndEndsWith96) {
     WriteFixtureGame(dir / "game", FixtureGame{});
     WriteFile(dir / "DVBULLET.CFG",
               FixtureConfig(dir / "game/", dir / "out/PLAIN.TXT", dir / "out/ANSI.ANS"));
+
     const std::string program = dir.LinkProgram();
-    const std::string game = dir / "game";
-    const std::string script = "mount --bind " + game + " " + game + " && mount -o remount,bind,ro " + game +
-                               " " + game + " && exec " + program + " MAKE";
+    ProgramResult game = MakeWithReadOnly(dir, program, "game");
+    EXPECT_EQ(game.signal, 0);
+    EXPECT_EQ(game.exitCode, 0) << game.err;
+    const std::string plain = ReadFile(dir / "out/PLAIN.TXT");
+    EXPECT_FALSE(plain.empty());
 
-    ProgramResult result = RunProgram("/usr/bin/unshare", "unshare", {"-m", "sh", "-c", script});
-
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exitCode, 96) << result.err;
-    EXPECT_NE(result.err.find("DREVIK.OVR"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("Read-only file system"), std::string::npos) << result.err;
-    EXPECT_FALSE(FileExists(dir / "out/PLAIN.TXT"));
-    EXPECT_FALSE(FileExists(dir / "out/ANSI.ANS"));
+    ProgramResult out = MakeWithReadOnly(dir, program, "out");
+    EXPECT_EQ(out.signal, 0);
+    EXPECT_EQ(out.exitCode, 95) << out.err;
+    EXPECT_NE(out.err.find("ANSI.ANS"), std::string::npos) << out.err;
+    EXPECT_NE(out.err.find("Read-only file system"), std::string::npos) << out.err;
+    EXPECT_EQ(ReadFile(dir / "out/PLAIN.TXT"), plain);
 }
 
 }  // namespace

@@ -136,9 +136,9 @@ TEST_P(SampleGameRun, TheProbeAcceptsItAndThePassesFindAGame) {
     }
 
     int error = 0;
-    gameFiles.dataFile = DosOpen(dir / "game/DVDATA.DAT", error);
-    gameFiles.shipFile = DosOpen(dir / "game/SHIPFILE.DAT", error);
-    gameFiles.bankFile = bank ? DosOpen(dir / "game/ZADUVIVE.DAT", error) : kNoHandle;
+    gameFiles.dataFile = DosOpen(dir / "game/DVDATA.DAT", DosAccess::ReadOnly, error);
+    gameFiles.shipFile = DosOpen(dir / "game/SHIPFILE.DAT", DosAccess::ReadOnly, error);
+    gameFiles.bankFile = bank ? DosOpen(dir / "game/ZADUVIVE.DAT", DosAccess::ReadOnly, error) : kNoHandle;
     ASSERT_NE(gameFiles.dataFile, kNoHandle);
     int traders = 0;
     double bankTotal = 0;

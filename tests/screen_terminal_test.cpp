@@ -279,7 +279,7 @@ void OpenOnAShareNotReady() {
     WinOpenCentred(3, 0, 0, 8, 60, 0, 0x0F, 0x0F);
     WinPrintf(0, 0, 0x0E, "PROGRESS");
     int error = 0;
-    DosHandle handle = DosOpen("Q:\\NOSUCHDIR\\DVDATA.DAT", error);
+    DosHandle handle = DosOpen("Q:\\NOSUCHDIR\\DVDATA.DAT", DosAccess::ReadOnly, error);
     ProgramExit(handle == kNoHandle ? 50 + error : 1);
 }
 

@@ -2,6 +2,8 @@
 // reports an unknown game version, and the file error report over it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -98,6 +100,28 @@ TEST(TerminalMakeTest, MissingDataFileIsReportedOverTheProgressWindow) {
     session.SendKeys({"Enter"});
     EXPECT_EQ(session.WaitForExit(), 99);
     EXPECT_FALSE(FileExists(game.dir / "DV.ASC"));
+}
+
+// A game file whose reads fail as a bad disk's do: the critical-error prompt
+// asks first; Fail leads to the file error report, and the run ends with 93,
+// the bulletins not written.
+TEST(TerminalMakeTest, AFailingReadAsksThenIsReportedAndEndsWith93) {
+    GameSetup game;
+    std::remove((game.dir / "GAME/DVDATA.DAT").c_str());
+    // Every read of the program's own memory this low fails with EIO.
+    ASSERT_EQ(symlink("/proc/self/mem", (game.dir / "GAME/DVDATA.DAT").c_str()), 0);
+    ProgramOnTerminal program(game.dir, {"make"});
+    TmuxSession& session = program.session;
+    ASSERT_TRUE(session.WaitForText("[DOS Critical Error]"));
+    session.SendKeys({"f"});
+    TerminalScreen s;
+    ASSERT_TRUE(WaitForRow(session, Row(6), Column(18), "Press a key when ready.", s));
+    EXPECT_TRUE(ShowsText(s, Row(1), Column(12), game.gameDirectory + "DVDATA.DAT", 0x4E));
+    EXPECT_TRUE(ShowsText(s, Row(2), Column(12), "An unknown error occured.", 0x4E));
+    session.SendKeys({"Enter"});
+    EXPECT_EQ(session.WaitForExit(), 93);
+    EXPECT_FALSE(FileExists(game.dir / "DV.ASC"));
+    EXPECT_FALSE(FileExists(game.dir / "DV.ANS"));
 }
 
 }  // namespace

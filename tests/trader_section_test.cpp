@@ -95,9 +95,9 @@ protected:
     void Open(const FixtureGame& game) {
         WriteFixtureGame(dir.path(), game);
         int error = 0;
-        gameFiles.dataFile = DosOpen(dir / "DVDATA.DAT", error);
-        gameFiles.shipFile = DosOpen(dir / "SHIPFILE.DAT", error);
-        gameFiles.bankFile = game.bankFile ? DosOpen(dir / "ZADUVIVE.DAT", error) : kNoHandle;
+        gameFiles.dataFile = DosOpen(dir / "DVDATA.DAT", DosAccess::ReadOnly, error);
+        gameFiles.shipFile = DosOpen(dir / "SHIPFILE.DAT", DosAccess::ReadOnly, error);
+        gameFiles.bankFile = game.bankFile ? DosOpen(dir / "ZADUVIVE.DAT", DosAccess::ReadOnly, error) : kNoHandle;
         ASSERT_NE(gameFiles.dataFile, kNoHandle);
         ASSERT_NE(gameFiles.shipFile, kNoHandle);
     }

@@ -1,20 +1,19 @@
 #include "bulletin/bulletin_stream.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
+#include <functional>
 
-#include "bulletin/bulletin_target.h"
 #include "bulletin/section_format.h"
-#include "bulletin/unfinished_files.h"
+#include "bulletin/unfinished_names.h"
 #include "host/dos_file.h"
+#include "host/termination.h"
 
 BulletinStream asciiBulletin;
 BulletinStream ansiBulletin;
@@ -24,6 +23,7 @@ namespace {
 // Written out in pieces of this size, so a bulletin of any length costs
 // little memory.
 constexpr std::size_t kFlushSize = std::size_t{16} * 1024;
+constexpr int kNameAttempts = 100;  // fresh names tried before giving up
 
 mode_t CurrentUmask() {
     mode_t mask = umask(0);
@@ -46,65 +46,164 @@ void AppendStored(std::string& out, std::string_view text, BulletinStream::Mode 
     out.append(text.substr(start));
 }
 
+long HostCall(DosOperation operation, const std::string& path, const std::function<int()>& call) {
+    return DosHostCall(operation, path, [&] { return static_cast<long>(call()); });
+}
+
+// A folder marked append-only or immutable keeps its bulletin: the new one
+// could be written but never take the old one's place.
+int RefusalOfFolder(const std::string& directory) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;  // the create below tells what is wrong, if anything
+    int flags = 0;
+    const bool known = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    close(fd);
+    return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0 ? EPERM : 0;
+}
+
+// Gives a file of this run a fresh unfinished name by `make` (which creates
+// the name or fails with errno); the name is remembered for removal first,
+// so no signal can leave it behind.
+bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
+                        std::string& name, int& error) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string candidate = NewUnfinishedName(target);
+        if (!RememberUnfinished(candidate)) {
+            error = ENAMETOOLONG;
+            return false;
+        }
+        if (make(candidate) >= 0) {
+            name = std::move(candidate);
+            return true;
+        }
+        const int failure = errno;
+        ForgetUnfinished(candidate);
+        if (failure != EEXIST) {
+            error = failure;
+            return false;
+        }
+    }
+    error = EEXIST;
+    return false;
+}
+
 }  // namespace
 
 struct BulletinStream::State {
     BulletinTarget target;
-    std::string newPath;  // empty when the target is written in place
     int fd = -1;
+    bool inPlace = false;   // a device or a pipe, written directly
+    bool unnamed = false;   // the new file has no name yet
+    std::string namedPath;  // the new file's name beside the target, once it has one
+    std::string keptPath;   // the previous bulletin's second name, while it is kept
     std::string pending;
     int error = 0;  // the first failure of a write or close
     bool finished = false;
     bool installed = false;
     bool discarded = false;
 
+    const std::string& WritePath() const { return namedPath.empty() ? target.hostPath : namedPath; }
+
     void FlushPending() {
-        const std::string& path = newPath.empty() ? target.hostPath : newPath;
-        if (error == 0 && DosWriteDescriptor(fd, path, pending.data(), pending.size()) < 0) error = errno;
+        if (error == 0 && DosWriteDescriptor(fd, WritePath(), pending.data(), pending.size()) < 0)
+            error = errno;
         pending.clear();
     }
 
-    // Opens the new file beside the target, with the target's permissions (or
-    // the usual ones for a file that did not exist), or the target itself when
-    // it is a device or a pipe, which must not be renamed over.
-    bool Open(int& error) {
-        if (target.exists && !target.regular) {
-            // A pipe whose reader has gone must fail the write, not end the run.
-            std::signal(SIGPIPE, SIG_IGN);
-            do {
-                fd = open(target.hostPath.c_str(), O_WRONLY | O_CLOEXEC);
-            } while (fd < 0 && (errno == EINTR || RetryAfterCriticalError(DosOperation::Open, errno)));
-            if (fd < 0) error = errno;
-            return fd >= 0;
-        }
-        // A bulletin the operator cannot write (marked read-only) stays as it
-        // is: replacing it by a rename would get round its permissions.
-        if (target.exists && faccessat(AT_FDCWD, target.hostPath.c_str(), W_OK, AT_EACCESS) != 0) {
-            error = errno;
+    // A device or a pipe: never renamed over. A pipe without a reader fails
+    // at once (ENXIO) instead of waiting for one.
+    bool OpenInPlace(int& failure) {
+        const std::string& path = target.hostPath;
+        fd = static_cast<int>(HostCall(
+            DosOperation::Open, path, [&] { return open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); }));
+        if (fd < 0 || fcntl(fd, F_SETFL, O_WRONLY) != 0) {
+            failure = errno;
             return false;
         }
-        std::string pattern = target.directory + "/." + target.name + ".XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        do {
-            std::copy(pattern.begin(), pattern.end(), name.begin());  // a failed try may have changed it
-            fd = mkostemp(name.data(), O_CLOEXEC);
-        } while (fd < 0 && (errno == EINTR || RetryAfterCriticalError(DosOperation::Create, errno)));
-        if (fd < 0) {
-            error = errno;
+        inPlace = true;
+        return true;
+    }
+
+    bool OpenNew(int& failure) {
+        const std::string& dir = target.directory;
+        fd = static_cast<int>(HostCall(DosOperation::Create, dir, [&] {
+            return open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        }));
+        if (fd >= 0) {
+            unnamed = true;
+            return true;
+        }
+        // A file system (or a kernel) without unnamed files: a hidden named one.
+        if (errno != EOPNOTSUPP && errno != EISDIR) {
+            failure = errno;
             return false;
         }
-        newPath = name.data();
-        RememberUnfinished(newPath);
-        mode_t mode = target.exists ? target.mode : (0666 & ~CurrentUmask());
+        return MakeUnfinishedName(
+            target,
+            [&](const std::string& name) {
+                fd = static_cast<int>(HostCall(DosOperation::Create, name, [&] {
+                    return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                }));
+                return static_cast<long>(fd);
+            },
+            namedPath, failure);
+    }
+
+    // The target's permissions (and, for root, its owner), or the usual ones
+    // for a file that did not exist.
+    bool TakePermissions(int& failure) const {
+        const mode_t mode = target.exists ? target.mode : (0666 & ~CurrentUmask());
         if (target.exists && geteuid() == 0 && fchown(fd, target.owner, target.group) != 0) {
             // Keeping the owner is a courtesy; the permission bits below matter.
         }
-        if (fchmod(fd, mode) != 0) {
-            error = errno;
+        if (fchmod(fd, mode) == 0) return true;
+        failure = errno;
+        return false;
+    }
+
+    bool Open(int& failure) {
+        if (target.exists && !target.regular) return OpenInPlace(failure);
+        // A bulletin marked read-only stays as it is, whoever runs the
+        // program: replacing it by a rename would get round its permissions.
+        if (IsReadOnlyTarget(target)) {
+            failure = EACCES;
             return false;
         }
-        return true;
+        if (target.exists && faccessat(AT_FDCWD, target.hostPath.c_str(), W_OK, AT_EACCESS) != 0) {
+            failure = errno;
+            return false;
+        }
+        if ((failure = RefusalOfFolder(target.directory)) != 0) return false;
+        return OpenNew(failure) && TakePermissions(failure);
+    }
+
+    // Links the unnamed file under a hidden name, so it can be renamed into place.
+    bool GiveName(int& failure) {
+        const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+        return MakeUnfinishedName(
+            target,
+            [&](const std::string& name) {
+                return HostCall(DosOperation::Rename, name, [&] {
+                    int result =
+                        linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+                    if (result != 0 && errno == ENOENT)
+                        result = linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+                    return result;
+                });
+            },
+            namedPath, failure);
+    }
+
+    void Close() {
+        if (fd >= 0 && close(fd) != 0 && error == 0) error = errno;
+        fd = -1;
+    }
+
+    void Remove(std::string& path) {
+        if (path.empty()) return;
+        unlink(path.c_str());
+        ForgetUnfinished(path);
+        path.clear();
     }
 };
 
@@ -114,20 +213,29 @@ BulletinStream::~BulletinStream() {
 }
 
 bool BulletinStream::Create(const std::string& dosPath, Mode mode, int& error) {
+    BulletinTarget target;
+    if (!ResolveBulletinTarget(dosPath, target, error)) {
+        Discard();
+        dosPath_ = dosPath;
+        return false;
+    }
+    return Create(target, dosPath, mode, error);
+}
+
+bool BulletinStream::Create(const BulletinTarget& target, const std::string& dosPath, Mode mode, int& error) {
     Discard();
     delete state_;
-    state_ = nullptr;
+    state_ = new State;
     inMemory_ = false;
     memory_.clear();
     mode_ = mode;
     dosPath_ = dosPath;
-    auto* state = new State;
-    state_ = state;
-    if (!ResolveBulletinTarget(dosPath, state->target, error) || !state->Open(error)) {
+    state_->target = target;
+    if (!state_->Open(error)) {
         Discard();
         return false;
     }
-    state->pending.reserve(kFlushSize + 256);
+    state_->pending.reserve(kFlushSize + 256);
     return true;
 }
 
@@ -169,8 +277,9 @@ bool BulletinStream::Finish(int& error) {
     if (state.discarded) return true;
     if (!state.finished) {
         state.FlushPending();
-        if (close(state.fd) != 0 && state.error == 0) state.error = errno;
-        state.fd = -1;
+        int failure = 0;
+        if (state.error == 0 && state.unnamed && !state.GiveName(failure)) state.error = failure;
+        state.Close();
         state.finished = true;
     }
     if (state.error != 0) {
@@ -178,6 +287,19 @@ bool BulletinStream::Finish(int& error) {
         return false;
     }
     return true;
+}
+
+bool BulletinStream::KeepPrevious(int& error) {
+    if (inMemory_ || !state_ || state_->discarded || state_->inPlace) return true;
+    State& state = *state_;
+    if (!state.target.exists || !state.keptPath.empty()) return true;
+    const std::string& target = state.target.hostPath;
+    return MakeUnfinishedName(
+        state.target,
+        [&](const std::string& name) {
+            return HostCall(DosOperation::Rename, name, [&] { return link(target.c_str(), name.c_str()); });
+        },
+        state.keptPath, error);
 }
 
 bool BulletinStream::Install(int& error) {
@@ -192,15 +314,36 @@ bool BulletinStream::Install(int& error) {
         error = state.error != 0 ? state.error : EBADF;
         return false;
     }
-    if (!state.newPath.empty()) {
-        if (rename(state.newPath.c_str(), state.target.hostPath.c_str()) != 0) {
+    if (!state.inPlace) {
+        const std::string& from = state.namedPath;
+        const std::string& to = state.target.hostPath;
+        if (HostCall(DosOperation::Rename, to, [&] { return rename(from.c_str(), to.c_str()); }) < 0) {
             error = errno;
             return false;
         }
-        ForgetUnfinished(state.newPath);
+        ForgetUnfinished(state.namedPath);
+        state.namedPath.clear();
     }
     state.installed = true;
     return true;
+}
+
+void BulletinStream::PutPreviousBack() {
+    if (!state_ || !state_->installed || state_->inPlace) return;
+    State& state = *state_;
+    const std::string& target = state.target.hostPath;
+    if (!state.keptPath.empty()) {
+        if (rename(state.keptPath.c_str(), target.c_str()) == 0) {
+            ForgetUnfinished(state.keptPath);
+            state.keptPath.clear();
+        }
+    } else if (!state.target.exists) {
+        unlink(target.c_str());
+    }
+}
+
+void BulletinStream::DropPrevious() {
+    if (state_) state_->Remove(state_->keptPath);
 }
 
 void BulletinStream::Discard() {
@@ -208,10 +351,8 @@ void BulletinStream::Discard() {
     State& state = *state_;
     if (state.fd >= 0) close(state.fd);
     state.fd = -1;
-    if (!state.newPath.empty()) {
-        unlink(state.newPath.c_str());
-        ForgetUnfinished(state.newPath);
-    }
+    state.Remove(state.namedPath);
+    state.Remove(state.keptPath);
     state.pending.clear();
     state.pending.shrink_to_fit();
     state.discarded = true;
@@ -222,5 +363,5 @@ bool BulletinStream::SharesTargetWith(const BulletinStream& other) const {
     const BulletinTarget& a = state_->target;
     const BulletinTarget& b = other.state_->target;
     if (a.hostPath == b.hostPath) return true;
-    return a.exists && b.exists && a.device == b.device && a.inode == b.inode && !a.regular;
+    return a.exists && b.exists && a.identity == b.identity && !a.regular;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // An output stream for one bulletin. A plain bulletin is a DOS text stream
 // (each "\n" stored as CR LF); an ANSI bulletin is binary. Output goes to a
-// new file beside the target, which takes the target's place only when the
-// whole bulletin has been written without error.
+// new, unnamed file beside the target, which takes the target's place only
+// once the whole bulletin has been written without error. A device or a pipe
+// in the target's place is written directly.
 #include <string>
 #include <string_view>
+
+#include "bulletin/bulletin_target.h"
 
 class BulletinStream {
 public:
@@ -15,8 +18,11 @@ public:
     BulletinStream(const BulletinStream&) = delete;
     BulletinStream& operator=(const BulletinStream&) = delete;
 
-    // Starts a bulletin for `dosPath`. False, with `error` set, when it
-    // cannot be created.
+    // Starts a bulletin for `target` (or for `dosPath`, resolved first);
+    // `dosPath` is what reports name. False, with `error` set, when it
+    // cannot be created: a read-only target, a folder that takes no new
+    // files, a pipe with no reader.
+    bool Create(const BulletinTarget& target, const std::string& dosPath, Mode mode, int& error);
     bool Create(const std::string& dosPath, Mode mode, int& error);
     // Collects the bulletin in memory instead (tests).
     void OpenInMemory(Mode mode);
@@ -24,12 +30,21 @@ public:
     void Write(std::string_view text);
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Flushes and closes the new file; false, with `error` set, when any
-    // write so far or the flush failed.
+    // Flushes and closes the new file, giving it a hidden name beside the
+    // target; false, with `error` set, when any write so far, the flush or
+    // the close failed.
     bool Finish(int& error);
+    // Keeps the previous bulletin (a second name for it, beside it) until
+    // PutPreviousBack or DropPrevious; false, with `error` set, when it
+    // cannot be kept. Nothing to keep is no failure.
+    bool KeepPrevious(int& error);
     // Puts the finished file in the target's place; false, with `error` set,
     // when that fails.
     bool Install(int& error);
+    // After Install: the target as it was before, or gone again when there
+    // was none.
+    void PutPreviousBack();
+    void DropPrevious();
     // Removes the new file, leaving the target as it was; later writes are
     // dropped.
     void Discard();

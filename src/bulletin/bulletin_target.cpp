@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/dos_file.h"
+#include "host/dos_path.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ bool FollowLinks(std::string& path, int& error) {
 }  // namespace
 
 bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error) {
-    std::string path = ResolveDosPath(dosPath);
+    std::string path;
+    if (!ResolveDosPath(dosPath, path, error)) return false;
     if (path.empty()) {
         error = ENOENT;
         return false;
@@ -87,11 +88,14 @@ bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, i
         target.mode = st.st_mode & 07777;
         target.owner = st.st_uid;
         target.group = st.st_gid;
-        target.device = st.st_dev;
-        target.inode = st.st_ino;
+        target.identity = FileIdentity{st.st_dev, st.st_ino};
     } else if (errno != ENOENT) {
         error = errno;
         return false;
     }
     return true;
+}
+
+bool IsReadOnlyTarget(const BulletinTarget& target) {
+    return target.exists && target.regular && (target.mode & 0222) == 0;
 }

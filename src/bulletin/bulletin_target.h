@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "host/file_identity.h"
+
 struct BulletinTarget {
     std::string hostPath;   // the file the bulletin ends up in
     std::string directory;  // its directory, canonical
@@ -14,10 +16,13 @@ struct BulletinTarget {
     mode_t mode = 0;       // permission bits of an existing target
     uid_t owner = 0;
     gid_t group = 0;
-    dev_t device = 0;
-    ino_t inode = 0;
+    FileIdentity identity;  // of an existing target
 };
 
 // False, with `error` set to the host's error number, when the target's
 // directory cannot be reached or a link cannot be followed.
 bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error);
+
+// A regular file no one may write: the host's form of DOS's read-only
+// attribute, which no run replaces, whoever runs it.
+bool IsReadOnlyTarget(const BulletinTarget& target);

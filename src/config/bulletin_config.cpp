@@ -1,6 +1,10 @@
 #include "config/bulletin_config.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "host/dos_file.h"
+#include "host/dos_path.h"
 #include "screen/tcxl_init.h"
 
 BulletinConfig bulletinConfig;
@@ -47,19 +51,25 @@ void TrimTrailingBlanks(std::string& text) {
     }
 }
 
-void ReadRecordInto(DosHandle handle) {
+constexpr char kCannotCreate[] = "Unable to create Configuration File.\n";
+constexpr char kCannotOpen[] = "Error opening Configuration file.\n";
+
+// No window is open yet, but on a terminal the screen is: the message is
+// held until the terminal has been given back. A plain line on standard
+// error says which file and why.
+[[noreturn]] void FailWith(const char* message, const std::string& hostPath, int error) {
+    ScreenWriteOutput(message);
+    ScreenLogError("dvbullet: " + hostPath + ": " + std::strerror(error));
+    ProgramExit(kConfigExitCode);
+}
+
+// A record that cannot be read is not taken for an empty one.
+void ReadRecordInto(DosHandle handle, const char* failure) {
     ConfigRecord record{};
-    DosReadAt(handle, 0, record.data(), record.size());
+    if (DosReadAt(handle, 0, record.data(), record.size()) < 0) FailWith(failure, DosHostPath(handle), errno);
     storedRecord = record;
     bulletinConfig = ParseConfigRecord(record);
     ApplyLoadRules(bulletinConfig);
-}
-
-// No window is open yet, but on a terminal the screen is: give it back
-// first, or the message goes down with the screen it was written on.
-void FailWith(const char* message) {
-    ScreenWriteOutput(message);
-    ProgramExit(kConfigExitCode);
 }
 
 }  // namespace
@@ -104,12 +114,12 @@ std::string ConfigPathFor(const std::string& programPath) {
 void OpenConfigForEdit(std::string& programPath) {
     programPath = ConfigPathFor(programPath);
     int error = 0;
-    DosHandle handle = DosOpen(programPath, error);
+    DosHandle handle = DosOpen(programPath, DosAccess::ReadWrite, error);
     if (handle != kNoHandle) {
-        ReadRecordInto(handle);
+        ReadRecordInto(handle, kCannotCreate);
     } else {
         handle = DosCreate(programPath, error);
-        if (handle == kNoHandle) FailWith("Unable to create Configuration File.\n");
+        if (handle == kNoHandle) FailWith(kCannotCreate, ResolveDosPath(programPath), error);
         // A new file starts with three empty fields, the directory included.
         bulletinConfig = BulletinConfig{};
         storedRecord = ConfigRecord{};
@@ -120,17 +130,21 @@ void OpenConfigForEdit(std::string& programPath) {
 void LoadConfig(std::string& programPath) {
     programPath = ConfigPathFor(programPath);
     int error = 0;
-    DosHandle handle = DosOpen(programPath, error);
-    if (handle == kNoHandle) FailWith("Error opening Configuration file.\n");
+    // Only read: the configuration needs no more than that here.
+    DosHandle handle = DosOpen(programPath, DosAccess::ReadOnly, error);
+    if (handle == kNoHandle) FailWith(kCannotOpen, ResolveDosPath(programPath), error);
     // The file stays open for the rest of the run.
-    ReadRecordInto(handle);
+    ReadRecordInto(handle, kCannotOpen);
 }
 
+// A save that did not reach the file is no success.
 void SaveConfig() {
     if (editHandle == kNoHandle) return;
-    ConfigRecord record = ComposeConfigRecord(bulletinConfig, storedRecord);
-    DosSeek(editHandle, 0);
-    DosWrite(editHandle, record.data(), record.size());
-    DosClose(editHandle);
+    const DosHandle handle = editHandle;
     editHandle = kNoHandle;
+    const std::string hostPath = DosHostPath(handle);
+    const ConfigRecord record = ComposeConfigRecord(bulletinConfig, storedRecord);
+    const bool written = DosSeek(handle, 0) && DosWrite(handle, record.data(), record.size()) >= 0;
+    const int writeError = errno;
+    if (!DosClose(handle) || !written) FailWith(kCannotCreate, hostPath, written ? errno : writeError);
 }

@@ -25,6 +25,7 @@ void OpenConfigForEdit(std::string& programPath);
 // program with 99 when it cannot.
 void LoadConfig(std::string& programPath);
 // Writes bulletinConfig back into the file OpenConfigForEdit opened, closes it.
+// Ends the program with 99 when the write, or the close, fails.
 void SaveConfig();
 
 // The path of the configuration file for a program path.

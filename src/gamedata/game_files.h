@@ -12,10 +12,17 @@ struct GameFiles {
 
 extern GameFiles gameFiles;
 
-// Opens `name` in the configured game directory for reading and writing, as
-// every game file is opened; kNoHandle when it cannot be.
+// A game file that was opened but could not be read.
+constexpr int kExitGameFileUnreadable = 93;
+
+// Opens `name` in the configured game directory, only for reading: the run
+// never writes the game's files; kNoHandle when it cannot be.
 DosHandle OpenGameFile(const std::string& name);
 
 // The same for a file the run cannot do without: a failure is reported with
 // the path tried and ends the program with `exitCode`.
 DosHandle OpenRequiredGameFile(const std::string& name, int exitCode);
+
+// When a read of the game file `name` through `handle` failed (not merely
+// came up short), reports its path and ends the program with 93.
+void EndIfReadFailed(DosHandle handle, const std::string& name);

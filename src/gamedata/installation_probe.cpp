@@ -50,6 +50,7 @@ std::uint8_t ReadVersionByte() {
     const DosHandle overlay = OpenRequiredGameFile("DREVIK.OVR", kExitNoOverlay);
     std::uint8_t versionByte = 0;  // an overlay too short for it is an unknown version
     DosReadAt(overlay, kVersionByteOffset, &versionByte, 1);
+    EndIfReadFailed(overlay, "DREVIK.OVR");
     DosClose(overlay);
     return versionByte;
 }
@@ -118,6 +119,7 @@ void ProbeInstallation() {
     SetGameVersion(ReadVersionByte());
     const DosHandle executable = OpenRequiredGameFile("DREVIK.EXE", kExitNoExecutable);
     LoadShipTypeNames(executable);
+    EndIfReadFailed(executable, "DREVIK.EXE");
     gameTotals = {};
     DosClose(executable);
 }

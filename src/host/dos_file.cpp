@@ -1,20 +1,18 @@
 #include "host/dos_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <map>
 #include <vector>
 
+#include "host/dos_path.h"
+
 namespace {
 
-CriticalErrorHandler criticalHandler = nullptr;
-DosFaultInjector faultInjector = nullptr;
 // What the layer keeps of an open handle. Reads go through a read-ahead
 // block, as DOS's disk buffers did: a record costs one call here, and a run
 // through a game file a handful of system calls instead of one per record.
@@ -24,65 +22,10 @@ struct OpenFile {
     std::int64_t position = 0;         // where the next read or write goes
     std::vector<unsigned char> block;  // bytes of the file from blockStart on
     std::int64_t blockStart = 0;
+    int readError = 0;  // the first read that failed
 };
 std::map<DosHandle, OpenFile> openFiles;
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
-// The first entry of `directory` (in byte order) that equals `name` but for
-// ASCII case; `name` itself when there is none.
-std::string MatchEntry(const std::string& directory, const std::string& name) {
-    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-    if (!dir) return name;
-    std::vector<std::string> matches;
-    while (dirent* entry = readdir(dir)) {
-        std::string candidate = entry->d_name;
-        if (SameIgnoringCase(candidate, name)) matches.push_back(candidate);
-    }
-    closedir(dir);
-    if (matches.empty()) return name;
-    return *std::min_element(matches.begin(), matches.end());
-}
-
-std::string Join(const std::string& prefix, const std::string& component) {
-    if (prefix.empty()) return component;
-    if (prefix.back() == '/') return prefix + component;
-    return prefix + "/" + component;
-}
-
-// Runs a host call again while the critical-error handler says Retry.
-// `call` gives the result, negative on failure with errno set.
-template <typename Call>
-long WithCriticalErrors(DosOperation operation, const std::string& hostPath, Call call) {
-    for (;;) {
-        int injected = faultInjector ? faultInjector(operation, hostPath) : 0;
-        long result;
-        if (injected != 0) {
-            errno = injected;
-            result = -1;
-        } else {
-            result = call();
-        }
-        if (result >= 0) return result;
-        int error = errno;
-        if (!RetryAfterCriticalError(operation, error)) {
-            errno = error;
-            return result;
-        }
-    }
-}
+std::vector<FileIdentity> filesOpened;  // every file a handle was opened on
 
 OpenFile* Find(DosHandle handle) {
     auto found = openFiles.find(handle);
@@ -92,16 +35,10 @@ OpenFile* Find(DosHandle handle) {
 // One read or write system call, retried as the critical-error handler says.
 template <typename Syscall>
 long TransferCall(DosOperation operation, const std::string& hostPath, Syscall syscall) {
-    return WithCriticalErrors(operation, hostPath, [&] {
-        ssize_t result;
-        do {
-            result = syscall();
-        } while (result < 0 && errno == EINTR);
-        return static_cast<long>(result);
-    });
+    return DosHostCall(operation, hostPath, [&] { return static_cast<long>(syscall()); });
 }
 
-// Fills the read-ahead block from `offset`; false on a read error.
+// Fills the read-ahead block from `offset`; false, errno set, on a read error.
 bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t offset) {
     file.block.resize(kReadAheadSize);
     file.blockStart = offset;
@@ -112,7 +49,9 @@ bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t offset) {
                          static_cast<off_t>(offset + got));
         });
         if (n < 0) {
+            const int error = errno;
             file.block.clear();
+            errno = error;
             return false;
         }
         if (n == 0) break;
@@ -122,16 +61,24 @@ bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t offset) {
     return true;
 }
 
-// Reads at the handle's position and moves it on; -1 on an error before any
-// byte was read.
+// Reads at the handle's position and moves it on; -1 on an error, whatever
+// was read before it. Once a read has failed (the operator answered Fail),
+// the handle stays failed: a pass does not ask again for every record.
 long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, std::size_t count) {
+    if (file.readError != 0) {
+        errno = file.readError;
+        return -1;
+    }
     std::size_t done = 0;
     while (done < count) {
         std::int64_t at = file.position;
         bool inBlock =
             at >= file.blockStart && at < file.blockStart + static_cast<std::int64_t>(file.block.size());
         if (!inBlock) {
-            if (!FillBlock(handle, file, at)) return done > 0 ? static_cast<long>(done) : -1;
+            if (!FillBlock(handle, file, at)) {
+                if (file.readError == 0) file.readError = errno;
+                return -1;
+            }
             if (file.block.empty()) break;  // end of the file
         }
         auto from = static_cast<std::size_t>(at - file.blockStart);
@@ -143,75 +90,96 @@ long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, st
     return static_cast<long>(done);
 }
 
-DosHandle OpenWith(DosOperation operation, const std::string& dosPath, int flags, int& error) {
-    std::string hostPath = ResolveDosPath(dosPath);
-    long fd = WithCriticalErrors(operation, hostPath, [&] {
-        int result;
-        do {
-            result = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
-        } while (result < 0 && errno == EINTR);
-        return static_cast<long>(result);
+bool IsDevice(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
+
+// Why an open descriptor cannot serve as a handle, 0 when it can.
+int RefusalOf(const struct stat& st, DosAccess access) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode) && !IsDevice(st)) return ESPIPE;  // a pipe or a socket: no records to seek
+    if (S_ISREG(st.st_mode) && access == DosAccess::ReadWrite && (st.st_mode & 0222) == 0) return EACCES;
+    return 0;
+}
+
+// Opens `hostPath` without waiting on a pipe, then makes sure it is a file
+// or a device the handle may use as asked.
+DosHandle OpenHost(const std::string& hostPath, DosAccess access, int extraFlags, int& error) {
+    const int accessFlags = access == DosAccess::ReadOnly ? O_RDONLY : O_RDWR;
+    const long fd = DosHostCall(DosOperation::Open, hostPath, [&] {
+        return static_cast<long>(
+            open(hostPath.c_str(), accessFlags | extraFlags | O_NONBLOCK | O_CLOEXEC, 0666));
     });
     if (fd < 0) {
         error = errno;
         return kNoHandle;
     }
+    const auto handle = static_cast<DosHandle>(fd);
+    struct stat st;
+    int refusal = fstat(handle, &st) != 0 ? errno : RefusalOf(st, access);
+    if (refusal == 0 && IsDevice(st) && fcntl(handle, F_SETFL, accessFlags) != 0) refusal = errno;
+    if (refusal != 0) {
+        close(handle);
+        error = refusal;
+        return kNoHandle;
+    }
     OpenFile file;
     file.hostPath = hostPath;
-    openFiles[static_cast<DosHandle>(fd)] = std::move(file);
-    return static_cast<DosHandle>(fd);
+    openFiles[handle] = std::move(file);
+    filesOpened.push_back(FileIdentity{st.st_dev, st.st_ino});
+    return handle;
 }
 
 }  // namespace
 
-std::string ResolveDosPath(const std::string& dosPath) {
-    std::string path = dosPath;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.size() >= 2 && path[1] == ':' &&
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-        path.erase(0, 2);
-
-    std::string resolved = (!path.empty() && path[0] == '/') ? "/" : "";
-    std::size_t start = resolved.size();
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        std::string component = path.substr(start, end - start);
-        if (!component.empty()) {
-            std::string exact = Join(resolved, component);
-            if (component == "." || component == ".." || Exists(exact)) resolved = exact;
-            else resolved = Join(resolved, MatchEntry(resolved, component));
-        }
-        if (end == path.size()) break;
-        start = end + 1;
-    }
-    // A trailing separator names a directory; keep it so the host agrees.
-    if (!path.empty() && path.back() == '/' && !resolved.empty() && resolved.back() != '/') resolved += '/';
-    return resolved;
-}
-
-DosHandle DosOpen(const std::string& dosPath, int& error) {
-    return OpenWith(DosOperation::Open, dosPath, O_RDWR, error);
+DosHandle DosOpen(const std::string& dosPath, DosAccess access, int& error) {
+    std::string hostPath;
+    if (!ResolveDosPath(dosPath, hostPath, error)) return kNoHandle;
+    return OpenHost(hostPath, access, 0, error);
 }
 
 DosHandle DosCreate(const std::string& dosPath, int& error) {
-    return OpenWith(DosOperation::Create, dosPath, O_RDWR | O_CREAT | O_TRUNC, error);
+    std::string hostPath;
+    if (!ResolveDosPath(dosPath, hostPath, error)) return kNoHandle;
+    int createError = 0;
+    DosHandle handle = OpenHost(hostPath, DosAccess::ReadWrite, O_CREAT | O_EXCL, createError);
+    if (handle != kNoHandle) return handle;
+    if (createError != EEXIST) {
+        error = createError;
+        return kNoHandle;
+    }
+    // It is there already (or a link points where it is to be): open it as
+    // an existing file, read-only attribute and all, then empty it.
+    handle = OpenHost(hostPath, DosAccess::ReadWrite, O_CREAT, error);
+    if (handle == kNoHandle) return kNoHandle;
+    struct stat st;
+    if (fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(handle, 0) != 0) {
+        error = errno;
+        DosClose(handle);
+        return kNoHandle;
+    }
+    return handle;
 }
 
 long DosRead(DosHandle handle, void* buffer, std::size_t count) {
     OpenFile* file = Find(handle);
-    if (!file) return -1;
+    if (!file) {
+        errno = EBADF;
+        return -1;
+    }
     return ReadFromPosition(handle, *file, static_cast<unsigned char*>(buffer), count);
 }
 
 long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     std::fill(bytes, bytes + count, 0);
-    if (!DosSeek(handle, offset)) return 0;
-    long n = ReadFromPosition(handle, *Find(handle), bytes, count);
+    if (!DosSeek(handle, offset)) {
+        errno = EBADF;
+        return -1;
+    }
+    const long n = ReadFromPosition(handle, *Find(handle), bytes, count);
     if (n < 0) {
+        const int error = errno;
         std::fill(bytes, bytes + count, 0);
-        return 0;
+        errno = error;
     }
     return n;
 }
@@ -235,7 +203,10 @@ long WriteAll(const std::string& hostPath, std::size_t count, WriteFrom writeFro
 
 long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
     OpenFile* file = Find(handle);
-    if (!file) return -1;
+    if (!file) {
+        errno = EBADF;
+        return -1;
+    }
     file->block.clear();  // what was read ahead may be stale now
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     long written = WriteAll(file->hostPath, count, [&](std::size_t done) {
@@ -257,31 +228,26 @@ bool DosSeek(DosHandle handle, std::int64_t offset) {
     return true;
 }
 
-void DosClose(DosHandle handle) {
-    if (handle < 0) return;
-    openFiles.erase(handle);
-    close(handle);
-}
-
-bool IsCriticalError(int error) {
-    return error == EIO || error == ENXIO || error == ENOMEDIUM || error == EROFS;
-}
-
-bool RetryAfterCriticalError(DosOperation operation, int error) {
-    return IsCriticalError(error) && criticalHandler &&
-           criticalHandler(operation, error) == CriticalChoice::Retry;
-}
-
-void SetCriticalErrorHandler(CriticalErrorHandler handler) { criticalHandler = handler; }
-void SetDosFaultInjector(DosFaultInjector injector) { faultInjector = injector; }
-
-std::string ProgramPathFromArgv0(const char* argv0) {
-    std::string given = argv0 ? argv0 : "";
-    if (given.find('/') != std::string::npos) {
-        std::error_code ignored;
-        return std::filesystem::absolute(given, ignored).lexically_normal().string();
+bool DosClose(DosHandle handle) {
+    if (handle < 0 || !Find(handle)) {
+        errno = EBADF;
+        return false;
     }
-    std::error_code failed;
-    std::string own = std::filesystem::read_symlink("/proc/self/exe", failed).string();
-    return failed ? given : own;
+    openFiles.erase(handle);
+    return close(handle) == 0;
+}
+
+const std::string& DosHostPath(DosHandle handle) {
+    static const std::string kNone;
+    const OpenFile* file = Find(handle);
+    return file ? file->hostPath : kNone;
+}
+
+int DosReadError(DosHandle handle) {
+    const OpenFile* file = Find(handle);
+    return file ? file->readError : 0;
+}
+
+bool IsFileOpenedThisRun(const FileIdentity& identity) {
+    return std::find(filesOpened.begin(), filesOpened.end(), identity) != filesOpened.end();
 }

@@ -2,7 +2,7 @@
 // The screen layer's answer to a DOS critical error (a drive or share not
 // ready, a write-protected disk): a white-on-red prompt with the choices
 // Abort, Retry, Ignore and Fail.
-#include "host/dos_file.h"
+#include "host/host_call.h"
 
 enum class CriticalAnswer { Abort, Retry, Ignore, Fail };
 

@@ -1,12 +1,11 @@
 #include "screen/tcxl_init.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
-#include "host/dos_file.h"
+#include "host/host_call.h"
+#include "host/termination.h"
 #include "screen/critical_error.h"
 #include "screen/keyboard.h"
 #include "screen/screen_buffer.h"
@@ -18,49 +17,34 @@ namespace {
 
 bool initialised = false;
 bool exitHandlingInstalled = false;
-// What was written for standard output or error while the terminal was up,
-// in the order written.
-struct HeldText {
-    std::FILE* stream;
-    std::string text;
-};
-std::vector<HeldText> heldTexts;
-
 void WriteText(std::FILE* stream, const std::string& text) {
     std::fputs(text.c_str(), stream);
     std::fflush(stream);
 }
 
+// While the terminal shows the screen, text for standard output or error is
+// held: written then, it would land on the screen and go down with it.
 void WriteOrHold(std::FILE* stream, const std::string& text) {
-    if (TerminalIsUp()) heldTexts.push_back({stream, text});
-    else WriteText(stream, text);
+    if (TerminalIsUp() && HoldOutput(fileno(stream), text)) return;
+    WriteText(stream, text);
 }
 
 // Ends the terminal session and lets out what was held back meanwhile.
 void GiveTerminalBack() {
     StopTerminal();
-    std::vector<HeldText> texts;
-    texts.swap(heldTexts);
-    for (const HeldText& held : texts) WriteText(held.stream, held.text);
+    std::fflush(nullptr);
+    WriteHeldOutput();
 }
 
 void OnExit() { GiveTerminalBack(); }
 
-void OnFatalSignal(int signalNumber) {
-    GiveTerminalBack();
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
-}
-
+// A signal ends the program through the host layer's one handler, which
+// gives the terminal back with what StartTerminal prepared for it.
 void InstallExitHandling() {
     if (exitHandlingInstalled) return;
     exitHandlingInstalled = true;
     std::atexit(OnExit);
-}
-
-void InstallSignalHandling() {
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        std::signal(signalNumber, OnFatalSignal);
+    InstallTerminationHandler();
 }
 
 [[noreturn]] void StartupFailure(const char* message, int code) {
@@ -77,10 +61,7 @@ void TcxlInit() {
     int rows = 25, columns = 80;
     switch (StartTerminal(rows, columns)) {
         case TerminalStart::TooNarrow: StartupFailure("Unsupported 40-column video mode -- exiting!", 255);
-        case TerminalStart::Started:
-            InstallSignalHandling();
-            SetKeySource(MakeTerminalKeySource());
-            break;
+        case TerminalStart::Started: SetKeySource(MakeTerminalKeySource()); break;
         case TerminalStart::NotATerminal: break;
     }
     try {

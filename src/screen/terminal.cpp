@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "host/termination.h"
 #include "screen/cp437.h"
 #include "screen/key_decoder.h"
 #include "screen/terminal_colours.h"
@@ -164,10 +165,40 @@ const char* StringCapability(const char* name) {
     return value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
+// A capability as bytes to write: curses' padding ("$<5>") left out, since
+// nothing here waits for a slow terminal.
+std::string WithoutPadding(const char* capability) {
+    std::string bytes;
+    for (const char* p = capability; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end) {
+                p = end;
+                continue;
+            }
+        }
+        bytes += *p;
+    }
+    return bytes;
+}
+
+// What gives the terminal back when a signal leaves no time for curses:
+// attributes reset, the cursor shown, the shell's screen back, keys as they
+// were. Prepared while the terminal is taken, written by the signal handler.
+std::string SignalRestoreSequence() {
+    std::string bytes;
+    for (const char* name : {"sgr0", "cnorm", "rmcup"})
+        if (const char* capability = StringCapability(name)) bytes += WithoutPadding(capability);
+    bytes += kModifyOtherKeysOff;
+    return bytes;
+}
+
 }  // namespace
 
 TerminalStart StartTerminal(int& rows, int& columns) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalStart::NotATerminal;
+    termios shellSettings{};
+    const bool settingsKnown = tcgetattr(STDIN_FILENO, &shellSettings) == 0;
     LearnBackspace();
     // Only the character encoding is taken from the locale: numbers in the
     // bulletins must not follow the sysop's national formats.
@@ -198,6 +229,8 @@ TerminalStart StartTerminal(int& rows, int& columns) {
     SetUpColours();
     curs_set(1);
     WriteToTerminal(kModifyOtherKeysOn);
+    if (settingsKnown)
+        SetTerminalRestore(STDOUT_FILENO, STDIN_FILENO, shellSettings, SignalRestoreSequence());
     terminalUp = true;
     redrawAll = true;
     shownRows = rows;
@@ -230,6 +263,7 @@ void PresentOnTerminal(const ScreenBuffer& screen) {
 void StopTerminal() {
     if (!terminalUp) return;
     terminalUp = false;
+    ClearTerminalRestore();
     attrset(A_NORMAL);
     curs_set(1);
     endwin();

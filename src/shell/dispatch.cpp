@@ -5,7 +5,7 @@
 #include "bulletin/generate_bulletins.h"
 #include "config/bulletin_config.h"
 #include "config/configure_form.h"
-#include "host/dos_file.h"
+#include "host/program_path.h"
 #include "screen/tcxl_init.h"
 #include "screen/window.h"
 #include "shell/command_line.h"

@@ -20,9 +20,12 @@ struct ErrorExplanation {
 };
 
 // Matched by the names of the error numbers, whatever their values here.
+// DOS says "path not found" where the host finds a file in a folder's place,
+// and "access denied" for a folder or an operation not permitted.
 ErrorExplanation ExplanationFor(int error) {
     switch (error) {
         case ENOENT:
+        case ENOTDIR:
             return {"File not found, or path is nonexistent.",
                     "Confirm the filename is valid.  If it is, make sure it",
                     "exists.  If not, configure the program."};
@@ -30,6 +33,8 @@ ErrorExplanation ExplanationFor(int error) {
             return {"No more file handles.", "Please increase the FILES= line in your CONFIG.SYS.",
                     "Your DOS manual should be able to show you how."};
         case EACCES:
+        case EISDIR:
+        case EPERM:
             return {"Cannot access file.", "Confirm that the filename is valid.  If it is,",
                     "make sure the file exists.  If not, reconfigure."};
         case EEXIST:
@@ -41,15 +46,15 @@ ErrorExplanation ExplanationFor(int error) {
     }
 }
 
-void LogFileError(const std::string& path, const ErrorExplanation& explanation, int error) {
-    ScreenLogError("dvbullet: " + path + ": " + explanation.reason + " (" + std::strerror(error) + ")");
+void LogFileError(const std::string& path, const ErrorExplanation& explanation, const std::string& why) {
+    ScreenLogError("dvbullet: " + path + ": " + explanation.reason + " (" + why + ")");
 }
 
 }  // namespace
 
-void ReportFileError(const std::string& path, int error) {
+void ReportFileError(const std::string& path, int error, const std::string& detail) {
     const ErrorExplanation explanation = ExplanationFor(error);
-    LogFileError(path, explanation, error);
+    LogFileError(path, explanation, detail.empty() ? std::strerror(error) : detail);
 
     WinOpenCentred(3, 0, 0, 8, 60, 0, kWhiteOnRed, kWhiteOnRed);
     WinPrintCentred(0, kYellowOnRed, "ERROR:  Unable to open/create a file");

@@ -3,5 +3,6 @@
 
 // Explains in a window why `path` could not be opened or created, from the
 // error number the failed call left; waits for a key or a time-out, closes
-// the window and returns. Also logs one plain line to standard error.
-void ReportFileError(const std::string& path, int error);
+// the window and returns. Also logs one plain line to standard error, with
+// the host's own words for the error or, when given, `detail`.
+void ReportFileError(const std::string& path, int error, const std::string& detail = "");

@@ -1,5 +1,12 @@
+#include "host/process_start.h"
+#include "host/termination.h"
 #include "screen/tcxl_init.h"
 #include "shell/dispatch.h"
 
-// Ends through ProgramExit so the terminal is given back at the normal end too.
-int main(int argc, char** argv) { ProgramExit(RunProgram(argc, argv)); }
+int main(int argc, char** argv) {
+    SecureStandardDescriptors();
+    IgnoreWriteSignals();
+    InstallTerminationHandler();
+    // Ends through ProgramExit so the terminal is given back at the normal end too.
+    ProgramExit(RunProgram(argc, argv));
+}

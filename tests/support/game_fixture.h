@@ -37,9 +37,9 @@ public:
         Write("SHIPFILE.DAT", ships);
         if (withBank) Write("ZADUVIVE.DAT", bank);
         int error = 0;
-        gameFiles.dataFile = DosOpen(dir_ / "DVDATA.DAT", error);
-        gameFiles.shipFile = DosOpen(dir_ / "SHIPFILE.DAT", error);
-        gameFiles.bankFile = withBank ? DosOpen(dir_ / "ZADUVIVE.DAT", error) : kNoHandle;
+        gameFiles.dataFile = DosOpen(dir_ / "DVDATA.DAT", DosAccess::ReadOnly, error);
+        gameFiles.shipFile = DosOpen(dir_ / "SHIPFILE.DAT", DosAccess::ReadOnly, error);
+        gameFiles.bankFile = withBank ? DosOpen(dir_ / "ZADUVIVE.DAT", DosAccess::ReadOnly, error) : kNoHandle;
     }
 
     void Close() {

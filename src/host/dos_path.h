@@ -1,0 +1,20 @@
+#pragma once
+// DOS paths on a POSIX host. Paths keep DOS's form (backslashes, a drive
+// letter, names in any case); the host names the same file its own way.
+#include <string>
+
+// Turns a DOS path into the host path that names the same file: backslashes
+// and slashes separate directories, a leading "C:" is dropped, and a
+// component that does not exist as written takes the first entry of its
+// directory that matches it without regard to ASCII case (an exact match
+// wins). For a file about to be created, a last component without a match
+// keeps the name as written. False, with `error` set, when a directory on
+// the way cannot be read: an unreadable folder is no empty one.
+bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error);
+
+// The same where a folder that cannot be read may simply give no match.
+std::string ResolveDosPath(const std::string& dosPath);
+
+// ASCII letters folded to lower case; other bytes as they are.
+char AsciiLower(char c);
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b);

@@ -1,0 +1,19 @@
+#pragma once
+// Which file a path or a handle names, whatever the way to it: links
+// followed, names in any case.
+#include <sys/types.h>
+
+#include <string>
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// False when the host path names nothing (or cannot be looked at).
+bool IdentityOfPath(const std::string& hostPath, FileIdentity& identity);
+bool IdentityOfDescriptor(int fd, FileIdentity& identity);
+
+// The program's own executable file.
+bool IdentityOfProgram(FileIdentity& identity);

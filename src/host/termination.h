@@ -1,0 +1,33 @@
+#pragma once
+// What must still happen when a signal ends the program: the terminal given
+// back and unfinished files removed. The one handler does only work that is
+// safe inside a signal handler, from data prepared beforehand: it writes the
+// terminal's restore bytes, puts back the terminal's settings, unlinks the
+// files, then lets the signal take its default course.
+#include <termios.h>
+
+#include <string>
+
+// Installs the handler for the termination signals (those ignored at start,
+// as under nohup, stay ignored) and for the program's own faults. Safe to
+// call more than once.
+void InstallTerminationHandler();
+
+// While a terminal is taken: `bytes` go to `outputFd` and `settings` are put
+// back on `inputFd` should a signal end the program. False when the bytes
+// do not fit the room kept for them.
+bool SetTerminalRestore(int outputFd, int inputFd, const termios& settings, const std::string& bytes);
+void ClearTerminalRestore();
+
+// Text for standard output or error held while the terminal shows the
+// screen, so that it is still there once the terminal has been given back,
+// also by the signal handler. False when it does not fit the room kept.
+bool HoldOutput(int fd, const std::string& text);
+// Writes what was held, in the order it was held, and forgets it.
+void WriteHeldOutput();
+
+// A new file that is removed however the program ends before it is
+// forgotten again (an exit or a signal). False when no room is left to
+// remember it.
+bool RememberUnfinished(const std::string& hostPath);
+void ForgetUnfinished(const std::string& hostPath);

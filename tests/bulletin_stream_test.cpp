@@ -83,9 +83,9 @@ TEST_F(BulletinStreamFile, TheTargetAppearsOnlyWhenInstalledAndNothingElseIsLeft
     int error = 0;
     ASSERT_TRUE(stream.Create(target, BulletinStream::Mode::Text, error)) << error;
     stream.Write("line\n");
-    EXPECT_FALSE(FileExists(target));
     ASSERT_TRUE(stream.Finish(error));
-    EXPECT_FALSE(FileExists(target));
+    // The complete bulletin has no name yet: nothing a kill could leave.
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{});
     ASSERT_TRUE(stream.Install(error));
     EXPECT_EQ(ReadFile(target), "line\r\n");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"BULL.TXT"});

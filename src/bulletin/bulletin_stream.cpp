@@ -277,9 +277,7 @@ bool BulletinStream::Finish(int& error) {
     if (state.discarded) return true;
     if (!state.finished) {
         state.FlushPending();
-        int failure = 0;
-        if (state.error == 0 && state.unnamed && !state.GiveName(failure)) state.error = failure;
-        state.Close();
+        if (!state.unnamed) state.Close();  // an unnamed file needs its descriptor to get a name
         state.finished = true;
     }
     if (state.error != 0) {
@@ -313,6 +311,16 @@ bool BulletinStream::Install(int& error) {
     if (!state.finished || state.error != 0) {
         error = state.error != 0 ? state.error : EBADF;
         return false;
+    }
+    if (state.unnamed) {
+        int failure = 0;
+        if (!state.GiveName(failure)) state.error = failure;
+        state.unnamed = false;
+        state.Close();
+        if (state.error != 0) {
+            error = state.error;
+            return false;
+        }
     }
     if (!state.inPlace) {
         const std::string& from = state.namedPath;

@@ -30,16 +30,16 @@ public:
     void Write(std::string_view text);
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Flushes and closes the new file, giving it a hidden name beside the
-    // target; false, with `error` set, when any write so far, the flush or
-    // the close failed.
+    // Writes out what is still buffered; false, with `error` set, when any
+    // write so far failed.
     bool Finish(int& error);
     // Keeps the previous bulletin (a second name for it, beside it) until
     // PutPreviousBack or DropPrevious; false, with `error` set, when it
     // cannot be kept. Nothing to keep is no failure.
     bool KeepPrevious(int& error);
-    // Puts the finished file in the target's place; false, with `error` set,
-    // when that fails.
+    // Puts the finished file in the target's place: it gets a hidden name
+    // beside the target, is closed, and is renamed over it. False, with
+    // `error` set, when any of that fails.
     bool Install(int& error);
     // After Install: the target as it was before, or gone again when there
     // was none.

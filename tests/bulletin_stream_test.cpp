@@ -395,7 +395,8 @@ TEST_F(BulletinStreamFile, ThePreviousBulletinCanBePutBack) {
     replaced.PutPreviousBack();
     fresh.PutPreviousBack();
     EXPECT_EQ(ReadFile(target), "previous");
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"}) << "a new bulletin with none before is gone";
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"})
+        << "a new bulletin with none before is gone";
 }
 
 TEST(UnfinishedNames, OnlyTheProgramsOwnMarkCounts) {
@@ -428,7 +429,7 @@ TEST_F(BulletinStreamFile, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
     ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.ans", target, error));
     RemoveLeftoversOf(target);
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
-                                                              ".bull.txt.dvbullet-Zz9Yy8", "bull.ans"}));
+                                                             ".bull.txt.dvbullet-Zz9Yy8", "bull.ans"}));
 }
 
 TEST_F(BulletinStreamFile, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
@@ -439,11 +440,13 @@ TEST_F(BulletinStreamFile, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     std::string blocked;
     const auto start = std::chrono::steady_clock::now();
     // The same folder by two paths is locked once, never waited for by itself.
-    EXPECT_FALSE(locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
+    EXPECT_FALSE(
+        locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(blocked, dir / "out");
     close(other);
-    EXPECT_TRUE(locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
+    EXPECT_TRUE(
+        locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
     // Held: another try from elsewhere must wait.
     const int again = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
     EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);

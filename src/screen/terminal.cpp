@@ -100,12 +100,16 @@ void SetUpColours() {
                 init_pair(static_cast<short>(1 + bg * 16 + fg),
                           static_cast<short>(AnsiColourOf(fg & 7) + (fg & 8)),
                           static_cast<short>(AnsiColourOf(bg)));
-    } else if (COLOR_PAIRS >= 65) {
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        // Pair 0 cannot be set like the others: it is the terminal's own
+        // colours, which we take as white on black so that all 64 serve.
         colourMode = ColourMode::Eight;
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg)
-                init_pair(static_cast<short>(1 + bg * 8 + fg), static_cast<short>(AnsiColourOf(fg)),
-                          static_cast<short>(AnsiColourOf(bg)));
+                if (int pair = EightColourPair(fg, bg); pair != 0)
+                    init_pair(static_cast<short>(pair), static_cast<short>(AnsiColourOf(fg)),
+                              static_cast<short>(AnsiColourOf(bg)));
     }
 }
 
@@ -122,7 +126,7 @@ Look LookOf(std::uint8_t attr) {
     switch (colourMode) {
         case ColourMode::Sixteen: look.pair = static_cast<short>(1 + pcBackground * 16 + pcForeground); break;
         case ColourMode::Eight:
-            look.pair = static_cast<short>(1 + pcBackground * 8 + (pcForeground & 7));
+            look.pair = static_cast<short>(EightColourPair(pcForeground & 7, pcBackground));
             if (parts.bright) look.attributes |= A_BOLD;
             break;
         case ColourMode::None:

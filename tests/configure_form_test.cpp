@@ -221,6 +221,15 @@ TEST_F(ConfigureForm, FilledFieldPassesOnAndFilledLastFieldCompletes) {
     EXPECT_EQ(bulletinConfig.ansiBulletinPath, full);
 }
 
+TEST_F(ConfigureForm, InsertModeShowsABlockCursorUntilTheFieldIsLeft) {
+    std::vector<ScreenBuffer> seen = Run({KeyIns, 'X', KeyIns, KeyIns, KeyEnter, KeyEsc});
+    ASSERT_EQ(seen.size(), 6u);
+    const CursorShape expected[] = {CursorShape::Usual, CursorShape::Block, CursorShape::Block,
+                                    CursorShape::Usual, CursorShape::Block, CursorShape::Usual};
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].cursorShape, expected[i]) << "wait " << i;
+    EXPECT_EQ(Screen().cursorShape, CursorShape::Usual) << "the form ended in insert mode";
+}
+
 TEST_F(ConfigureForm, CtrlYBlanksOnwardAndCtrlRGivesBackCurrentField) {
     Run({KeyCtrlY, KeyCtrlR, KeyEnter, KeyEnter, KeyEnter});
     EXPECT_EQ(bulletinConfig.gameDirectory, "C:\\DOORS\\DREVIK\\");

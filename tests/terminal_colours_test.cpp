@@ -48,11 +48,11 @@ protected:
     // A cell in a bright foreground: colours 8 to 15 where the terminal has
     // 16, else bold over colours 0 to 7.
     ::testing::AssertionResult BrightDrawnAsTheTypeDoes(const TerminalCell& cell, int colour) {
-        bool right = GetParam().sixteenColours ? cell.fg == colour + 8 && !cell.bold
-                                               : cell.fg == colour && cell.bold;
+        bool right =
+            GetParam().sixteenColours ? cell.fg == colour + 8 && !cell.bold : cell.fg == colour && cell.bold;
         if (right) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "bright colour " << colour << " came as fg " << cell.fg
-                                             << (cell.bold ? " bold" : "");
+        return ::testing::AssertionFailure()
+               << "bright colour " << colour << " came as fg " << cell.fg << (cell.bold ? " bold" : "");
     }
 
     ::testing::AssertionResult WaitForAll(TmuxSession& session, const std::string& first,
@@ -69,8 +69,9 @@ protected:
 
     void WriteGame() {
         WriteSampleGame(dir / "GAME");
-        WriteFile(dir / "DVBULLET.CFG", ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
-                                                     DosDirectory(dir.path()) + "DV.ANS"));
+        WriteFile(dir / "DVBULLET.CFG",
+                  ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
+                               DosDirectory(dir.path()) + "DV.ANS"));
     }
 
     ScratchDir dir;
@@ -107,7 +108,8 @@ TEST_P(TerminalColours, ConfigureForm) {
     ASSERT_TRUE(WaitForAll(session, "ANSI Bulletin File:", "\xC0\xC4", s));
     // A blank's foreground cannot be seen, and bold on a blank is not sent:
     // the fields, blank, are told by their backgrounds.
-    ASSERT_TRUE(session.WaitFor([](const TerminalScreen& now) { return ColoursOfCell(now.At(12, 23)).bg == 4; }, &s));
+    ASSERT_TRUE(
+        session.WaitFor([](const TerminalScreen& now) { return ColoursOfCell(now.At(12, 23)).bg == 4; }, &s));
     EXPECT_TRUE(ShowsFrame(s, 0, 0, 4, 30, 0x4F));
     EXPECT_TRUE(ShowsText(s, 2, 11, "Configure", 0x4F));
     EXPECT_TRUE(ShowsFrame(s, 8, 0, 16, 79, 0x0F));

@@ -13,8 +13,9 @@ namespace {
 
 void WriteGame(const ScratchDir& dir) {
     WriteSampleGame(dir / "GAME");
-    WriteFile(dir / "DVBULLET.CFG", ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
-                                                 DosDirectory(dir.path()) + "DV.ANS"));
+    WriteFile(dir / "DVBULLET.CFG",
+              ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
+                           DosDirectory(dir.path()) + "DV.ANS"));
 }
 
 // Runs the program in a shell that sends its standard error to a file.
@@ -35,21 +36,43 @@ struct TooSmall {
 void PrintTo(const TooSmall& c, std::ostream* out) { *out << c.name; }
 
 const TooSmall kTooSmall[] = {
-    {"HelpOnTenRows", {"help"}, false, 80, 10,
+    {"HelpOnTenRows",
+     {"help"},
+     false,
+     80,
+     10,
      "\nUnsupported 10-row video mode -- exiting!\a\n"
      "dvbullet: this terminal has 80 columns and 10 rows; the help needs at least 80 columns and 13 rows\n"},
-    {"HelpOnSeventyNineColumns", {"/?"}, false, 79, 25,
+    {"HelpOnSeventyNineColumns",
+     {"/?"},
+     false,
+     79,
+     25,
      "\nUnsupported 40-column video mode -- exiting!\a\n"
      "dvbullet: this terminal has 79 columns and 25 rows; the help needs at least 80 columns and 13 rows\n"},
-    {"HelpBeforeMakeOnTwelveRows", {"?", "make"}, true, 80, 12,
+    {"HelpBeforeMakeOnTwelveRows",
+     {"?", "make"},
+     true,
+     80,
+     12,
      "\nUnsupported 12-row video mode -- exiting!\a\n"
      "dvbullet: this terminal has 80 columns and 12 rows; the help needs at least 80 columns and 13 rows\n"},
-    {"ConfigureOnEightRows", {"setup"}, false, 80, 8,
+    {"ConfigureOnEightRows",
+     {"setup"},
+     false,
+     80,
+     8,
      "\nUnsupported 8-row video mode -- exiting!\a\n"
-     "dvbullet: this terminal has 80 columns and 8 rows; the configure form needs at least 80 columns and 9 rows\n"},
-    {"MakeOnEightRows", {"make"}, true, 80, 8,
+     "dvbullet: this terminal has 80 columns and 8 rows; the configure form needs at least 80 columns and 9 "
+     "rows\n"},
+    {"MakeOnEightRows",
+     {"make"},
+     true,
+     80,
+     8,
      "\nUnsupported 8-row video mode -- exiting!\a\n"
-     "dvbullet: this terminal has 80 columns and 8 rows; the progress window needs at least 80 columns and 9 rows\n"},
+     "dvbullet: this terminal has 80 columns and 8 rows; the progress window needs at least 80 columns and 9 "
+     "rows\n"},
 };
 
 class TerminalTooSmall : public ::testing::TestWithParam<TooSmall> {};
@@ -67,7 +90,9 @@ TEST_P(TerminalTooSmall, EndsAtOnceWith255AndSaysWhatIsNeeded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalTooSmall, ::testing::ValuesIn(kTooSmall),
-                         [](const ::testing::TestParamInfo<TooSmall>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TooSmall>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TerminalJustTallEnough, HelpOnThirteenRowsFillsTheScreenFromTheTop) {
     ScratchDir dir;
@@ -128,7 +153,9 @@ TEST(TerminalResized, ThePictureComesBackWholeWithTheLayoutOfTheStart) {
     // Smaller: the top-left part of the same picture.
     session.Resize(40, 10);
     ASSERT_TRUE(session.WaitFor(
-        [](const TerminalScreen& now) { return static_cast<bool>(ShowsText(now, 7, 20, "Drevik Bulletin Gen", 0x0E)); },
+        [](const TerminalScreen& now) {
+            return static_cast<bool>(ShowsText(now, 7, 20, "Drevik Bulletin Gen", 0x0E));
+        },
         &s));
     EXPECT_TRUE(ShowsText(s, 6, 4, "\xDA\xC4\xC4", 0x0A));
     EXPECT_TRUE(ShowsText(s, 9, 7, "DVBULLET [/HELP] [/CONF", 0x0C));

@@ -23,7 +23,7 @@ void PrintTo(const Undrivable& c, std::ostream* out) { *out << c.name; }
 
 const Undrivable kTypes[] = {
     {"Dumb", "dumb", "TERM=dumb cannot place the cursor"},
-    {"Unknown", "vt-nosuch", "TERM=vt-nosuch is not a terminal type known here"},
+    {"Unknown", "vt-nosuch", "TERM=vt-nosuch is not a known terminal type"},
     {"Unset", "", "TERM is not set"},
 };
 
@@ -59,7 +59,7 @@ TEST_P(UndrivableTerminal, ConfigureRefusesWith255AndLeavesTheFileAlone) {
     auto session = Start({"setup"});
     EXPECT_EQ(Finish(*session), 255);
     EXPECT_EQ(ReadFile(dir / "stderr.txt"),
-              std::string("dvbullet: this terminal cannot show the configure form: ") + GetParam().problem + "\n");
+              std::string("dvbullet: the configure form cannot be shown: ") + GetParam().problem + "\n");
     EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), record);
 }
 
@@ -84,8 +84,9 @@ TEST_P(UndrivableTerminal, HelpWritesItsText) {
 
 TEST_P(UndrivableTerminal, MakeRunsAsWithoutATerminal) {
     WriteSampleGame(dir / "GAME");
-    WriteFile(dir / "DVBULLET.CFG", ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
-                                                 DosDirectory(dir.path()) + "DV.ANS"));
+    WriteFile(dir / "DVBULLET.CFG",
+              ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
+                           DosDirectory(dir.path()) + "DV.ANS"));
     auto session = Start({"make"});
     EXPECT_EQ(Finish(*session), 0);
     EXPECT_TRUE(FileExists(dir / "DV.ASC"));
@@ -96,6 +97,8 @@ TEST_P(UndrivableTerminal, MakeRunsAsWithoutATerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UndrivableTerminal, ::testing::ValuesIn(kTypes),
-                         [](const ::testing::TestParamInfo<Undrivable>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Undrivable>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

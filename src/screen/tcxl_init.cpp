@@ -90,9 +90,11 @@ void TcxlInit() {
     InstallExitHandling();
     int rows = 25, columns = 80;
     switch (StartTerminal(rows, columns, rowsNeeded)) {
-        case TerminalStart::TooNarrow: TerminalTooSmall("Unsupported 40-column video mode -- exiting!", rows, columns);
+        case TerminalStart::TooNarrow:
+            TerminalTooSmall("Unsupported 40-column video mode -- exiting!", rows, columns);
         case TerminalStart::TooShort:
-            TerminalTooSmall("Unsupported " + std::to_string(rows) + "-row video mode -- exiting!", rows, columns);
+            TerminalTooSmall("Unsupported " + std::to_string(rows) + "-row video mode -- exiting!", rows,
+                             columns);
         case TerminalStart::Started:
             InstallSignalHandling();
             SetKeySource(MakeTerminalKeySource());

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -114,7 +114,7 @@ bool OpenCursesScreen() {
     const char* type = std::getenv("TERM");
     terminalScreen = newterm(type, stdout, stdin);
     if (!terminalScreen) {
-        undrivableReason = type && *type ? "TERM=" + std::string(type) + " is not a terminal type known here"
+        undrivableReason = type && *type ? "TERM=" + std::string(type) + " is not a known terminal type"
                                          : std::string("TERM is not set");
         return false;
     }

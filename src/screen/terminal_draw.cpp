@@ -113,4 +113,3 @@ void DrawCell(int row, int col, const Cell& cell, bool unicode) {
         mvaddch(row, col, AlternateCharacter(cell.ch) | look.attributes | COLOR_PAIR(look.pair));
     }
 }
-

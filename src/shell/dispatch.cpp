@@ -50,7 +50,7 @@ void RunHelpMode() {
 void RefuseATerminalThatCannotShowTheForm() {
     const std::string problem = TerminalTypeProblem();
     if (problem.empty()) return;
-    ScreenLogError("dvbullet: this terminal cannot show the configure form: " + problem);
+    ScreenLogError("dvbullet: the configure form cannot be shown: " + problem);
     ProgramExit(kScreenFailureExit);
 }
 
@@ -65,12 +65,14 @@ void RunConfigureMode(std::string& programPath) {
 std::string HostPathOf(const BulletinStream& stream) {
     BulletinTarget target;
     int error = 0;
-    return ResolveBulletinTarget(stream.path(), target, error) ? target.hostPath : ResolveDosPath(stream.path());
+    return ResolveBulletinTarget(stream.path(), target, error) ? target.hostPath
+                                                               : ResolveDosPath(stream.path());
 }
 
 std::string BulletinsWrittenLine() {
     const std::string plain = "dvbullet: wrote the plain bulletin " + HostPathOf(asciiBulletin);
-    if (ansiBulletin.SharesTargetWith(asciiBulletin)) return plain + " (the ANSI bulletin has the same path)\n";
+    if (ansiBulletin.SharesTargetWith(asciiBulletin))
+        return plain + " (the ANSI bulletin has the same path)\n";
     return plain + " and the ANSI bulletin " + HostPathOf(ansiBulletin) + "\n";
 }
 

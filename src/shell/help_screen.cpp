@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kPageTicks = 1500;
-constexpr int kInnerWidth = 69;  // the window is 71 columns wide
+constexpr int kInnerWidth = 69;   // the window is 71 columns wide
 constexpr int kFirstPageRow = 2;  // below the heading
 constexpr int kLastRow = 10;
 
@@ -55,7 +55,8 @@ void PrintPage(std::span<const HelpLine> page) {
 std::string PageText(std::span<const HelpLine> page) {
     std::array<std::string, kLastRow> rows;
     for (const HelpLine& line : page)
-        rows[static_cast<std::size_t>(line.row)] = std::string(static_cast<std::size_t>(line.column), ' ') + line.text;
+        rows[static_cast<std::size_t>(line.row)] =
+            std::string(static_cast<std::size_t>(line.column), ' ') + line.text;
     std::string text;
     for (std::size_t row = kFirstPageRow; row < rows.size(); ++row) text += rows[row] + "\n";
     return text;
@@ -82,4 +83,6 @@ void ShowHelpScreen() {
     WinClose();
 }
 
-std::string HelpText() { return ProgramHeadingText("Help", kInnerWidth) + PageText(kUsagePage) + PageText(kAboutPage); }
+std::string HelpText() {
+    return ProgramHeadingText("Help", kInnerWidth) + PageText(kUsagePage) + PageText(kAboutPage);
+}

@@ -8,7 +8,9 @@ constexpr char kTitleStart[] = "Drevik Bulletin Generator ";
 constexpr char kVersion[] = "v 1.20";
 constexpr char kAuthor[] = "By Pemberly";
 
-std::string TitleOf(const std::string& mode) { return std::string(kTitleStart) + kVersion + " (" + mode + ")"; }
+std::string TitleOf(const std::string& mode) {
+    return std::string(kTitleStart) + kVersion + " (" + mode + ")";
+}
 
 // Where WinPrintCentred puts `text` inside a window `innerWidth` wide.
 int CentredColumn(int innerWidth, const std::string& text) {

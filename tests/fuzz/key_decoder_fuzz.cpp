@@ -12,7 +12,8 @@
 namespace {
 
 bool IsKeyCode(int key) {
-    return (key >= 1 && key <= 26) || (key >= 0x20 && key <= 0xFF && key != 0x7F) || (key >= KeyEnter && key <= KeyOther);
+    return (key >= 1 && key <= 26) || (key >= 0x20 && key <= 0xFF && key != 0x7F) ||
+           (key >= KeyEnter && key <= KeyOther);
 }
 
 void CheckKeys(const std::vector<int>& keys, std::size_t bytesUsed) {

@@ -162,7 +162,7 @@ TEST_F(ConfigureForm, TypedDirectoryShownInCapitalsAndStoredAs55Characters) {
 
 TEST_F(ConfigureForm, RefusedCharactersShowNothing) {
     bulletinConfig = {};
-    std::vector<ScreenBuffer> seen = Run(Typed(" ?*/") + std::vector<int>{KeyCtrlEnter});
+    std::vector<ScreenBuffer> seen = Run(Typed(" ?*|") + std::vector<int>{KeyCtrlEnter});
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(Chars(seen[4], kFieldRow, kFieldCol, 55), std::string(55, ' '));
     EXPECT_EQ(seen[4].cursor.col, kFieldCol);

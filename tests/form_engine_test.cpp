@@ -260,7 +260,7 @@ TEST(FormTyping, FillingLastPositionMovesOnAndInLastFieldCompletes) {
 
 TEST(FormTyping, RefusedKeysLeaveFieldUnedited) {
     Form form = OneField();
-    FormState state = Press(form, BeginForm(form, {"X"}), Typed("*? ;,=+<>|/[]\""));
+    FormState state = Press(form, BeginForm(form, {"X"}), Typed("*? ;,=+<>|[]\""));
     EXPECT_EQ(state.fields[0].text, Padded("X"));
     EXPECT_EQ(state.cursor, 0);
     EXPECT_FALSE(state.fields[0].edited);

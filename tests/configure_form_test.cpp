@@ -162,7 +162,7 @@ TEST_F(ConfigureForm, TypedDirectoryShownInCapitalsAndStoredAs55Characters) {
 
 TEST_F(ConfigureForm, RefusedCharactersShowNothing) {
     bulletinConfig = {};
-    std::vector<ScreenBuffer> seen = Run(Typed(" ?*/") + std::vector<int>{KeyCtrlEnter});
+    std::vector<ScreenBuffer> seen = Run(Typed(" ?*|") + std::vector<int>{KeyCtrlEnter});
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(Chars(seen[4], kFieldRow, kFieldCol, 55), std::string(55, ' '));
     EXPECT_EQ(seen[4].cursor.col, kFieldCol);
@@ -219,6 +219,15 @@ TEST_F(ConfigureForm, FilledFieldPassesOnAndFilledLastFieldCompletes) {
     EXPECT_EQ(bulletinConfig.gameDirectory, full);
     EXPECT_EQ(bulletinConfig.asciiBulletinPath, "");
     EXPECT_EQ(bulletinConfig.ansiBulletinPath, full);
+}
+
+TEST_F(ConfigureForm, InsertModeShowsABlockCursorUntilTheFieldIsLeft) {
+    std::vector<ScreenBuffer> seen = Run({KeyIns, 'X', KeyIns, KeyIns, KeyEnter, KeyEsc});
+    ASSERT_EQ(seen.size(), 6u);
+    const CursorShape expected[] = {CursorShape::Usual, CursorShape::Block, CursorShape::Block,
+                                    CursorShape::Usual, CursorShape::Block, CursorShape::Usual};
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].cursorShape, expected[i]) << "wait " << i;
+    EXPECT_EQ(Screen().cursorShape, CursorShape::Usual) << "the form ended in insert mode";
 }
 
 TEST_F(ConfigureForm, CtrlYBlanksOnwardAndCtrlRGivesBackCurrentField) {

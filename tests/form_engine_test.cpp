@@ -69,6 +69,8 @@ TEST(FormPicture, AnyTakesEveryCharacterAndUnknownFormatsNone) {
     EXPECT_FALSE(PictureAccepts('9', 'A'));
     EXPECT_FALSE(PictureAccepts(kPictureAny, 0x7F));
     EXPECT_FALSE(PictureAccepts(kPictureFileName, KeyEnter));
+    // Only a file-name position reads a slash as the path separator.
+    EXPECT_EQ(PictureTranslates(kPictureAny, '/'), '/');
 }
 
 // One key inside a field of 10 positions: text and cursor before and after.
@@ -145,7 +147,8 @@ const EditCase kEditCases[] = {
     {"BlankRefused", "AB", 1, false, ' ', "AB", 1, false},
     {"QuestionMarkRefused", "AB", 1, false, '?', "AB", 1, false},
     {"AsteriskRefused", "AB", 1, false, '*', "AB", 1, false},
-    {"SlashRefused", "AB", 1, false, '/', "AB", 1, false},
+    {"SlashEntersBackslash", "AB", 1, false, '/', "A\\", 2, true},
+    {"SlashInsertsBackslash", "AB", 1, true, '/', "A\\B", 2, true},
     {"RefusedInInsertMode", "AB", 1, true, '"', "AB", 1, false},
     {"DeleteKeyByteIgnored", "AB", 1, false, 0x7F, "AB", 1, false},
     {"UnboundControlLetterIgnored", "AB", 1, false, 1, "AB", 1, false},
@@ -257,7 +260,7 @@ TEST(FormTyping, FillingLastPositionMovesOnAndInLastFieldCompletes) {
 
 TEST(FormTyping, RefusedKeysLeaveFieldUnedited) {
     Form form = OneField();
-    FormState state = Press(form, BeginForm(form, {"X"}), Typed("*? ;,=+<>|/[]\""));
+    FormState state = Press(form, BeginForm(form, {"X"}), Typed("*? ;,=+<>|[]\""));
     EXPECT_EQ(state.fields[0].text, Padded("X"));
     EXPECT_EQ(state.cursor, 0);
     EXPECT_FALSE(state.fields[0].edited);

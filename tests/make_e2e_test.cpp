@@ -184,6 +184,9 @@ TEST_F(MakeEndToEnd, WritesBothBulletinsOfAGameAtTheEdges) {
     WriteFixtureGame(dir / "game", EdgeGame());
     ProgramResult result = Make();
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Without a terminal a good run says nothing: cron mails nothing.
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
     const std::string ascii = ReadFile(dir / "bull.txt");
     const std::string title = RunTitle(ascii);
 

@@ -15,6 +15,30 @@ namespace {
 constexpr char kOpenMessage[] = "Error opening Configuration file.\n";
 constexpr char kCreateMessage[] = "Unable to create Configuration File.\n";
 
+// The help without a screen: the heading once, then the rows of both pages
+// below it, each line at its column inside the window (the title centred at
+// 15, the author at 29), the blank row of the first page kept, the prompts
+// left out.
+const std::string kHelpText =
+    "               Drevik Bulletin Generator v 1.20 (Help)\n"
+    "                             By Pemberly\n"
+    "  DVBULLET [/HELP] [/CONFIGURE] [/MAKE]\n"
+    "    /HELP or HELP or /? or ?\n"
+    "        will bring up this screen.\n"
+    "    /CONFIGURE or CONFIGURE or /SETUP or SETUP\n"
+    "        will allow you to configure the program.\n"
+    "    /GENERATE or GENERATE or /MAKE or MAKE or /CREATE or CREATE\n"
+    "        will create the bulletin according to the config info.\n"
+    "\n"
+    "  This program was designed to allow a sysop to create\n"
+    "  an improved version of the usual DREVIK bulletin.  Creating\n"
+    "  both an ASCII and an ANSI coded bulletin into any filename\n"
+    "  this program was designed to work around any BBS program.\n"
+    "  Questions about this program are welcome.  Of my many\n"
+    "  addresses, this one is the most stable:\n"
+    "  Pemberly, account 555-0142 on the\n"
+    "  LanternLink Information Service.\n";
+
 struct ProgramInScratch {
     ScratchDir dir;
     std::string program = dir.LinkProgram();
@@ -25,9 +49,10 @@ struct ProgramInScratch {
     }
 };
 
-TEST(ProgramExitCodes, HelpAloneEndsAtOnceWithZero) {
+// As `dvbullet --help | less`, a typo in a crontab or an event log meets it.
+TEST(ProgramExitCodes, HelpAloneWritesItsTextAndEndsAtOnceWithZero) {
     const std::vector<std::vector<std::string>> commandLines = {
-        {}, {"help"}, {"/?"}, {"--help"}, {"-h"}, {"nonsense"}, {""}, {"x", "y", "z", "make"},
+        {}, {"help"}, {"/?"}, {"--help"}, {"-h"}, {"nonsense"}, {"MAEK"}, {""}, {"x", "y", "z", "make"},
         {"\xFF\xFE\x80"}, {std::string(70000, 'q')}};
     for (const auto& args : commandLines) {
         ProgramInScratch run;
@@ -35,7 +60,8 @@ TEST(ProgramExitCodes, HelpAloneEndsAtOnceWithZero) {
         ProgramResult result = run(args);
         auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         EXPECT_EQ(result.exitCode, 0) << (args.empty() ? "" : args[0].substr(0, 20));
-        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.out, kHelpText);
+        EXPECT_EQ(result.err, "");
         EXPECT_LT(seconds, 10.0) << "without a keyboard the help pages do not wait";
         EXPECT_FALSE(FileExists(run.config));
     }
@@ -105,7 +131,7 @@ TEST(ProgramExitCodes, ModesRunInTheirOrder) {
         ProgramInScratch run;
         ProgramResult result = run({"?", "make"});
         EXPECT_EQ(result.exitCode, 99);
-        EXPECT_EQ(result.out, kOpenMessage);
+        EXPECT_EQ(result.out, kHelpText + kOpenMessage);
     }
     for (const std::vector<std::string>& args : {std::vector<std::string>{"setup", "make"}, {"make", "setup"}}) {
         // Configure wins over make: the file is created, make never looks.

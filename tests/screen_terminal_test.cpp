@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "host/dos_file.h"
+#include "screen/form_picture.h"
+#include "screen/form_view.h"
 #include "screen/keyboard.h"
 #include "screen/screen_buffer.h"
 #include "screen/tcxl_init.h"
@@ -56,10 +58,10 @@ public:
     pid_t pid() const { return pid_; }
     const std::string& output() const { return output_; }
 
-    // Reads until the output holds `text` or the time is up.
-    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 5000ms) {
+    // Reads until the output holds `text` (at `from` or later) or the time is up.
+    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 5000ms, std::size_t from = 0) {
         auto deadline = std::chrono::steady_clock::now() + limit;
-        while (output_.find(text) == std::string::npos) {
+        while (output_.find(text, from) == std::string::npos) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
@@ -260,6 +262,57 @@ TEST(Terminal, ExitFromDeepInsideGivesTheTerminalBack) {
     std::size_t off = child.output().rfind(kModifyOtherKeysOff);
     ASSERT_NE(off, std::string::npos);
     EXPECT_GT(off, child.output().find("DEEP"));
+}
+
+// A form of one field; ends with 0 when abandoned with Esc.
+void RunOneFieldForm() {
+    TcxlInit();
+    WinOpen(2, 2, 6, 40, 0, 0x0F, 0x0F);
+    WinPrintf(0, 0, 0x0F, "READY");
+    FormField field;
+    field.id = 1;
+    field.row = 1;
+    field.width = 10;
+    field.picture = std::string(10, kPictureAny);
+    Form form;
+    form.fields = {field};
+    ProgramExit(RunForm(form, {"AB"}).outcome == FormOutcome::Abandoned ? 0 : 1);
+}
+
+// Ins shows insert mode by a block cursor and overwrite mode by the
+// terminal's usual cursor: by the cursor-style sequence where the terminal
+// has one, else by its "very visible" cursor; every end gives the usual one
+// back.
+TEST(Terminal, InsertModeShowsABlockCursor) {
+    struct Case {
+        const char* term;
+        std::string block, usual;
+    };
+    const std::string kInsKey = "\x1b[2~";
+    for (const Case& c : {Case{"xterm-256color", "\x1b[1 q", "\x1b[0 q"},
+                          Case{"linux", "\x1b[?25h\x1b[?8c", "\x1b[?25h\x1b[?0c"}}) {
+        SCOPED_TRACE(c.term);
+        PtyChild child(25, 80, [&] {
+            setenv("TERM", c.term, 1);
+            RunOneFieldForm();
+        });
+        ASSERT_TRUE(child.started());
+        ASSERT_TRUE(child.WaitFor("READY"));
+        std::size_t from = child.output().size();
+        child.Type(kInsKey);
+        ASSERT_TRUE(child.WaitFor(c.block, 5000ms, from));
+        from = child.output().find(c.block, from) + c.block.size();
+        child.Type(kInsKey);
+        ASSERT_TRUE(child.WaitFor(c.usual, 5000ms, from));
+        from = child.output().find(c.usual, from) + c.usual.size();
+        child.Type(kInsKey);
+        ASSERT_TRUE(child.WaitFor(c.block, 5000ms, from));
+        child.Type("\x1b");  // Esc ends the form in insert mode
+        EXPECT_EQ(ExitCode(child.Finish()), 0);
+        const std::string& out = child.output();
+        EXPECT_GT(out.rfind(c.usual), out.rfind(c.block)) << "the usual cursor is not given back";
+        EXPECT_GT(out.rfind(c.usual), out.rfind("READY"));
+    }
 }
 
 // The file layer meets "device not ready" on its first try only.

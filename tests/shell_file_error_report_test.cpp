@@ -145,6 +145,19 @@ TEST_F(FileErrorReport, WithoutAnyWindowTheScreenComesBackWhole) {
     EXPECT_EQ(WinOpenCount(), 0);
 }
 
+TEST_F(FileErrorReport, AScreenTooShortForTheReportLeavesTheCallersWindowOpen) {
+    ResetScreen(8, 80);
+    WinOpen(1, 1, 6, 60, 0, 0x0F, 0x0F);
+    WinPrintf(0, 0, 0x0E, "Scanning traders");
+    const ScreenBuffer before = Screen();
+    testing::internal::CaptureStderr();
+    ReportFileError("C:\\GAME\\DVDATA.DAT", ENOENT);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("DVDATA.DAT"), std::string::npos);
+    EXPECT_EQ(WinOpenCount(), 1);
+    EXPECT_TRUE(SameCells(Screen(), before));
+    EXPECT_TRUE(keys.script.waits.empty()) << "nothing shows, so nothing waits";
+}
+
 TEST_F(FileErrorReport, LogsOnePlainLineOnStandardError) {
     testing::internal::CaptureStderr();
     ReportFileError("C:\\GAME\\DVDATA.DAT", ENOENT);

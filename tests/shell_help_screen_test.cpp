@@ -132,10 +132,12 @@ TEST_F(HelpScreen, StaysCentredOnAScreenOfOtherSize) {
 TEST_F(HelpScreen, ScreenTooShortForTheWindowStaysUntouched) {
     ResetScreen(12, 80);
     FillScreenWithPattern();
+    WinOpen(0, 0, 4, 30, 0, 0x4F, 0x4F);  // a window of the caller's stays open
     const ScreenBuffer before = Screen();
     ShowHelpScreen();
     EXPECT_TRUE(SameCells(Screen(), before));
-    EXPECT_EQ(WinOpenCount(), 0);
+    EXPECT_EQ(WinOpenCount(), 1);
+    EXPECT_TRUE(keys.script.waits.empty());
 }
 
 }  // namespace

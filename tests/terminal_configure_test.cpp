@@ -2,10 +2,12 @@
 // screen shows what they did, and the file holds what the form ended with.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/terminal_program.h"
 
 namespace {
@@ -161,29 +163,53 @@ TEST(TerminalConfigureTest, TypedLettersShowInCapitalsAndEnterCompletes) {
     EXPECT_EQ(run.File(), EditedSlot("C:\\GAME\\", 0) + std::string(140, '\0'));
 }
 
-TEST(TerminalConfigureTest, RefusedCharactersAreIgnored) {
+TEST(TerminalConfigureTest, RefusedCharactersAreIgnoredAndASlashEntersABackslash) {
     ConfigureRun run;
     ASSERT_TRUE(run.WaitForField(0, "", 0));
-    // Each of the fourteen refused characters between accepted ones.
+    // Each of the thirteen refused characters between accepted ones, and a
+    // slash, which is a path separator as the backslash is.
     run.session().SendText("a*b?c d;e,f=g+h<i>j|k/l[m]n\"o:.\\");
-    ASSERT_TRUE(run.WaitForField(0, "ABCDEFGHIJKLMNO:.\\", 0));
-    EXPECT_TRUE(CursorAt(run.session(), 12, kFieldColumn + 18));
+    ASSERT_TRUE(run.WaitForField(0, "ABCDEFGHIJK\\LMNO:.\\", 0));
+    EXPECT_TRUE(CursorAt(run.session(), 12, kFieldColumn + 19));
     run.session().SendKeys({"C-End"});
-    ASSERT_TRUE(run.WaitForField(0, "ABCDEFGHIJKLMNO:.\\", 2));
+    ASSERT_TRUE(run.WaitForField(0, "ABCDEFGHIJK\\LMNO:.\\", 2));
     run.session().SendText(" ?*/x");
-    ASSERT_TRUE(run.WaitForField(2, "X", 2));
+    ASSERT_TRUE(run.WaitForField(2, "\\X", 2));
     // Back up the form, then complete it from the first field onwards.
     run.session().SendKeys({"Up"});
-    ASSERT_TRUE(run.WaitForField(2, "X", 1));
+    ASSERT_TRUE(run.WaitForField(2, "\\X", 1));
     run.session().SendKeys({"C-Home"});
-    ASSERT_TRUE(run.WaitForField(2, "X", 0));
+    ASSERT_TRUE(run.WaitForField(2, "\\X", 0));
     EXPECT_TRUE(CursorAt(run.session(), 12, kFieldColumn));
     run.session().SendKeys({"Tab", "Down", "Enter"});
     EXPECT_EQ(run.session().WaitForExit(), 0);
     const std::string file = run.File();
-    EXPECT_EQ(SlotOf(file, 0), EditedSlot("ABCDEFGHIJKLMNO:.\\", 0));
+    EXPECT_EQ(SlotOf(file, 0), EditedSlot("ABCDEFGHIJK\\LMNO:.\\", 0));
     EXPECT_EQ(SlotOf(file, 1), LoadedSlot("", 1));
-    EXPECT_EQ(SlotOf(file, 2), EditedSlot("X", 2));
+    EXPECT_EQ(SlotOf(file, 2), EditedSlot("\\X", 2));
+}
+
+// A sysop types the Unix path of the game; the next make finds it.
+TEST(TerminalConfigureTest, AUnixPathTypedWithSlashesServesTheMakeMode) {
+    ConfigureRun run;
+    WriteSampleGame(run.dir / "GAME");
+    ASSERT_TRUE(run.WaitForField(0, "", 0));
+    const std::string typed[3] = {run.dir.path() + "/game/", run.dir.path() + "/dv.asc", run.dir.path() + "/dv.ans"};
+    for (int f = 0; f < 3; ++f) {
+        run.session().SendText(typed[f]);
+        std::string stored = DosDirectory(run.dir.path());
+        for (char& c : stored) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        stored += f == 0 ? "GAME\\" : f == 1 ? "DV.ASC" : "DV.ANS";
+        ASSERT_TRUE(run.WaitForField(f, stored, f));
+        run.session().SendKeys({"Enter"});
+    }
+    EXPECT_EQ(run.session().WaitForExit(), 0);
+
+    const std::string program = run.dir / "dvbullet";
+    ProgramResult make = RunProgram(program, program, {"make"});
+    EXPECT_EQ(make.exitCode, 0) << make.err;
+    EXPECT_TRUE(FileExists(run.dir / "DV.ASC"));
+    EXPECT_TRUE(FileExists(run.dir / "DV.ANS"));
 }
 
 TEST(TerminalConfigureTest, EscFirstRewritesTheFileAsLoaded) {

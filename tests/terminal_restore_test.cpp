@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct Ending {
     void (*prepare)(const ScratchDir& dir);
     std::vector<std::string> waits;  // what the screen shows each time it waits for a key
     int exitCode;
+    bool namesTheBulletins = false;  // a line on standard output once the terminal is back
 };
 
 void NoGame(const ScratchDir&) {}
@@ -40,7 +42,7 @@ void NoDataFile(const ScratchDir& dir) {
 const Ending kEndings[] = {
     {"Help", {"help"}, NoGame, {"will create the bulletin", "This program was designed"}, 0},
     {"ConfigureLeftWithEsc", {"setup"}, NoGame, {"ANSI Bulletin File:"}, 0},
-    {"MakeCompleted", {"make"}, Game, {}, 0},
+    {"MakeCompleted", {"make"}, Game, {}, 0, true},
     {"UnknownVersion", {"make"}, UnknownVersion, {"Press a key to exit."}, 100},
     {"FileErrorReport", {"make"}, NoDataFile, {"Recommendation"}, 99},
 };
@@ -74,11 +76,23 @@ TEST_P(TerminalRestoreTest, TerminalIsGivenBack) {
     EXPECT_EQ(session.Query("#{cursor_flag}"), "1") << "the program left the cursor hidden";
     // What the shell wrote before is back; no window is left.
     EXPECT_EQ(s.Text(0, 0, 6), "BEFORE");
-    EXPECT_EQ(s.Text(1, 0, 5), "AFTER") << "the cursor is not back where it was at the start";
-    EXPECT_TRUE(ShowsBlanks(s, 2, 0, 24, 79, 0x07));
+    int afterRow = 1;
+    if (ending.namesTheBulletins) {
+        // The line from where the cursor was at the start, wrapped at 80.
+        const std::string where = std::filesystem::canonical(dir.path()).string();
+        const std::string line = "dvbullet: wrote the plain bulletin " + where + "/DV.ASC and the ANSI bulletin " +
+                                 where + "/DV.ANS";
+        const int rows = static_cast<int>(line.size() + 79) / 80;
+        std::string shown;
+        for (int r = 1; r <= rows; ++r) shown += s.Row(r);
+        EXPECT_EQ(shown.substr(0, line.size()), line);
+        afterRow += rows;
+    }
+    EXPECT_EQ(s.Text(afterRow, 0, 5), "AFTER") << "the cursor is not back where it was at the start";
+    EXPECT_TRUE(ShowsBlanks(s, afterRow + 1, 0, 24, 79, 0x07));
     // AFTER is in the terminal's own colours, nothing left on.
     for (int c = 0; c < 5; ++c) {
-        const TerminalCell& cell = s.At(1, c);
+        const TerminalCell& cell = s.At(afterRow, c);
         EXPECT_EQ(cell.fg, -1) << c;
         EXPECT_EQ(cell.bg, -1) << c;
         EXPECT_FALSE(cell.bold || cell.blink || cell.reverse) << c;

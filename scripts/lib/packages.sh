@@ -1,6 +1,8 @@
 # Installs the Debian packages the build and tests need when they are
 # missing (as root), or names them (otherwise).
-DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux groff)
+DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux groff ncurses-base ncurses-bin)
+# The terminal types the terminal tests draw on.
+DV_TERMINAL_TYPES=(tmux-256color screen xterm linux)
 
 MissingPackages() {
     local p missing=()
@@ -20,6 +22,27 @@ EnsurePackages() {
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
     else
         echo "missing Debian packages: $missing (install them, e.g. sudo apt-get install $missing)" >&2
+        exit 1
+    fi
+}
+
+MissingTerminalTypes() {
+    local t missing=()
+    for t in "${DV_TERMINAL_TYPES[@]}"; do
+        infocmp "$t" >/dev/null 2>&1 || missing+=("$t")
+    done
+    echo "${missing[@]:-}"
+}
+
+# ncurses-base holds these descriptions on a current Debian; older releases
+# keep tmux-256color in ncurses-term.
+EnsureTerminalTypes() {
+    [ -z "$(MissingTerminalTypes)" ] && return 0
+    EnsurePackages ncurses-term
+    local missing
+    missing=$(MissingTerminalTypes)
+    if [ -n "$missing" ]; then
+        echo "no terminfo description for: $missing (the terminal tests need them)" >&2
         exit 1
     fi
 }

@@ -42,7 +42,7 @@ void Notify() {
 }  // namespace
 
 void OpenProgressWindow() {
-    WinOpenCentred(3, 0, 0, 8, 60, 0x80, 0x0F, 0x0F);
+    WinOpenCentred(3, 0, 0, kProgressWindowRows - 1, 60, 0x80, 0x0F, 0x0F);
     PrintProgramHeading("Make Bulletin", 59);  // the window is 61 columns wide
     for (const StepLabel& step : kSteps) ShowWaiting(step);
 }

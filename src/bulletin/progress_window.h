@@ -3,6 +3,9 @@
 // waiting, current or done.
 #include <functional>
 
+// The window's height with its border.
+constexpr int kProgressWindowRows = 9;
+
 enum class ProgressStep {
     Initializing = 1,
     ScanningPlayers,

@@ -41,7 +41,7 @@ FormField ConfigField(int id, int row, FormCheck check) {
 void OpenWindows() {
     WinOpen(0, 0, 4, 30, 0x80, 0x4F, 0x4F);
     WinPrintCentred(1, 0x4F, "Configure");
-    WinOpenCentred(3, 0, 0, 8, 79, 0x80, 0x0F, 0x0F);
+    WinOpenCentred(3, 0, 0, kConfigureWindowRows - 1, 79, 0x80, 0x0F, 0x0F);
     PrintProgramHeading("Configure", 78);  // the main window is 80 columns wide
     WinPrintf(3, 1, kLabelAttr, "Drevik Directory:");
     WinPrintf(4, 1, kLabelAttr, "ASCII Bulletin File:");

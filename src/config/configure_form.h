@@ -8,6 +8,8 @@ constexpr int kGameDirectoryFieldId = 1001;
 constexpr int kAsciiPathFieldId = 1002;
 constexpr int kAnsiPathFieldId = 1003;
 constexpr int kConfigFieldWidth = 55;
+// The main window's height with its border (the caption window is shorter).
+constexpr int kConfigureWindowRows = 9;
 
 // Expects bulletinConfig loaded and the file open (OpenConfigForEdit).
 // Leaves both windows open; the caller closes them.

@@ -90,7 +90,8 @@ CriticalAnswer WaitForAllowedKey(const CriticalChoices& allowed) {
 }  // namespace
 
 CriticalAnswer RunCriticalErrorPrompt(const CriticalChoices& allowed) {
-    if (WinOpenCentred(3, 0, 0, 4, 41, 0, kPromptAttr, kPromptAttr) < 0) return WhenNoOneCanAnswer(allowed);
+    if (WinOpenCentred(3, 0, 0, kCriticalPromptRows - 1, 41, 0, kPromptAttr, kPromptAttr) < 0)
+        return WhenNoOneCanAnswer(allowed);
     DrawTitle();
     DrawChoices(allowed);
     PresentScreen();

@@ -26,3 +26,5 @@ CriticalAnswer RunCriticalErrorPrompt(const CriticalChoices& allowed);
 CriticalChoice AnswerCriticalError(DosOperation operation, int error);
 
 constexpr int kCriticalAbortExitCode = 94;
+// The prompt's height with its border.
+constexpr int kCriticalPromptRows = 5;

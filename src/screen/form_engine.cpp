@@ -89,7 +89,9 @@ bool IsCharacterKey(int key) { return key >= 0x20 && key <= 0xFF && key != 0x7F;
 void Type(const Form& form, FormState& state, int key) {
     const FormField& field = form.fields[state.current];
     if (field.upperCase && key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (!PictureAccepts(FormatAt(field, state.cursor), key)) return;
+    const char format = FormatAt(field, state.cursor);
+    key = PictureTranslates(format, key);
+    if (!PictureAccepts(format, key)) return;
     FieldState& current = Current(state);
     auto ch = static_cast<char>(key);
     if (state.insert) {

@@ -21,3 +21,5 @@ bool PictureAccepts(char format, int ch) {
         default: return false;
     }
 }
+
+int PictureTranslates(char format, int ch) { return format == kPictureFileName && ch == '/' ? '\\' : ch; }

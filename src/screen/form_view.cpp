@@ -15,6 +15,8 @@ void DrawForm(const Form& form, const FormState& state) {
         const FormField& current = form.fields[state.current];
         WinGotoXY(current.row, current.column + state.cursor);
     }
+    // Insert mode is seen by the cursor's shape, as on the PC.
+    Screen().cursorShape = running && state.insert ? CursorShape::Block : CursorShape::Usual;
     PresentScreen();
 }
 

@@ -8,7 +8,8 @@
 // Paints every field over its full width: the current one in the form's
 // current colour while the form runs, the others (and all of them once it
 // has ended) in its field colour. While it runs the cursor stands where
-// typing goes.
+// typing goes, a block in insert mode and the terminal's usual cursor in
+// overwrite mode; once it has ended the cursor is the usual one.
 void DrawForm(const Form& form, const FormState& state);
 
 // Runs the form from its start field, each field showing its text from

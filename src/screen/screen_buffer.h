@@ -15,6 +15,10 @@ struct CursorPos {
     int col = 0;
 };
 
+// How the text cursor looks: the terminal's usual cursor, or a block (the
+// form's insert mode).
+enum class CursorShape { Usual, Block };
+
 class ScreenBuffer {
 public:
     explicit ScreenBuffer(int rows = 25, int columns = 80);
@@ -23,6 +27,7 @@ public:
     Cell& at(int row, int col) { return cells_[index(row, col)]; }
     const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
     CursorPos cursor;  // screen position of the text cursor
+    CursorShape cursorShape = CursorShape::Usual;
 
 private:
     std::size_t index(int row, int col) const {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "host/host_call.h"
 #include "host/termination.h"
@@ -17,6 +18,9 @@ namespace {
 
 bool initialised = false;
 bool exitHandlingInstalled = false;
+int rowsNeeded = kCriticalPromptRows;
+std::string rowsNeededBy = "the critical-error prompt";
+
 void WriteText(std::FILE* stream, const std::string& text) {
     std::fputs(text.c_str(), stream);
     std::fflush(stream);
@@ -47,9 +51,20 @@ void InstallExitHandling() {
     InstallTerminationHandler();
 }
 
-[[noreturn]] void StartupFailure(const char* message, int code) {
-    ScreenLogError(std::string("\n") + message + "\a");
+void LogStartupMessage(const std::string& message) { ScreenLogError("\n" + message + "\a"); }
+
+[[noreturn]] void StartupFailure(const std::string& message, int code) {
+    LogStartupMessage(message);
     ProgramExit(code);
+}
+
+// The message of the video mode, then what the terminal lacks in plain words.
+[[noreturn]] void TerminalTooSmall(const std::string& message, int rows, int columns) {
+    LogStartupMessage(message);
+    ScreenLogError("dvbullet: this terminal has " + std::to_string(columns) + " columns and " +
+                   std::to_string(rows) + " rows; " + rowsNeededBy + " needs at least " +
+                   std::to_string(kTerminalColumns) + " columns and " + std::to_string(rowsNeeded) + " rows");
+    ProgramExit(255);
 }
 
 }  // namespace
@@ -59,9 +74,14 @@ void TcxlInit() {
     initialised = true;
     InstallExitHandling();
     int rows = 25, columns = 80;
-    switch (StartTerminal(rows, columns)) {
-        case TerminalStart::TooNarrow: StartupFailure("Unsupported 40-column video mode -- exiting!", 255);
+    switch (StartTerminal(rows, columns, rowsNeeded)) {
+        case TerminalStart::TooNarrow:
+            TerminalTooSmall("Unsupported 40-column video mode -- exiting!", rows, columns);
+        case TerminalStart::TooShort:
+            TerminalTooSmall("Unsupported " + std::to_string(rows) + "-row video mode -- exiting!", rows,
+                             columns);
         case TerminalStart::Started: SetKeySource(MakeTerminalKeySource()); break;
+        case TerminalStart::Undrivable:
         case TerminalStart::NotATerminal: break;
     }
     try {
@@ -73,7 +93,14 @@ void TcxlInit() {
     PresentScreen();
 }
 
+void SetRowsNeeded(int rows, const std::string& neededBy) {
+    rowsNeeded = rows;
+    rowsNeededBy = neededBy;
+}
+
 bool TerminalActive() { return TerminalIsUp(); }
+
+std::string TerminalTypeProblem() { return UndrivableTerminalReason(); }
 
 void ScreenLogError(const std::string& line) { WriteOrHold(stderr, line + "\n"); }
 

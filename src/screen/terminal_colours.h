@@ -18,3 +18,10 @@ constexpr AttributeParts SplitAttribute(int attr) {
     return AttributeParts{AnsiColourOf(attr & 0x7), AnsiColourOf((attr >> 4) & 0x7), (attr & 0x08) != 0,
                           (attr & 0x80) != 0};
 }
+
+// The colour pair of PC foreground and background colours (0-7 each) on a
+// terminal of 64 pairs. Pair 0 is the terminal's default pair, white on
+// black, so the foregrounds count down from white.
+constexpr int EightColourPair(int pcForeground, int pcBackground) {
+    return pcBackground * 8 + (pcForeground ^ 7);
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "screen/key_decoder.h"
+#include "screen/screen_buffer.h"
 #include "screen/terminal.h"
 
 namespace {
@@ -55,7 +56,10 @@ private:
         if (closed_) return false;
         pollfd input{STDIN_FILENO, POLLIN, 0};
         int ready = poll(&input, 1, timeout);
-        if (ready < 0 && errno == EINTR) return false;
+        if (ready < 0 && errno == EINTR) {
+            PresentScreen();  // a resize interrupts the wait: the picture is sent again
+            return false;
+        }
         if (ready <= 0) return false;
         char buffer[256];
         ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);

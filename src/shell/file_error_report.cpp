@@ -56,7 +56,8 @@ void ReportFileError(const std::string& path, int error, const std::string& deta
     const ErrorExplanation explanation = ExplanationFor(error);
     LogFileError(path, explanation, detail.empty() ? std::strerror(error) : detail);
 
-    WinOpenCentred(3, 0, 0, 8, 60, 0, kWhiteOnRed, kWhiteOnRed);
+    // Printing without its own window would write over the caller's.
+    if (WinOpenCentred(3, 0, 0, kFileErrorReportRows - 1, 60, 0, kWhiteOnRed, kWhiteOnRed) < 0) return;
     WinPrintCentred(0, kYellowOnRed, "ERROR:  Unable to open/create a file");
     WinPrintf(1, 2, kWhiteOnRed, "Filename:");
     WinPrintf(2, 2, kWhiteOnRed, "Reason:");

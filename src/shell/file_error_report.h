@@ -1,8 +1,12 @@
 #pragma once
 #include <string>
 
+// The report window's height with its border.
+constexpr int kFileErrorReportRows = 9;
+
 // Explains in a window why `path` could not be opened or created, from the
 // error number the failed call left; waits for a key or a time-out, closes
 // the window and returns. Also logs one plain line to standard error, with
-// the host's own words for the error or, when given, `detail`.
+// the host's own words for the error or, when given, `detail`. When the
+// window cannot open, only the line is written.
 void ReportFileError(const std::string& path, int error, const std::string& detail = "");

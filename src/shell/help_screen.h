@@ -1,3 +1,16 @@
 #pragma once
 // The help mode: usage page, then description page, each waiting for a key.
+#include <string>
+
+// The help window's height with its border.
+constexpr int kHelpWindowRows = 13;
+
+// The window with both pages; returns when the operator has read them (a key
+// or a time-out each). Leaves the screen as it found it; does nothing when
+// the window cannot open.
 void ShowHelpScreen();
+
+// Both pages as plain lines, for when there is no screen to draw on: the
+// heading once, then each page's rows below it (blank rows too, but not the
+// prompt), every line indented to its column in the window.
+std::string HelpText();

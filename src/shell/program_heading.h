@@ -7,3 +7,7 @@
 // author centred on row 1. `innerWidth` is the inside width of the active
 // window, which the centring of the title follows.
 void PrintProgramHeading(const std::string& mode, int innerWidth);
+
+// The same two lines as text, each ending in a line break, indented as the
+// window centres them.
+std::string ProgramHeadingText(const std::string& mode, int innerWidth);

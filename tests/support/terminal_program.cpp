@@ -50,5 +50,5 @@ void PatchByte(const std::string& path, long offset, unsigned char value) {
 }
 
 ProgramOnTerminal::ProgramOnTerminal(const ScratchDir& dir, const std::vector<std::string>& args,
-                                     int columns, int rows)
-    : session(ProgramArgv(dir, args), dir.path(), columns, rows) {}
+                                     int columns, int rows, const std::string& term)
+    : session(ProgramArgv(dir, args), dir.path(), columns, rows, term) {}

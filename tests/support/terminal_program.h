@@ -23,9 +23,10 @@ void WriteSampleGame(const std::string& hostDirectory);
 // Replaces the byte at `offset` of a file.
 void PatchByte(const std::string& path, long offset, unsigned char value);
 
-// The program, linked into `dir`, started with `args` in `dir` on tmux.
+// The program, linked into `dir`, started with `args` in `dir` on tmux,
+// under the terminal type `term`.
 struct ProgramOnTerminal {
     explicit ProgramOnTerminal(const ScratchDir& dir, const std::vector<std::string>& args,
-                               int columns = 80, int rows = 25);
+                               int columns = 80, int rows = 25, const std::string& term = "tmux-256color");
     TmuxSession session;
 };

@@ -98,8 +98,8 @@ std::string FindTmux() {
     return {};
 }
 
-TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& workDir,
-                         int columns, int rows)
+TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int columns,
+                         int rows, const std::string& term)
     : server_(UniqueServerName()), columns_(columns), rows_(rows) {
     if (FindTmux().empty())
         throw std::runtime_error("tmux is not installed: the terminal tests need it");
@@ -111,7 +111,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
                                      "new-session", "-d", "-s", "main",
                                      "-x", std::to_string(columns), "-y", std::to_string(rows),
                                      "-c", workDir,
-                                     "/usr/bin/env", "-i", "TERM=tmux-256color", "LANG=C.UTF-8",
+                                     "/usr/bin/env", "-i", "TERM=" + term, "LANG=C.UTF-8",
                                      "PATH=/usr/bin:/bin"};
     args.insert(args.end(), argv.begin(), argv.end());
     Tmux(args);
@@ -222,4 +222,10 @@ int TmuxSession::WaitForExit(Milliseconds deadline) {
 
 std::string TmuxSession::Query(const std::string& format) {
     return Trimmed(Tmux({"display-message", "-p", "-t", "main", format}));
+}
+
+void TmuxSession::Resize(int columns, int rows) {
+    Tmux({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+    columns_ = columns;
+    rows_ = rows;
 }

@@ -18,10 +18,10 @@ constexpr Milliseconds kScreenDeadline{5000};
 class TmuxSession {
 public:
     // Runs `argv` (argv[0] a path) in `workDir` on a pane of `columns` by
-    // `rows`, with nothing in its environment but TERM=tmux-256color,
-    // LANG=C.UTF-8 and PATH.
-    TmuxSession(const std::vector<std::string>& argv, const std::string& workDir,
-                int columns = 80, int rows = 25);
+    // `rows`, with nothing in its environment but TERM=`term`, LANG=C.UTF-8
+    // and PATH.
+    TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int columns = 80,
+                int rows = 25, const std::string& term = "tmux-256color");
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -57,6 +57,10 @@ public:
 
     // A tmux format about the pane, such as "#{cursor_flag}".
     std::string Query(const std::string& format);
+
+    // Gives the pane a new size, as a sysop resizing the terminal window;
+    // the program is told by SIGWINCH.
+    void Resize(int columns, int rows);
 
     int rows() const { return rows_; }
     int columns() const { return columns_; }

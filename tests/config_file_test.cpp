@@ -1,6 +1,7 @@
 // The configuration record: where it lies, how it loads, how it is saved.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "config/bulletin_config.h"
@@ -21,16 +22,27 @@ std::string Record(const std::string& directory, const std::string& ascii, const
 
 class ConfigFile : public testing::Test {
 protected:
-    void SetUp() override { bulletinConfig = BulletinConfig{}; }
     std::string program() const { return dir / "dvbullet"; }
     std::string configFile() const { return dir / "DVBULLET.CFG"; }
 
     BulletinConfig Load(const std::string& bytes) {
         WriteFile(configFile(), bytes);
-        std::string path = program();
-        LoadConfig(path);
-        EXPECT_EQ(path, configFile());
-        return bulletinConfig;
+        const LoadedConfig loaded = LoadConfig(program());
+        EXPECT_EQ(loaded.path, configFile());
+        EXPECT_EQ(loaded.error, 0);
+        return loaded.config;
+    }
+
+    ConfigForEdit Edit() {
+        ConfigForEdit edit = OpenConfigForEdit(program());
+        EXPECT_EQ(edit.path, configFile());
+        EXPECT_EQ(edit.error, 0);
+        return edit;
+    }
+
+    void Save(ConfigForEdit& edit) {
+        int error = 0;
+        EXPECT_TRUE(SaveConfig(edit, error)) << error;
     }
 
     ScratchDir dir;
@@ -116,45 +128,45 @@ TEST_F(ConfigFile, GarbageStaysInsideTheFields) {
 
 TEST_F(ConfigFile, NameMatchesWithoutRegardToCase) {
     WriteFile(dir / "dvbullet.cfg", Record("C:\\LOWER", "", ""));
-    std::string path = program();
-    LoadConfig(path);
-    EXPECT_EQ(bulletinConfig.gameDirectory, "C:\\LOWER\\");
+    EXPECT_EQ(LoadConfig(program()).config.gameDirectory, "C:\\LOWER\\");
+}
+
+TEST_F(ConfigFile, MakeModeNeverCreatesTheFile) {
+    const LoadedConfig loaded = LoadConfig(program());
+    EXPECT_EQ(loaded.error, ENOENT);
+    EXPECT_EQ(loaded.hostPath, configFile());
+    EXPECT_FALSE(FileExists(configFile()));
 }
 
 TEST_F(ConfigFile, EditCreatesAMissingFileWithEmptyFields) {
-    bulletinConfig.gameDirectory = "left over";
-    std::string path = program();
-    OpenConfigForEdit(path);
-    EXPECT_EQ(path, configFile());
+    ConfigForEdit edit = Edit();
     ASSERT_TRUE(FileExists(configFile()));
     EXPECT_EQ(ReadFile(configFile()), "");
     // A new file's directory stays empty: no backslash yet.
-    EXPECT_EQ(bulletinConfig.gameDirectory, "");
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, "");
-    EXPECT_EQ(bulletinConfig.ansiBulletinPath, "");
-    SaveConfig();
+    EXPECT_EQ(edit.config.gameDirectory, "");
+    EXPECT_EQ(edit.config.asciiBulletinPath, "");
+    EXPECT_EQ(edit.config.ansiBulletinPath, "");
+    Save(edit);
     EXPECT_EQ(ReadFile(configFile()), std::string(200, '\0'));
 }
 
 TEST_F(ConfigFile, EditLoadsAnExistingFileByTheLoadRules) {
     WriteFile(configFile(), Record(Slot("C:\\GAME", 55, ' '), Slot("C:\\A.TXT", 55, ' '), ""));
-    std::string path = program();
-    OpenConfigForEdit(path);
-    EXPECT_EQ(bulletinConfig.gameDirectory, "C:\\GAME\\");
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, "C:\\A.TXT");
-    EXPECT_EQ(bulletinConfig.ansiBulletinPath, "");
-    SaveConfig();
+    ConfigForEdit edit = Edit();
+    EXPECT_EQ(edit.config.gameDirectory, "C:\\GAME\\");
+    EXPECT_EQ(edit.config.asciiBulletinPath, "C:\\A.TXT");
+    EXPECT_EQ(edit.config.ansiBulletinPath, "");
+    Save(edit);
 }
 
 TEST_F(ConfigFile, SaveWritesEachFieldWithZerosToItsSlotAndKeepsExtraBytes) {
     const std::string extra = "\x01trailer bytes\xFF";
     WriteFile(configFile(), Record("OLD", std::string(70, 'q'), "OLD") + extra);
-    std::string path = program();
-    OpenConfigForEdit(path);
-    bulletinConfig.gameDirectory = Slot("C:\\NEW", 55, ' ');
-    bulletinConfig.asciiBulletinPath = "C:\\B.ASC";
-    bulletinConfig.ansiBulletinPath = "";
-    SaveConfig();
+    ConfigForEdit edit = Edit();
+    edit.config.gameDirectory = Slot("C:\\NEW", 55, ' ');
+    edit.config.asciiBulletinPath = "C:\\B.ASC";
+    edit.config.ansiBulletinPath = "";
+    Save(edit);
     EXPECT_EQ(ReadFile(configFile()), Slot(Slot("C:\\NEW", 55, ' '), 60) + Slot("C:\\B.ASC", 70) +
                                           std::string(70, '\0') + extra);
 }
@@ -165,17 +177,15 @@ TEST_F(ConfigFile, SaveKeepsWhatEachSlotHeldAfterItsFieldsZero) {
     const std::string stored = Slot(std::string("C:\\G\0junk", 9), 60, 'x') +
                                Slot(std::string("A\0B", 3), 70, 'y') + Slot(std::string(1, '\0'), 70, 'z');
     WriteFile(configFile(), stored);
-    std::string path = program();
-    OpenConfigForEdit(path);
-    SaveConfig();
+    ConfigForEdit edit = Edit();
+    Save(edit);
     // Only the backslash the load appends, and its zero, are new.
     EXPECT_EQ(ReadFile(configFile()),
               std::string("C:\\G\\\0unk", 9) + std::string(51, 'x') + stored.substr(60));
 
-    path = program();
-    OpenConfigForEdit(path);
-    bulletinConfig.asciiBulletinPath = Slot("C:\\B.ASC", 55, ' ');  // as the form leaves an edited field
-    SaveConfig();
+    edit = Edit();
+    edit.config.asciiBulletinPath = Slot("C:\\B.ASC", 55, ' ');  // as the form leaves an edited field
+    Save(edit);
     EXPECT_EQ(ReadFile(configFile()).substr(60, 70),
               Slot("C:\\B.ASC", 55, ' ') + '\0' + std::string(14, 'y'));
 }
@@ -183,12 +193,11 @@ TEST_F(ConfigFile, SaveKeepsWhatEachSlotHeldAfterItsFieldsZero) {
 TEST_F(ConfigFile, SaveCutsAFieldThatNoLongerFitsItsSlot) {
     // 59 characters plus the backslash a load appends: 60, no room for the zero.
     WriteFile(configFile(), Record(std::string(59, 'G'), "", ""));
-    std::string path = program();
-    OpenConfigForEdit(path);
-    ASSERT_EQ(bulletinConfig.gameDirectory, std::string(59, 'G') + "\\");
-    bulletinConfig.asciiBulletinPath = std::string(80, 'A');
-    bulletinConfig.ansiBulletinPath = "N";
-    SaveConfig();
+    ConfigForEdit edit = Edit();
+    ASSERT_EQ(edit.config.gameDirectory, std::string(59, 'G') + "\\");
+    edit.config.asciiBulletinPath = std::string(80, 'A');
+    edit.config.ansiBulletinPath = "N";
+    Save(edit);
     EXPECT_EQ(ReadFile(configFile()), Slot(std::string(59, 'G'), 60) + Slot(std::string(69, 'A'), 70) +
                                           Slot("N", 70));
     // The next load gives the backslash back.

@@ -69,10 +69,7 @@ std::string Blanks55(const std::string& text) { return text + std::string(55 - t
 
 class ConfigureForm : public testing::Test {
 protected:
-    void SetUp() override {
-        ResetScreen();
-        bulletinConfig = {"C:\\DOORS\\DREVIK\\", "C:\\BBS\\DREVIK.ASC", "C:\\BBS\\DREVIK.ANS"};
-    }
+    void SetUp() override { ResetScreen(); }
     void TearDown() override {
         WinCloseAll();
         SetKeySource(nullptr);
@@ -82,9 +79,11 @@ protected:
     std::vector<ScreenBuffer> Run(const std::vector<int>& keys) {
         std::vector<ScreenBuffer> seen;
         SetKeySource(std::make_unique<PlayedKeys>(std::deque<int>(keys.begin(), keys.end()), seen));
-        RunConfigureForm();
+        RunConfigureForm(config);
         return seen;
     }
+
+    BulletinConfig config{"C:\\DOORS\\DREVIK\\", "C:\\BBS\\DREVIK.ASC", "C:\\BBS\\DREVIK.ANS"};
 };
 
 TEST_F(ConfigureForm, WindowsTitleAndLabels) {
@@ -146,79 +145,79 @@ TEST_F(ConfigureForm, FieldsShowRecordOverFullWidthCurrentOneHighlighted) {
 }
 
 TEST_F(ConfigureForm, TypedDirectoryShownInCapitalsAndStoredAs55Characters) {
-    bulletinConfig = {};
+    config = {};
     std::vector<ScreenBuffer> seen = Run(Typed("c:\\game\\") + std::vector<int>{KeyEnter, KeyEnter, KeyEnter});
     ASSERT_EQ(seen.size(), 11u);
     const ScreenBuffer& typed = seen[8];
     EXPECT_EQ(Chars(typed, kFieldRow, kFieldCol, 55), Blanks55("C:\\GAME\\"));
     EXPECT_EQ(typed.cursor.col, kFieldCol + 8);
-    EXPECT_EQ(bulletinConfig.gameDirectory, Blanks55("C:\\GAME\\"));
+    EXPECT_EQ(config.gameDirectory, Blanks55("C:\\GAME\\"));
     // Fields not edited keep what they held, here nothing.
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, "");
-    EXPECT_EQ(bulletinConfig.ansiBulletinPath, "");
+    EXPECT_EQ(config.asciiBulletinPath, "");
+    EXPECT_EQ(config.ansiBulletinPath, "");
     // Once ended no field is highlighted.
     EXPECT_TRUE(AllAttr(Screen(), kFieldRow, kFieldCol, 55, 0x07));
 }
 
 TEST_F(ConfigureForm, RefusedCharactersShowNothing) {
-    bulletinConfig = {};
+    config = {};
     std::vector<ScreenBuffer> seen = Run(Typed(" ?*|") + std::vector<int>{KeyCtrlEnter});
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(Chars(seen[4], kFieldRow, kFieldCol, 55), std::string(55, ' '));
     EXPECT_EQ(seen[4].cursor.col, kFieldCol);
-    EXPECT_EQ(bulletinConfig.gameDirectory, "");
+    EXPECT_EQ(config.gameDirectory, "");
 }
 
 TEST_F(ConfigureForm, EscFirstChangesNothing) {
-    BulletinConfig loaded = bulletinConfig;
+    BulletinConfig loaded = config;
     loaded.gameDirectory = std::string(55, 'D') + "\\";
-    bulletinConfig = loaded;
+    config = loaded;
     std::vector<ScreenBuffer> seen = Run({'X', KeyDown, KeyCtrlU, KeyEsc});
-    EXPECT_EQ(bulletinConfig.gameDirectory, loaded.gameDirectory);
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, loaded.asciiBulletinPath);
-    EXPECT_EQ(bulletinConfig.ansiBulletinPath, loaded.ansiBulletinPath);
+    EXPECT_EQ(config.gameDirectory, loaded.gameDirectory);
+    EXPECT_EQ(config.asciiBulletinPath, loaded.asciiBulletinPath);
+    EXPECT_EQ(config.ansiBulletinPath, loaded.ansiBulletinPath);
     // The fields show their texts from before the form again.
     EXPECT_EQ(Chars(Screen(), kFieldRow, kFieldCol, 55), std::string(55, 'D'));
     EXPECT_EQ(Chars(Screen(), kFieldRow + 1, kFieldCol, 55), Blanks55("C:\\BBS\\DREVIK.ASC"));
 }
 
 TEST_F(ConfigureForm, NoKeyboardEndsAtOnceAsEsc) {
-    BulletinConfig loaded = bulletinConfig;
+    BulletinConfig loaded = config;
     std::vector<ScreenBuffer> seen = Run({});
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_EQ(bulletinConfig.gameDirectory, loaded.gameDirectory);
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, loaded.asciiBulletinPath);
-    EXPECT_EQ(bulletinConfig.ansiBulletinPath, loaded.ansiBulletinPath);
+    EXPECT_EQ(config.gameDirectory, loaded.gameDirectory);
+    EXPECT_EQ(config.asciiBulletinPath, loaded.asciiBulletinPath);
+    EXPECT_EQ(config.ansiBulletinPath, loaded.ansiBulletinPath);
 }
 
 TEST_F(ConfigureForm, ShiftTabOnDirectoryCompletesAtOnce) {
     std::vector<ScreenBuffer> seen = Run(Typed("\\X") + std::vector<int>{KeyShiftTab, 'Y'});
     EXPECT_EQ(seen.size(), 3u);  // no key asked for after Shift+Tab
-    EXPECT_EQ(bulletinConfig.gameDirectory, Blanks55("\\X\\DOORS\\DREVIK\\"));
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, "C:\\BBS\\DREVIK.ASC");
+    EXPECT_EQ(config.gameDirectory, Blanks55("\\X\\DOORS\\DREVIK\\"));
+    EXPECT_EQ(config.asciiBulletinPath, "C:\\BBS\\DREVIK.ASC");
 }
 
 TEST_F(ConfigureForm, EditingOnlyAsciiPathStoresItAlone) {
-    bulletinConfig.gameDirectory = std::string(55, 'D') + "\\";  // longer than the field
+    config.gameDirectory = std::string(55, 'D') + "\\";  // longer than the field
     std::vector<int> keys = std::vector<int>{KeyEnter, KeyCtrlU} + Typed("d:\\bull.txt") +
                             std::vector<int>{KeyEnter, KeyEnter};
     Run(keys);
-    EXPECT_EQ(bulletinConfig.gameDirectory, std::string(55, 'D') + "\\");
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, Blanks55("D:\\BULL.TXT"));
-    EXPECT_EQ(bulletinConfig.ansiBulletinPath, "C:\\BBS\\DREVIK.ANS");
+    EXPECT_EQ(config.gameDirectory, std::string(55, 'D') + "\\");
+    EXPECT_EQ(config.asciiBulletinPath, Blanks55("D:\\BULL.TXT"));
+    EXPECT_EQ(config.ansiBulletinPath, "C:\\BBS\\DREVIK.ANS");
 }
 
 TEST_F(ConfigureForm, FilledFieldPassesOnAndFilledLastFieldCompletes) {
-    bulletinConfig = {};
+    config = {};
     std::string full(55, 'P');
     std::vector<ScreenBuffer> seen = Run(Typed(full) + std::vector<int>{KeyCtrlEnd} + Typed(full));
     ASSERT_EQ(seen.size(), 111u);
     EXPECT_EQ(seen[55].cursor.row, kFieldRow + 1);
     EXPECT_EQ(seen[55].cursor.col, kFieldCol);
     EXPECT_TRUE(AllAttr(seen[55], kFieldRow + 1, kFieldCol, 55, 0x1F));
-    EXPECT_EQ(bulletinConfig.gameDirectory, full);
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, "");
-    EXPECT_EQ(bulletinConfig.ansiBulletinPath, full);
+    EXPECT_EQ(config.gameDirectory, full);
+    EXPECT_EQ(config.asciiBulletinPath, "");
+    EXPECT_EQ(config.ansiBulletinPath, full);
 }
 
 TEST_F(ConfigureForm, InsertModeShowsABlockCursorUntilTheFieldIsLeft) {
@@ -232,30 +231,24 @@ TEST_F(ConfigureForm, InsertModeShowsABlockCursorUntilTheFieldIsLeft) {
 
 TEST_F(ConfigureForm, CtrlYBlanksOnwardAndCtrlRGivesBackCurrentField) {
     Run({KeyCtrlY, KeyCtrlR, KeyEnter, KeyEnter, KeyEnter});
-    EXPECT_EQ(bulletinConfig.gameDirectory, "C:\\DOORS\\DREVIK\\");
-    EXPECT_EQ(bulletinConfig.asciiBulletinPath, std::string(55, ' '));
-    EXPECT_EQ(bulletinConfig.ansiBulletinPath, std::string(55, ' '));
+    EXPECT_EQ(config.gameDirectory, "C:\\DOORS\\DREVIK\\");
+    EXPECT_EQ(config.asciiBulletinPath, std::string(55, ' '));
+    EXPECT_EQ(config.ansiBulletinPath, std::string(55, ' '));
 }
 
 // Through the configuration file: a first run creates it, and Esc rewrites it as loaded.
 TEST(ConfigureFormFile, SavesRecordHoweverTheFormEnded) {
     ResetScreen();
     ScratchDir dir;
-    std::string path = dir / "dvbullet";
     std::vector<ScreenBuffer> seen;
     SetKeySource(std::make_unique<PlayedKeys>(std::deque<int>{'e', ':', KeyCtrlEnter}, seen));
-    OpenConfigForEdit(path);
-    RunConfigureForm();
-    WinCloseAll();
+    EXPECT_EQ(RunConfigureMode(dir / "dvbullet"), 0);
+    EXPECT_EQ(WinOpenCount(), 0);
     std::string expected = Blanks55("E:") + std::string(5, '\0') + std::string(140, '\0');
     EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), expected);
 
-    path = dir / "dvbullet";
     SetKeySource(nullptr);
-    OpenConfigForEdit(path);
-    EXPECT_EQ(bulletinConfig.gameDirectory, "E:\\");
-    RunConfigureForm();
-    WinCloseAll();
+    EXPECT_EQ(RunConfigureMode(dir / "dvbullet"), 0);
     EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), std::string("E:\\") + std::string(197, '\0'));
 }
 

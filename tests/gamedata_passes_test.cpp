@@ -133,7 +133,7 @@ TEST(ScanPlanets, ReadsPlanetsTwoTo149AndNoOthers) {
     files.Open();
     GameTotals totals;
     totals.creditsOnShips = 7;  // the pass adds, it does not reset
-    ScanPlanets(totals);
+    ScanPlanets(files.handles, totals);
     EXPECT_EQ(totals.planetCount, 3);
     EXPECT_EQ(totals.citadelPlanetCount, 2);
     EXPECT_EQ(totals.citadelLevelCount, (std::array<std::int16_t, 5>{1, 0, 0, 0, 1}));
@@ -153,7 +153,7 @@ TEST(ScanSectors, ReadsRecords152To1151) {
     files.PutData(1152, SectorBytes(1000, 5));
     files.Open();
     GameTotals totals;
-    ScanSectors(totals);
+    ScanSectors(files.handles, totals);
     EXPECT_EQ(totals.fightersInSectors, 4021);
 }
 
@@ -164,7 +164,7 @@ TEST(ScanSectors, AFileEndingInsideTheSectorsCountsWhatItHolds) {
     files.data.resize(153 * 126 + 106);  // sector 2 ends behind its fighters
     files.Open();
     GameTotals totals;
-    ScanSectors(totals);
+    ScanSectors(files.handles, totals);
     EXPECT_EQ(totals.fightersInSectors, 5) << "sector 2's owner reads as 0";
 }
 
@@ -212,11 +212,11 @@ void ExpectSameTotals(const GameTotals& got, const GameTotals& want) {
 }
 
 // Every pass over the whole file, every trader loaded.
-GameTotals RunAllPasses() {
+GameTotals RunAllPasses(const GameFixture& files) {
     GameTotals totals;
-    for (int trader = kFirstTrader; trader <= kLastTrader; ++trader) LoadTrader(trader);
-    ScanPlanets(totals);
-    ScanSectors(totals);
+    for (int trader = kFirstTrader; trader <= kLastTrader; ++trader) LoadTrader(files.handles, trader);
+    ScanPlanets(files.handles, totals);
+    ScanSectors(files.handles, totals);
     return totals;
 }
 
@@ -226,8 +226,8 @@ TEST(BadGameFiles, EmptyFilesGiveZeroTotals) {
     files.ships.clear();
     files.bank.clear();
     files.Open();
-    ExpectSameTotals(RunAllPasses(), GameTotals{});
-    const TraderData trader = LoadTrader(149);
+    ExpectSameTotals(RunAllPasses(files), GameTotals{});
+    const TraderData trader = LoadTrader(files.handles, 149);
     EXPECT_EQ(trader.player.name, "");
     EXPECT_EQ(trader.credits, 0.0);
     EXPECT_EQ(trader.bankBalance, 0.0);
@@ -241,10 +241,10 @@ TEST(BadGameFiles, EveryByteAtAnExtremeRunsToTheEnd) {
         std::fill(files.ships.begin(), files.ships.end(), fill);
         std::fill(files.bank.begin(), files.bank.end(), fill);
         files.Open();
-        const GameTotals totals = RunAllPasses();
+        const GameTotals totals = RunAllPasses(files);
         ExpectSameTotals(totals, Expected(files.data));
         EXPECT_TRUE(std::isfinite(totals.creditsInCitadels));
-        const TraderData trader = LoadTrader(2);
+        const TraderData trader = LoadTrader(files.handles, 2);
         EXPECT_EQ(trader.player.name.size(), 40u);
         EXPECT_EQ(trader.ship.firstText.size(), 44u);
         EXPECT_EQ(trader.ship.secondText.size(), 27u);
@@ -262,7 +262,7 @@ TEST(BadGameFiles, RandomBytesAndCutFilesGiveTheTotalsOfTheirBytes) {
         for (auto& byte : files.ships) byte = static_cast<std::uint8_t>(random());
         for (auto& byte : files.bank) byte = static_cast<std::uint8_t>(random());
         files.Open();
-        ExpectSameTotals(RunAllPasses(), Expected(files.data));
+        ExpectSameTotals(RunAllPasses(files), Expected(files.data));
     }
 }
 

@@ -147,13 +147,13 @@ protected:
 
 TEST_F(TraderFiles, TraderTwoIsReadAtItsRecordShipAndBankEntry) {
     files.Open();
-    const TraderData trader = LoadTrader(2);
+    const TraderData trader = LoadTrader(files.handles, 2);
     EXPECT_EQ(trader.player.name, "C");
     EXPECT_EQ(trader.player.fighters, 200);
     EXPECT_EQ(trader.credits, 2.0);  // exponent 0x82
     EXPECT_EQ(trader.ship.shipType, 2);
     EXPECT_EQ(trader.bankBalance, 2.0);
-    EXPECT_EQ(LoadTrader(3).bankBalance, 4.0);
+    EXPECT_EQ(LoadTrader(files.handles, 3).bankBalance, 4.0);
 }
 
 TEST_F(TraderFiles, TheBankReadsAtByteSixAndTheShipAtByte230) {
@@ -165,7 +165,7 @@ TEST_F(TraderFiles, TheBankReadsAtByteSixAndTheShipAtByte230) {
     PokeInt16(ship, 81, 9);
     GameFixture::Put(files.ships, 230, ship);
     files.Open();
-    const TraderData trader = LoadTrader(2);
+    const TraderData trader = LoadTrader(files.handles, 2);
     EXPECT_EQ(trader.bankBalance, 100.0);
     EXPECT_EQ(trader.ship.shipType, 9);
 }
@@ -174,8 +174,8 @@ TEST_F(TraderFiles, WithoutTheBankFileEveryBalanceIsZero) {
     files.withBank = false;
     files.Open();
     for (int trader = kFirstTrader; trader <= kLastTrader; ++trader)
-        EXPECT_EQ(LoadTrader(trader).bankBalance, 0.0) << "trader " << trader;
-    EXPECT_EQ(LoadTrader(2).player.fighters, 200);
+        EXPECT_EQ(LoadTrader(files.handles, trader).bankBalance, 0.0) << "trader " << trader;
+    EXPECT_EQ(LoadTrader(files.handles, 2).player.fighters, 200);
 }
 
 TEST_F(TraderFiles, ARecordCutShortReadsZeroBehindTheEndOfTheFile) {
@@ -194,16 +194,16 @@ TEST_F(TraderFiles, ARecordCutShortReadsZeroBehindTheEndOfTheFile) {
     files.ships.resize(3 * 115 + 82);
     files.bank.resize(2 * 6 + 1);
     files.Open();
-    const TraderData full = LoadTrader(2);
+    const TraderData full = LoadTrader(files.handles, 2);
     ASSERT_EQ(full.player.fighters, 0x7F7F);
-    const TraderData cut = LoadTrader(3);
+    const TraderData cut = LoadTrader(files.handles, 3);
     EXPECT_EQ(cut.player.name, "D");
     EXPECT_EQ(cut.player.fighters, 300 % 256) << "only the low byte was in the file";
     EXPECT_EQ(cut.player.rank, 0);
     EXPECT_EQ(cut.credits, 0.0);
     EXPECT_EQ(cut.ship.shipType, 3);
     EXPECT_EQ(cut.bankBalance, 4.0) << "exponent 0x83 with a zero fraction";
-    const TraderData beyond = LoadTrader(149);
+    const TraderData beyond = LoadTrader(files.handles, 149);
     EXPECT_EQ(beyond.player.name, "");
     EXPECT_EQ(beyond.player.activeFlag, 0);
     EXPECT_EQ(beyond.ship.shipType, 0);
@@ -218,7 +218,7 @@ TEST(Planets, PlanetTwoIsReadAtByte195804) {
     files.data.assign(195804, 0);
     GameFixture::Put(files.data, 195804, planet);
     files.Open();
-    const LoadedPlanet loaded = LoadPlanet(2);
+    const LoadedPlanet loaded = LoadPlanet(files.handles, 2);
     EXPECT_EQ(loaded.record.levelCode, 4);
     EXPECT_EQ(loaded.record.fighters, 77);
 }
@@ -229,7 +229,7 @@ TEST(Planets, LoadPlanetDecodesItsCredits) {
     PokeBytes(planet, 120, {0x87, 0, 0, 0, 0, 0x48});
     files.PutData(1552 + 149, planet);
     files.Open();
-    EXPECT_EQ(LoadPlanet(149).credits, 100.0);
+    EXPECT_EQ(LoadPlanet(files.handles, 149).credits, 100.0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bulletin/bulletin_stream.h"
+#include "bulletin/bulletin_text.h"
 #include "bulletin/general_sections.h"
 #include "bulletin/money_sections.h"
 #include "bulletin/planet_section.h"
@@ -68,18 +68,16 @@ const std::string kPercentTail = "   ESC[0;34;40m\xBA\r\n";
 
 class GeneralSections : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gameTotals = GameTotals{};
-        asciiBulletin.OpenInMemory(BulletinStream::Mode::Text);
-        ansiBulletin.OpenInMemory(BulletinStream::Mode::Binary);
-    }
-    static const std::string& plain() { return asciiBulletin.contents(); }
-    static const std::string& ansi() { return ansiBulletin.contents(); }
+    const std::string& plain() const { return out.ascii.bytes(); }
+    const std::string& ansi() const { return out.ansi.bytes(); }
+
+    GameTotals totals;
+    Bulletins out;
 };
 
 TEST_F(GeneralSections, NothingBuiltNoMoneyNoFighters) {
-    gameTotals.shieldsInUse = 7;  // never shown without planets
-    WriteGeneralSections();
+    totals.shieldsInUse = 7;  // never shown without planets
+    WriteGeneralSections(totals, out);
     EXPECT_EQ(plain(), Plain("   No planets have been built.\n\n" + kNoMoneyPlain + kNoFightersPlain + kClosingPlain));
     EXPECT_EQ(ansi(), Ansi("\r\nESC[0;31;1;40m  No planets have been built.\r\n\r\n" + kNoMoneyAnsi +
                            kNoFightersAnsi + kClosingAnsi));
@@ -88,10 +86,10 @@ TEST_F(GeneralSections, NothingBuiltNoMoneyNoFighters) {
 }
 
 TEST_F(GeneralSections, PlanetSectionInBothForms) {
-    gameTotals.planetCount = 3;
-    gameTotals.citadelPlanetCount = 2;
-    gameTotals.citadelLevelCount = {2, 0, 0, 0, 0};
-    WritePlanetStatistics();
+    totals.planetCount = 3;
+    totals.citadelPlanetCount = 2;
+    totals.citadelLevelCount = {2, 0, 0, 0, 0};
+    WritePlanetStatistics(totals, out);
 
     EXPECT_EQ(plain(), Plain("\n\n" + Blanks(23) + "Citadel Levels:  1    2    3    4    5\n" +
                              "  3 planets.  (  2 Citadels -  67%)     2    0    0    0    0\n" +
@@ -145,10 +143,10 @@ TEST_F(GeneralSections, LevelRows) {
     };
     for (const Case& c : cases) {
         SetUp();
-        gameTotals.planetCount = c.planets;
-        gameTotals.citadelPlanetCount = c.citadels;
-        gameTotals.citadelLevelCount = c.levels;
-        WritePlanetStatistics();
+        totals.planetCount = c.planets;
+        totals.citadelPlanetCount = c.citadels;
+        totals.citadelLevelCount = c.levels;
+        WritePlanetStatistics(totals, out);
         EXPECT_NE(plain().find(c.planetsLine), std::string::npos) << c.planetsLine;
         EXPECT_NE(ansi().find(Ansi(c.row)), std::string::npos) << c.planets << " " << c.row;
     }
@@ -173,9 +171,9 @@ TEST_F(GeneralSections, ShieldsLineAndBottomEdge) {
     };
     for (const Case& c : cases) {
         SetUp();
-        gameTotals.planetCount = 1;
-        gameTotals.shieldsInUse = c.shields;
-        WritePlanetStatistics();
+        totals.planetCount = 1;
+        totals.shieldsInUse = c.shields;
+        WritePlanetStatistics(totals, out);
         const std::string plainTail = Plain(c.plainLine);
         EXPECT_EQ(plain().substr(plain().size() - plainTail.size()), plainTail) << c.shields;
         const std::string edge = Ansi("ESC[0;34;40m\xC8" + Doubles(c.leftRun) + "\xB5 ESC[0;36;1;40m" + c.sentence +
@@ -192,10 +190,10 @@ TEST_F(GeneralSections, BottomEdgeOfALongSentenceHasNoRuns) {
 }
 
 TEST_F(GeneralSections, CreditsSection) {
-    gameTotals.creditsOnShips = 1000000;
-    gameTotals.creditsInBank = 3000000;
-    WriteCreditsSection();
-    EXPECT_EQ(gameTotals.creditsTotal, 4000000.0);
+    totals.creditsOnShips = 1000000;
+    totals.creditsInBank = 3000000;
+    WriteCreditsSection(totals, out);
+    EXPECT_EQ(totals.creditsTotal, 4000000.0);
     EXPECT_EQ(plain(), Plain("Credits:   In Citadels:  " + Blanks(17) + "0\n" +
                              "           On Ships:     " + Blanks(9) + "1,000,000\n" +
                              "           In the bank:  " + Blanks(9) + "3,000,000\n\n"));
@@ -212,11 +210,11 @@ TEST_F(GeneralSections, CreditsSection) {
 
 TEST_F(GeneralSections, CreditTotalIsAddedInExtendedPrecision) {
     // In doubles, 1 + 2^53 rounds back to 2^53 and the second 1 is lost too.
-    gameTotals.creditsInBank = 1;
-    gameTotals.creditsOnShips = 9007199254740992.0;
-    gameTotals.creditsInCitadels = 1;
-    WriteCreditsSection();
-    EXPECT_EQ(gameTotals.creditsTotal, 9007199254740994.0);
+    totals.creditsInBank = 1;
+    totals.creditsOnShips = 9007199254740992.0;
+    totals.creditsInCitadels = 1;
+    WriteCreditsSection(totals, out);
+    EXPECT_EQ(totals.creditsTotal, 9007199254740994.0);
     EXPECT_NE(ansi().find("Total Credits:9,007,199,254,740,994" + Blanks(42)), std::string::npos);
 }
 
@@ -235,8 +233,8 @@ TEST_F(GeneralSections, AmountsRoundHalfToEvenAndGrowTheirLines) {
     };
     for (const Case& c : cases) {
         SetUp();
-        gameTotals.creditsOnShips = c.amount;
-        WriteCreditsSection();
+        totals.creditsOnShips = c.amount;
+        WriteCreditsSection(totals, out);
         EXPECT_NE(plain().find(Plain("           On Ships:     " + c.plainLine + "\n")), std::string::npos)
             << c.amount;
         EXPECT_NE(ansi().find(Ansi("ESC[32;1;40mOn Ships:    " + c.colouredNumber + "  " + Blocks(28) +
@@ -247,18 +245,18 @@ TEST_F(GeneralSections, AmountsRoundHalfToEvenAndGrowTheirLines) {
 }
 
 TEST_F(GeneralSections, NoMoneyWhenTheTotalIsZero) {
-    gameTotals.creditsInBank = -0.0;
-    gameTotals.creditsOnShips = 250;
-    gameTotals.creditsInCitadels = -250;
-    WriteCreditsSection();
+    totals.creditsInBank = -0.0;
+    totals.creditsOnShips = 250;
+    totals.creditsInCitadels = -250;
+    WriteCreditsSection(totals, out);
     EXPECT_EQ(plain(), Plain(kNoMoneyPlain));
     EXPECT_EQ(ansi(), Ansi(kNoMoneyAnsi));
 }
 
 TEST_F(GeneralSections, FightersSection) {
-    gameTotals.fightersOnPlanets = 5;
-    WriteFightersSection();
-    EXPECT_EQ(gameTotals.fightersTotal, 5);
+    totals.fightersOnPlanets = 5;
+    WriteFightersSection(totals, out);
+    EXPECT_EQ(totals.fightersTotal, 5);
     EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(14) + "0\n" +
                              "           On Ships:     " + Blanks(14) + "0\n" +
                              "           On Planets:   " + Blanks(14) + "5\n\n"));
@@ -273,11 +271,11 @@ TEST_F(GeneralSections, FightersSection) {
 }
 
 TEST_F(GeneralSections, FighterCountsAreGroupedAndPadded) {
-    gameTotals.fightersInSectors = 1234567;
-    gameTotals.fightersOnShips = 32000;
-    gameTotals.fightersOnPlanets = 999;
-    WriteFightersSection();
-    EXPECT_EQ(gameTotals.fightersTotal, 1267566);
+    totals.fightersInSectors = 1234567;
+    totals.fightersOnShips = 32000;
+    totals.fightersOnPlanets = 999;
+    WriteFightersSection(totals, out);
+    EXPECT_EQ(totals.fightersTotal, 1267566);
     EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(6) + "1,234,567\n" +
                              "           On Ships:     " + Blanks(9) + "32,000\n" +
                              "           On Planets:   " + Blanks(12) + "999\n\n"));
@@ -298,11 +296,11 @@ TEST_F(GeneralSections, FighterTotalIsA32BitSum) {
     };
     for (const Case& c : cases) {
         SetUp();
-        gameTotals.fightersInSectors = c.sectors;
-        gameTotals.fightersOnPlanets = c.planets;
-        gameTotals.fightersOnShips = c.ships;
-        WriteFightersSection();
-        EXPECT_EQ(gameTotals.fightersTotal, c.total);
+        totals.fightersInSectors = c.sectors;
+        totals.fightersOnPlanets = c.planets;
+        totals.fightersOnShips = c.ships;
+        WriteFightersSection(totals, out);
+        EXPECT_EQ(totals.fightersTotal, c.total);
         EXPECT_EQ(plain() == Plain(kNoFightersPlain), c.total == 0);
         EXPECT_EQ(ansi() == Ansi(kNoFightersAnsi), c.total == 0);
     }
@@ -312,10 +310,10 @@ TEST_F(GeneralSections, FighterTotalIsA32BitSum) {
 }
 
 TEST_F(GeneralSections, WholeRunInOrder) {
-    gameTotals.planetCount = 1;
-    gameTotals.creditsInCitadels = 10;
-    gameTotals.fightersOnShips = 1;
-    WriteGeneralSections();
+    totals.planetCount = 1;
+    totals.creditsInCitadels = 10;
+    totals.fightersOnShips = 1;
+    WriteGeneralSections(totals, out);
     const std::string& text = plain();
     const std::size_t planets = text.find("  1 planets.");
     const std::size_t credits = text.find("Credits:   In Citadels:");

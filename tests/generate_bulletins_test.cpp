@@ -8,12 +8,12 @@
 
 #include "bulletin/bulletin_clock.h"
 #include "bulletin/progress_window.h"
-#include "config/bulletin_config.h"
-#include "gamedata/game_files.h"
+#include "screen/keyboard.h"
 #include "host/host_call.h"
 #include "screen/screen_buffer.h"
 #include "screen/window.h"
 #include "support/bulletin_game_fixture.h"
+#include "support/terminal_program.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -69,6 +69,27 @@ std::set<int> CurrentSteps(const ScreenBuffer& screen) {
     return current;
 }
 
+// Each wait for a key: how long, how many windows were open, what the
+// screen showed. No key ever comes.
+struct KeyWait {
+    long milliseconds;
+    int windows;
+    ScreenBuffer screen;
+};
+
+class WaitLog : public KeySource {
+public:
+    explicit WaitLog(std::vector<KeyWait>& waits) : waits_(waits) {}
+    void Flush() override {}
+    int Wait(long milliseconds) override {
+        waits_.push_back({milliseconds, WinOpenCount(), Screen()});
+        return KeyNone;
+    }
+
+private:
+    std::vector<KeyWait>& waits_;
+};
+
 class ProgressWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetScreen(); }
@@ -101,7 +122,9 @@ TEST_F(ProgressWindowTest, ACurrentStepShowsTheMarkerAndADoneStepItsBulletAgain)
     EXPECT_EQ(CurrentSteps(Screen()), std::set<int>{});
 }
 
-class GenerateBulletinsTest : public ::testing::Test {
+// The make mode in this process: a configuration beside a program path in
+// a scratch directory, a small game, keys that never come.
+class MakeModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetScreen();
@@ -110,29 +133,28 @@ protected:
         game.traders = {{.record = 2, .name = "Ann", .rank = 1, .credits = 10}};
         game.planets = {{.number = 2, .levelCode = 1}};
         WriteFixtureGame(dir / "game", game);
-        bulletinConfig.gameDirectory = dir.path() + "\\GAME\\";
-        bulletinConfig.asciiBulletinPath = dir / "BULL.TXT";
-        bulletinConfig.ansiBulletinPath = dir / "BULL.ANS";
+        WriteFile(dir / "DVBULLET.CFG", FixtureConfig(dir.path() + "\\GAME\\", dir / "BULL.TXT", dir / "BULL.ANS"));
         SetBulletinClock([] { return BulletinClockReading{1995, 3, 7, 14, 5, 9}; });
         SetProgressObserver([this] { snapshots.push_back(Screen()); });
+        SetKeySource(std::make_unique<WaitLog>(waits));
     }
     void TearDown() override {
         SetProgressObserver(nullptr);
         SetBulletinClock(nullptr);
-        for (DosHandle* h : {&gameFiles.dataFile, &gameFiles.shipFile, &gameFiles.bankFile}) {
-            if (*h != kNoHandle) DosClose(*h);
-            *h = kNoHandle;
-        }
+        SetKeySource(nullptr);
+        SetDosFaultInjector(nullptr);
         ResetScreen();
     }
+    int Make() { return RunMakeMode(dir / "dvbullet"); }
 
     ScratchDir dir;
     std::vector<ScreenBuffer> snapshots;
+    std::vector<KeyWait> waits;
 };
 
-TEST_F(GenerateBulletinsTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
+TEST_F(MakeModeTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
     const ScreenBuffer before = Screen();
-    GenerateBulletins();
+    EXPECT_EQ(Make(), 0);
 
     const std::vector<std::set<int>> expected = {
         {1}, {}, {2}, {2, 5}, {5}, {}, {3}, {}, {4}, {}, {6},
@@ -151,9 +173,86 @@ TEST_F(GenerateBulletinsTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWind
     for (int row = 0; row < 25; ++row) {
         for (int col = 0; col < 80; ++col) ASSERT_EQ(Screen().at(row, col), before.at(row, col)) << row << "," << col;
     }
+    EXPECT_TRUE(waits.empty());
     EXPECT_EQ(ReadFile(dir / "BULL.TXT").substr(0, 63),
               std::string(14, ' ') + "Drevik Trader Statistics : 03/07/07 02:05:09 PM\r\n");
     EXPECT_EQ(ReadFile(dir / "BULL.ANS").substr(0, 25), std::string(14, ' ') + "\x1b[0;32;40mD");
+}
+
+// An unknown version: the message in light red on row 6 of the progress
+// window, a wait of 400 ticks, every window closed, 100.
+TEST_F(MakeModeTest, AnUnknownVersionIsShownWaitedOnAndEndsWith100) {
+    for (int versionByte : {0, 110, 112, 161, 163, 255}) {
+        PatchByte(dir / "game/DREVIK.OVR", 4, static_cast<unsigned char>(versionByte));
+        waits.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Make(), 100) << versionByte;
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(waits.size(), 1u);
+        EXPECT_EQ(waits[0].milliseconds, TicksToMilliseconds(400));
+        EXPECT_EQ(waits[0].windows, 1);
+        // 47 characters centred: 59 / 2 - 47 / 2 = 6 inside the window.
+        EXPECT_EQ(TextAt(waits[0].screen, 6, 0, 59),
+                  std::string(6, ' ') + "DREVIK version UNKNOWN! -- Press a key to exit." + std::string(6, ' '));
+        EXPECT_EQ(AttrOf(waits[0].screen, 6, 6, 47), 0x0C);
+        EXPECT_EQ(WinOpenCount(), 0);
+        EXPECT_NE(err.find("dvbullet: DREVIK version UNKNOWN! (byte " + std::to_string(versionByte) + " "),
+                  std::string::npos)
+            << err;
+        EXPECT_FALSE(FileExists(dir / "BULL.TXT"));
+    }
+}
+
+// The version shows before the executable is looked at: the file error
+// report for a missing executable opens over it.
+TEST_F(MakeModeTest, AMissingExecutableIsReportedUnderTheVersionAndEndsWith97) {
+    std::filesystem::remove(dir / "game/DREVIK.EXE");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Make(), 97);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("DREVIK.EXE: File not found"), std::string::npos);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].milliseconds, TicksToMilliseconds(4000));
+    EXPECT_EQ(waits[0].windows, 2);
+    // The report has closed; the progress window stays, the version on it.
+    EXPECT_EQ(WinOpenCount(), 1);
+    EXPECT_EQ(TextAt(Screen(), 6, 18, 22), "DREVIK is version 1.03");
+}
+
+TEST_F(MakeModeTest, EachMissingFileEndsWithItsOwnCode) {
+    struct Case {
+        const char* file;
+        int code;
+    } cases[] = {{"DREVIK.OVR", 96}, {"DVDATA.DAT", 99}, {"SHIPFILE.DAT", 98}};
+    for (const Case& c : cases) {
+        WriteFixtureGame(dir / "game", FixtureGame{});
+        std::filesystem::remove(dir / (std::string("game/") + c.file));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Make(), c.code) << c.file;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string(c.file) + ": File not found"),
+                  std::string::npos);
+        EXPECT_FALSE(FileExists(dir / "BULL.TXT"));
+    }
+    std::filesystem::remove(dir / "DVBULLET.CFG");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Make(), 99);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening Configuration file.\n");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("DVBULLET.CFG: No such file"), std::string::npos);
+}
+
+int FailDataReads(DosOperation operation, const std::string& hostPath) {
+    return operation == DosOperation::Read && hostPath.ends_with("/DVDATA.DAT") ? EIO : 0;
+}
+
+TEST_F(MakeModeTest, AFailedReadIsReportedAndEndsWith93) {
+    WriteFile(dir / "BULL.TXT", "yesterday's plain bulletin");
+    SetDosFaultInjector(FailDataReads);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Make(), 93);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("DVDATA.DAT: An unknown error occured."),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
+    EXPECT_FALSE(FileExists(dir / "BULL.ANS"));
 }
 
 // The plain bulletin cannot take its place once the ANSI one has: the ANSI
@@ -170,7 +269,7 @@ std::vector<std::string> Entries(const std::string& dir) {
     return names;
 }
 
-TEST_F(GenerateBulletinsTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPlace) {
+TEST_F(MakeModeTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPlace) {
     for (bool previous : {true, false}) {
         std::filesystem::remove(dir / "BULL.TXT");
         std::filesystem::remove(dir / "BULL.ANS");
@@ -178,19 +277,18 @@ TEST_F(GenerateBulletinsTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPl
             WriteFile(dir / "BULL.TXT", "yesterday's plain bulletin");
             WriteFile(dir / "BULL.ANS", "yesterday's ANSI bulletin");
         }
-        EXPECT_EXIT(
-            {
-                SetDosFaultInjector(FailPlainRename);
-                GenerateBulletins();
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(95), "BULL.TXT");
+        SetDosFaultInjector(FailPlainRename);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Make(), 95);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("BULL.TXT"), std::string::npos);
+        SetDosFaultInjector(nullptr);
+        const std::vector<std::string> others = {"DVBULLET.CFG", "game"};
         if (previous) {
             EXPECT_EQ(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
             EXPECT_EQ(ReadFile(dir / "BULL.ANS"), "yesterday's ANSI bulletin");
-            EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "game"}));
+            EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "game"}));
         } else {
-            EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"game"}) << "no first bulletin alone";
+            EXPECT_EQ(Entries(dir.path()), others) << "no first bulletin alone";
         }
     }
 }

@@ -89,14 +89,15 @@ TEST(ReplaceFirst, ReplacesOnlyTheFirstOccurrence) {
 }
 
 TEST(ShipTypeFor, TypesOutsideTheTableHaveEmptyNames) {
-    shipTypeTable[0] = {"First", "\x1b[0;32;40mFirst"};
-    shipTypeTable[15] = {"Last", "Last"};
-    EXPECT_EQ(ShipTypeFor(0).plainName, "First");
-    EXPECT_EQ(ShipTypeFor(0).ansiName, "\x1b[0;32;40mFirst");
-    EXPECT_EQ(ShipTypeFor(15).plainName, "Last");
+    ShipTypeTable shipTypes;
+    shipTypes[0] = {"First", "\x1b[0;32;40mFirst"};
+    shipTypes[15] = {"Last", "Last"};
+    EXPECT_EQ(ShipTypeFor(shipTypes, 0).plainName, "First");
+    EXPECT_EQ(ShipTypeFor(shipTypes, 0).ansiName, "\x1b[0;32;40mFirst");
+    EXPECT_EQ(ShipTypeFor(shipTypes, 15).plainName, "Last");
     for (int type : {-32768, -1, 16, 17, 32767}) {
-        EXPECT_EQ(ShipTypeFor(type).plainName, "") << "type " << type;
-        EXPECT_EQ(ShipTypeFor(type).ansiName, "") << "type " << type;
+        EXPECT_EQ(ShipTypeFor(shipTypes, type).plainName, "") << "type " << type;
+        EXPECT_EQ(ShipTypeFor(shipTypes, type).ansiName, "") << "type " << type;
     }
 }
 

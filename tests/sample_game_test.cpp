@@ -2,11 +2,8 @@
 
 #include <set>
 
-#include "config/bulletin_config.h"
 #include "gamedata/game_passes.h"
 #include "gamedata/installation_probe.h"
-#include "screen/screen_buffer.h"
-#include "screen/window.h"
 #include "support/game_fixture.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -109,14 +106,9 @@ TEST(SampleGame, NoBankLeavesTheBankFileOut) {
 // The probe and the passes on a sample game, as a bulletin run would use them.
 class SampleGameRun : public ::testing::TestWithParam<std::tuple<int, bool>> {
 protected:
-    void TearDown() override {
-        WinCloseAll();
-        DosClose(gameFiles.dataFile);
-        DosClose(gameFiles.shipFile);
-        DosClose(gameFiles.bankFile);
-        gameFiles = {};
-    }
+    void TearDown() override { CloseGameFiles(files); }
     ScratchDir dir;
+    GameFiles files;
 };
 
 TEST_P(SampleGameRun, TheProbeAcceptsItAndThePassesFindAGame) {
@@ -125,25 +117,22 @@ TEST_P(SampleGameRun, TheProbeAcceptsItAndThePassesFindAGame) {
     if (!bank) args.insert(args.begin(), "--no-bank");
     ASSERT_EQ(Sample(args).exitCode, 0);
 
-    ResetScreen();
-    WinOpenCentred(3, 0, 0, 8, 60, 0x80, 0x0F, 0x0F);
-    bulletinConfig.gameDirectory = dir / "game\\";
-    ProbeInstallation();
-    EXPECT_EQ(gameVersion, version);
-    for (const ShipTypeName& name : shipTypeTable) {
+    const std::string gameDirectory = dir / "game\\";
+    EXPECT_EQ(ProbeOverlay(gameDirectory).gameVersion, version);
+    const ExecutableProbe executable = ProbeExecutable(gameDirectory, version);
+    ASSERT_EQ(executable.status, ProbeStatus::Read);
+    for (const ShipTypeName& name : executable.shipTypes) {
         EXPECT_FALSE(name.plainName.empty());
         EXPECT_EQ(name.plainName.find('~'), std::string::npos) << name.plainName;
     }
 
-    int error = 0;
-    gameFiles.dataFile = DosOpen(dir / "game/DVDATA.DAT", DosAccess::ReadOnly, error);
-    gameFiles.shipFile = DosOpen(dir / "game/SHIPFILE.DAT", DosAccess::ReadOnly, error);
-    gameFiles.bankFile = bank ? DosOpen(dir / "game/ZADUVIVE.DAT", DosAccess::ReadOnly, error) : kNoHandle;
-    ASSERT_NE(gameFiles.dataFile, kNoHandle);
+    GameFileFailure failure;
+    ASSERT_TRUE(OpenGameFiles(gameDirectory, files, failure)) << failure.name;
+    EXPECT_EQ(files.bankFile != kNoHandle, bank);
     int traders = 0;
     double bankTotal = 0;
     for (int number = kFirstTrader; number <= kLastTrader; ++number) {
-        const TraderData trader = LoadTrader(number);
+        const TraderData trader = LoadTrader(files, number);
         if (trader.player.activeFlag == 0) continue;
         ++traders;
         bankTotal += trader.bankBalance;
@@ -155,12 +144,13 @@ TEST_P(SampleGameRun, TheProbeAcceptsItAndThePassesFindAGame) {
     } else {
         EXPECT_EQ(bankTotal, 0.0);
     }
-    ScanPlanets(gameTotals);
-    ScanSectors(gameTotals);
-    EXPECT_GT(gameTotals.planetCount, gameTotals.citadelPlanetCount);
-    EXPECT_GT(gameTotals.citadelPlanetCount, 0);
-    EXPECT_GT(gameTotals.creditsInCitadels, 0.0);
-    EXPECT_GT(gameTotals.fightersInSectors, 0);
+    GameTotals totals;
+    ScanPlanets(files, totals);
+    ScanSectors(files, totals);
+    EXPECT_GT(totals.planetCount, totals.citadelPlanetCount);
+    EXPECT_GT(totals.citadelPlanetCount, 0);
+    EXPECT_GT(totals.creditsInCitadels, 0.0);
+    EXPECT_GT(totals.fightersInSectors, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(VersionsAndBank, SampleGameRun,

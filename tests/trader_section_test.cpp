@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "bulletin/bulletin_clock.h"
-#include "bulletin/bulletin_stream.h"
+#include "bulletin/bulletin_text.h"
 #include "gamedata/game_files.h"
 #include "gamedata/game_totals.h"
 #include "gamedata/installation_probe.h"
@@ -77,32 +77,22 @@ TEST(ShowableName, TurnsEveryControlByteIntoAQuestionMark) {
 class TraderSectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetBulletinClock([] { return At(1995, 3, 7, 14, 5, 9); });
-        shipTypeTable = {};
-        shipTypeTable[1] = {"Merchant Cruiser", "\x1b[0;32;40mMerchant \x1b[0;33;40mCruiser"};
-        shipTypeTable[2] = {"Scout", "Scout"};
-        gameTotals = {};
-        asciiBulletin.OpenInMemory(BulletinStream::Mode::Text);
-        ansiBulletin.OpenInMemory(BulletinStream::Mode::Binary);
+        shipTypes[1] = {"Merchant Cruiser", "\x1b[0;32;40mMerchant \x1b[0;33;40mCruiser"};
+        shipTypes[2] = {"Scout", "Scout"};
     }
-    void TearDown() override {
-        SetBulletinClock(nullptr);
-        for (DosHandle* h : {&gameFiles.dataFile, &gameFiles.shipFile, &gameFiles.bankFile}) {
-            if (*h != kNoHandle) DosClose(*h);
-            *h = kNoHandle;
-        }
-    }
+    void TearDown() override { CloseGameFiles(files); }
     void Open(const FixtureGame& game) {
         WriteFixtureGame(dir.path(), game);
-        int error = 0;
-        gameFiles.dataFile = DosOpen(dir / "DVDATA.DAT", DosAccess::ReadOnly, error);
-        gameFiles.shipFile = DosOpen(dir / "SHIPFILE.DAT", DosAccess::ReadOnly, error);
-        gameFiles.bankFile = game.bankFile ? DosOpen(dir / "ZADUVIVE.DAT", DosAccess::ReadOnly, error) : kNoHandle;
-        ASSERT_NE(gameFiles.dataFile, kNoHandle);
-        ASSERT_NE(gameFiles.shipFile, kNoHandle);
+        GameFileFailure failure;
+        ASSERT_TRUE(OpenGameFiles(dir.path() + "/", files, failure)) << failure.name;
     }
+    void Write() { WriteTraderStatistics({files, shipTypes}, At(1995, 3, 7, 14, 5, 9), out, totals); }
 
     ScratchDir dir;
+    GameFiles files;
+    ShipTypeTable shipTypes;
+    GameTotals totals;
+    Bulletins out;
     const std::string asciiHead =
         std::string(14, ' ') + "Drevik Trader Statistics : 03/07/07 02:05:09 PM\r\n"
         "         Rank  Alignment Corp        Trader Name                Ship Type\r\n"
@@ -129,27 +119,27 @@ FixtureGame ThreeTraders() {
 
 TEST_F(TraderSectionTest, RanksActiveTradersAndWritesBothTables) {
     Open(ThreeTraders());
-    WriteTraderStatistics();
+    Write();
 
     const std::string bravo = "Captain Bartholomew Ravenswort";
     const std::string charlie = "Cha?rlie?" + std::string(21, ' ');
     const std::string alpha = "Alpha" + std::string(25, ' ');
-    EXPECT_EQ(asciiBulletin.contents(),
+    EXPECT_EQ(out.ascii.bytes(),
               asciiHead +
                   "  1        30          0   7 " + bravo + " Scout\r\n"
                   "  2        20          5  123 " + charlie + " \r\n"
                   "  3        10         -1  ** " + alpha + " Merchant Cruiser\r\n");
-    EXPECT_EQ(ansiBulletin.contents(),
+    EXPECT_EQ(out.ansi.bytes(),
               ansiHead +
                   "\x1b[0;47;1;44m  1        30          0   7 " + bravo + " Scout\x1b[0;32;40m\r\n"
                   "\x1b[0;32;40m  2     \x1b[32m   20          5  \x1b[32m123 \x1b[36;1m" + charlie + " \r\n"
                   "\x1b[0;32;40m  3     \x1b[31m   10         -1  \x1b[34m** \x1b[36;1m" + alpha +
                   " \x1b[0;32;40mMerchant \x1b[0;33;40mCruiser\r\n");
-    EXPECT_EQ(gameTotals.creditsOnShips, 3000.5);
-    EXPECT_EQ(gameTotals.creditsInBank, 750.0);
-    EXPECT_EQ(gameTotals.fightersOnShips, 30040);
-    EXPECT_EQ(gameTotals.planetCount, 0);
-    EXPECT_EQ(gameTotals.creditsInCitadels, 0.0);
+    EXPECT_EQ(totals.creditsOnShips, 3000.5);
+    EXPECT_EQ(totals.creditsInBank, 750.0);
+    EXPECT_EQ(totals.fightersOnShips, 30040);
+    EXPECT_EQ(totals.planetCount, 0);
+    EXPECT_EQ(totals.creditsInCitadels, 0.0);
 }
 
 TEST_F(TraderSectionTest, TheOnlyTraderKeepsTheHighlightAndAMissingBankAddsNothing) {
@@ -158,27 +148,27 @@ TEST_F(TraderSectionTest, TheOnlyTraderKeepsTheHighlightAndAMissingBankAddsNothi
     game.traders = {{.record = 149, .name = "Solo", .corpNumber = 0, .alignment = -5, .rank = -3,
                      .credits = 40, .shipType = 1, .bank = 900}};
     Open(game);
-    WriteTraderStatistics();
+    Write();
     const std::string solo = "Solo" + std::string(26, ' ');
-    EXPECT_EQ(asciiBulletin.contents(), asciiHead + "  1        -3         -5  ** " + solo + " Merchant Cruiser\r\n");
-    EXPECT_EQ(ansiBulletin.contents(),
+    EXPECT_EQ(out.ascii.bytes(), asciiHead + "  1        -3         -5  ** " + solo + " Merchant Cruiser\r\n");
+    EXPECT_EQ(out.ansi.bytes(),
               ansiHead + "\x1b[0;47;1;44m  1        -3         -5  ** " + solo + " Merchant Cruiser\x1b[0;32;40m\r\n");
-    EXPECT_EQ(gameTotals.creditsOnShips, 40.0);
-    EXPECT_EQ(gameTotals.creditsInBank, 0.0);
+    EXPECT_EQ(totals.creditsOnShips, 40.0);
+    EXPECT_EQ(totals.creditsInBank, 0.0);
 }
 
 TEST_F(TraderSectionTest, AGameWithoutActiveTradersSaysSo) {
     FixtureGame game;
     game.traders = {{.record = 2, .name = "Idle", .activeFlag = 0, .rank = 5, .credits = 10, .bank = 10}};
     Open(game);
-    WriteTraderStatistics();
-    EXPECT_EQ(asciiBulletin.contents(),
+    Write();
+    EXPECT_EQ(out.ascii.bytes(),
               asciiHead + "                    >> This game has no players in it. <<\r\n\r\n");
-    EXPECT_EQ(ansiBulletin.contents(),
+    EXPECT_EQ(out.ansi.bytes(),
               ansiHead + "                    \x1b[0;31;1;40m>> This game has no players in it. <<\r\n\r\n");
-    EXPECT_EQ(gameTotals.creditsOnShips, 0.0);
-    EXPECT_EQ(gameTotals.creditsInBank, 0.0);
-    EXPECT_EQ(gameTotals.fightersOnShips, 0);
+    EXPECT_EQ(totals.creditsOnShips, 0.0);
+    EXPECT_EQ(totals.creditsInBank, 0.0);
+    EXPECT_EQ(totals.fightersOnShips, 0);
 }
 
 // A data file cut short after trader 3: the records it lacks are empty slots,
@@ -188,8 +178,8 @@ TEST_F(TraderSectionTest, ACutShortDataFileListsOnlyTheTradersItHolds) {
     game.traders = {{.record = 2, .name = "Ann", .rank = 1}, {.record = 3, .name = "Bob", .rank = 2}};
     Open(game);
     ASSERT_EQ(truncate((dir / "DVDATA.DAT").c_str(), 4 * 126), 0);
-    WriteTraderStatistics();
-    const std::string& text = asciiBulletin.contents();
+    Write();
+    const std::string& text = out.ascii.bytes();
     std::string rows = text.substr(asciiHead.size());
     EXPECT_EQ(rows, "  1         2          0  ** Bob" + std::string(27, ' ') + " \r\n"
                     "  2         1          0  ** Ann" + std::string(27, ' ') + " \r\n");

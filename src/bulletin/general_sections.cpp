@@ -3,9 +3,9 @@
 #include "bulletin/money_sections.h"
 #include "bulletin/planet_section.h"
 
-void WriteGeneralSections() {
-    WritePlanetStatistics();
-    WriteCreditsSection();
-    WriteFightersSection();
-    WriteClosingLines();
+void WriteGeneralSections(GameTotals& totals, Bulletins& out) {
+    WritePlanetStatistics(totals, out);
+    WriteCreditsSection(totals, out);
+    WriteFightersSection(totals, out);
+    WriteClosingLines(out);
 }

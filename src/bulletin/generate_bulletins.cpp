@@ -1,57 +1,136 @@
 #include "bulletin/generate_bulletins.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
-#include "bulletin/bulletin_stream.h"
+#include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_target.h"
+#include "bulletin/bulletin_text.h"
 #include "bulletin/folder_lock.h"
 #include "bulletin/general_sections.h"
 #include "bulletin/progress_window.h"
 #include "bulletin/trader_section.h"
 #include "bulletin/unfinished_names.h"
 #include "config/bulletin_config.h"
+#include "config/config_report.h"
 #include "gamedata/game_files.h"
 #include "gamedata/game_passes.h"
 #include "gamedata/game_totals.h"
 #include "gamedata/installation_probe.h"
+#include "screen/keyboard.h"
 #include "screen/tcxl_init.h"
 #include "screen/window.h"
 #include "shell/file_error_report.h"
 
 namespace {
 
-constexpr int kNoDataFileExit = 99;
-constexpr int kNoShipFileExit = 98;
-constexpr int kBulletinFailedExit = 95;
+constexpr int kExitUnreadable = 93;
+constexpr int kExitBulletinFailed = 95;
+constexpr int kExitNoOverlay = 96;
+constexpr int kExitNoExecutable = 97;
+constexpr int kExitNoShipFile = 98;
+constexpr int kExitNoDataFile = 99;
+constexpr int kExitUnknownVersion = 100;
 
-FolderLocks bulletinFolders;
+constexpr int kVersionRow = 6;
+constexpr int kVersionAttr = 0x02;
+constexpr int kUnknownAttr = 0x0C;
+constexpr int kUnknownWaitTicks = 400;
 
-void OpenGameFiles() {
-    gameFiles.dataFile = OpenRequiredGameFile("DVDATA.DAT", kNoDataFileExit);
-    gameFiles.shipFile = OpenRequiredGameFile("SHIPFILE.DAT", kNoShipFileExit);
-    gameFiles.bankFile = OpenGameFile("ZADUVIVE.DAT");  // absent: no bank balances
-}
-
-void EndIfGameReadFailed() {
-    EndIfReadFailed(gameFiles.dataFile, "DVDATA.DAT");
-    EndIfReadFailed(gameFiles.shipFile, "SHIPFILE.DAT");
-    EndIfReadFailed(gameFiles.bankFile, "ZADUVIVE.DAT");
-}
-
-[[noreturn]] void BulletinFailed(const std::string& dosPath, int error, const std::string& detail = "") {
-    ReportFileError(dosPath, error, detail);
-    ansiBulletin.Discard();
-    asciiBulletin.Discard();
-    ProgramExit(kBulletinFailedExit);
-}
+// The code the run ends with, when it ends before its work is done.
+using EarlyEnd = std::optional<int>;
 
 struct PlannedBulletin {
-    BulletinStream& stream;
+    BulletinFile& file;
     const std::string& dosPath;
-    BulletinStream::Mode mode;
     BulletinTarget target;
 };
+
+// One make run: what it has loaded, opened and written so far.
+class MakeRun {
+public:
+    explicit MakeRun(const BulletinConfig& config) : config_(config) {}
+    ~MakeRun() { CloseGameFiles(files_); }
+    MakeRun(const MakeRun&) = delete;
+    MakeRun& operator=(const MakeRun&) = delete;
+
+    int Generate();
+
+private:
+    EarlyEnd Probe();
+    EarlyEnd OpenFiles();
+    EarlyEnd CreateBulletins();
+    EarlyEnd EndIfReadFailed();
+    EarlyEnd InstallBulletins();
+    EarlyEnd ReportGameFile(const std::string& name, int error, int code) const;
+    EarlyEnd BulletinFailed(const std::string& dosPath, int error, const std::string& detail = "");
+    EarlyEnd ResolveTarget(PlannedBulletin& bulletin);
+    EarlyEnd LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii);
+
+    BulletinConfig config_;
+    GameFiles files_;
+    ShipTypeTable shipTypes_;
+    GameTotals totals_;
+    Bulletins bulletins_;
+    BulletinFile asciiFile_, ansiFile_;
+    FolderLocks folders_;
+};
+
+EarlyEnd MakeRun::ReportGameFile(const std::string& name, int error, int code) const {
+    ReportFileError(config_.gameDirectory + name, error);
+    return code;
+}
+
+EarlyEnd UnknownVersion(const std::string& gameDirectory, std::uint8_t versionByte) {
+    WinPrintCentred(kVersionRow, kUnknownAttr, "DREVIK version UNKNOWN! -- Press a key to exit.");
+    // A scheduled run has no window to read: say it in its log as well.
+    ScreenLogError("dvbullet: DREVIK version UNKNOWN! (byte " + std::to_string(versionByte) +
+                   " at offset 4 of " + gameDirectory + kOverlayFileName + ")");
+    KeyWaitTimed(kUnknownWaitTicks);
+    WinCloseAll();
+    return kExitUnknownVersion;
+}
+
+// The version is shown before the executable is looked at, so a missing
+// executable is reported under it.
+EarlyEnd MakeRun::Probe() {
+    const OverlayProbe overlay = ProbeOverlay(config_.gameDirectory);
+    if (overlay.status == ProbeStatus::NotOpened)
+        return ReportGameFile(kOverlayFileName, overlay.error, kExitNoOverlay);
+    if (overlay.status == ProbeStatus::ReadFailed)
+        return ReportGameFile(kOverlayFileName, overlay.error, kExitUnreadable);
+    if (overlay.gameVersion == 0) return UnknownVersion(config_.gameDirectory, overlay.versionByte);
+    WinPrintCentred(kVersionRow, kVersionAttr, GameVersionText(overlay.gameVersion));
+    const ExecutableProbe executable = ProbeExecutable(config_.gameDirectory, overlay.gameVersion);
+    if (executable.status == ProbeStatus::NotOpened)
+        return ReportGameFile(kExecutableFileName, executable.error, kExitNoExecutable);
+    if (executable.status == ProbeStatus::ReadFailed)
+        return ReportGameFile(kExecutableFileName, executable.error, kExitUnreadable);
+    shipTypes_ = executable.shipTypes;
+    totals_ = GameTotals{};
+    return std::nullopt;
+}
+
+EarlyEnd MakeRun::OpenFiles() {
+    GameFileFailure failure;
+    if (OpenGameFiles(config_.gameDirectory, files_, failure)) return std::nullopt;
+    return ReportGameFile(failure.name, failure.error,
+                          failure.name == kShipFileName ? kExitNoShipFile : kExitNoDataFile);
+}
+
+EarlyEnd MakeRun::EndIfReadFailed() {
+    GameFileFailure failure;
+    if (!FindReadFailure(files_, failure)) return std::nullopt;
+    return ReportGameFile(failure.name, failure.error, kExitUnreadable);
+}
+
+EarlyEnd MakeRun::BulletinFailed(const std::string& dosPath, int error, const std::string& detail) {
+    ReportFileError(dosPath, error, detail);
+    ansiFile_.Discard();
+    asciiFile_.Discard();
+    return kExitBulletinFailed;
+}
 
 // A bulletin must never take the place of what the run reads: the game's
 // files, the configuration, the program itself.
@@ -61,89 +140,111 @@ bool IsProgramInput(const BulletinTarget& target) {
     return IsFileOpenedThisRun(target.identity) || (IdentityOfProgram(program) && program == target.identity);
 }
 
-void ResolveTarget(PlannedBulletin& bulletin) {
+EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
     int error = 0;
     if (!ResolveBulletinTarget(bulletin.dosPath, bulletin.target, error))
-        BulletinFailed(bulletin.dosPath, error);
+        return BulletinFailed(bulletin.dosPath, error);
     if (IsProgramInput(bulletin.target))
-        BulletinFailed(bulletin.dosPath, EACCES, "the program reads this file; no bulletin may replace it");
+        return BulletinFailed(bulletin.dosPath, EACCES,
+                              "the program reads this file; no bulletin may replace it");
+    return std::nullopt;
 }
 
-void LockFolders(PlannedBulletin& ansi, PlannedBulletin& ascii) {
+EarlyEnd MakeRun::LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii) {
     std::string blocked;
-    if (!bulletinFolders.Lock({ansi.target.directory, ascii.target.directory}, kFolderLockLimit, blocked)) {
+    if (!folders_.Lock({ansi.target.directory, ascii.target.directory}, kFolderLockLimit, blocked)) {
         const PlannedBulletin& which = blocked == ansi.target.directory ? ansi : ascii;
-        BulletinFailed(which.dosPath, EWOULDBLOCK,
-                       "another run kept the folder " + blocked + " locked for " +
-                           std::to_string(kFolderLockLimit.count() / 1000) + " seconds");
+        return BulletinFailed(which.dosPath, EWOULDBLOCK,
+                              "another run kept the folder " + blocked + " locked for " +
+                                  std::to_string(kFolderLockLimit.count() / 1000) + " seconds");
     }
     // What a run killed on the way left beside the targets; under the lock
     // no other run's files can be among them.
     for (const PlannedBulletin* bulletin : {&ansi, &ascii}) {
         if (!bulletin->target.exists || bulletin->target.regular) RemoveLeftoversOf(bulletin->target);
     }
+    return std::nullopt;
 }
 
-void CreateBulletins() {
-    PlannedBulletin ansi{ansiBulletin, bulletinConfig.ansiBulletinPath, BulletinStream::Mode::Binary, {}};
-    PlannedBulletin ascii{asciiBulletin, bulletinConfig.asciiBulletinPath, BulletinStream::Mode::Text, {}};
-    ResolveTarget(ansi);
-    ResolveTarget(ascii);
-    LockFolders(ansi, ascii);
+EarlyEnd MakeRun::CreateBulletins() {
+    PlannedBulletin ansi{ansiFile_, config_.ansiBulletinPath, {}};
+    PlannedBulletin ascii{asciiFile_, config_.asciiBulletinPath, {}};
+    for (PlannedBulletin* bulletin : {&ansi, &ascii}) {
+        if (EarlyEnd end = ResolveTarget(*bulletin)) return end;
+    }
+    if (EarlyEnd end = LockFolders(ansi, ascii)) return end;
     for (PlannedBulletin* bulletin : {&ansi, &ascii}) {
         int error = 0;
-        if (!bulletin->stream.Create(bulletin->target, bulletin->dosPath, bulletin->mode, error))
-            BulletinFailed(bulletin->dosPath, error);
+        if (!bulletin->file.Create(bulletin->target, bulletin->dosPath, error))
+            return BulletinFailed(bulletin->dosPath, error);
     }
     // One file for both: the plain bulletin, created last, is the one kept.
-    if (ansiBulletin.SharesTargetWith(asciiBulletin)) ansiBulletin.Discard();
+    if (ansiFile_.SharesTargetWith(asciiFile_)) ansiFile_.Discard();
+    return std::nullopt;
 }
 
 // Both bulletins are written out completely before either takes the place
 // of the previous one, and if the second cannot follow the first, the first
 // goes back to what it was: callers see both new bulletins or both old ones.
-void InstallBulletins() {
+EarlyEnd MakeRun::InstallBulletins() {
     int error = 0;
-    for (BulletinStream* stream : {&ansiBulletin, &asciiBulletin}) {
-        if (!stream->Finish(error)) BulletinFailed(stream->path(), error);
-    }
+    if (!ansiFile_.Write(bulletins_.ansi.bytes(), error)) return BulletinFailed(ansiFile_.path(), error);
+    if (!asciiFile_.Write(bulletins_.ascii.bytes(), error)) return BulletinFailed(asciiFile_.path(), error);
     // Where the file system has no second names for a file, the first
     // bulletin cannot go back; it is put in place all the same.
-    ansiBulletin.KeepPrevious(error);
-    if (!ansiBulletin.Install(error)) BulletinFailed(ansiBulletin.path(), error);
-    if (!asciiBulletin.Install(error)) {
-        ansiBulletin.PutPreviousBack();
-        BulletinFailed(asciiBulletin.path(), error);
+    ansiFile_.KeepPrevious(error);
+    if (!ansiFile_.Install(error)) return BulletinFailed(ansiFile_.path(), error);
+    if (!asciiFile_.Install(error)) {
+        ansiFile_.PutPreviousBack();
+        return BulletinFailed(asciiFile_.path(), error);
     }
-    ansiBulletin.DropPrevious();
-    bulletinFolders.Unlock();
+    ansiFile_.DropPrevious();
+    folders_.Unlock();
+    return std::nullopt;
+}
+
+std::string BulletinsWrittenLine(const BulletinFile& ascii, const BulletinFile& ansi) {
+    const std::string plain = "dvbullet: wrote the plain bulletin " + ascii.hostPath();
+    if (ansi.SharesTargetWith(ascii)) return plain + " (the ANSI bulletin has the same path)\n";
+    return plain + " and the ANSI bulletin " + ansi.hostPath() + "\n";
+}
+
+int MakeRun::Generate() {
+    OpenProgressWindow();
+    ShowStepCurrent(ProgressStep::Initializing);
+    if (EarlyEnd end = Probe()) return *end;
+    if (EarlyEnd end = OpenFiles()) return *end;
+    if (EarlyEnd end = CreateBulletins()) return *end;
+    ShowStepDone(ProgressStep::Initializing);
+    ShowStepCurrent(ProgressStep::ScanningPlayers);
+    ShowStepCurrent(ProgressStep::LookingInBank);
+    WriteTraderStatistics({files_, shipTypes_}, ReadBulletinClock(), bulletins_, totals_);
+    if (EarlyEnd end = EndIfReadFailed()) return *end;
+    ShowStepDone(ProgressStep::ScanningPlayers);
+    ShowStepDone(ProgressStep::LookingInBank);
+    ShowStepCurrent(ProgressStep::ScanningPlanets);
+    ScanPlanets(files_, totals_);
+    if (EarlyEnd end = EndIfReadFailed()) return *end;
+    ShowStepDone(ProgressStep::ScanningPlanets);
+    ShowStepCurrent(ProgressStep::ScanningSectors);
+    ScanSectors(files_, totals_);
+    if (EarlyEnd end = EndIfReadFailed()) return *end;
+    ShowStepDone(ProgressStep::ScanningSectors);
+    ShowStepCurrent(ProgressStep::FinishingUp);
+    WriteGeneralSections(totals_, bulletins_);
+    if (EarlyEnd end = InstallBulletins()) return *end;
+    WinCloseAll();
+    // The progress window is gone at once: say what was made, after the
+    // terminal is given back. Without one a good run stays silent for cron.
+    if (TerminalActive()) ScreenWriteOutput(BulletinsWrittenLine(asciiFile_, ansiFile_));
+    return 0;
 }
 
 }  // namespace
 
-void GenerateBulletins() {
-    OpenProgressWindow();
-    ShowStepCurrent(ProgressStep::Initializing);
-    ProbeInstallation();
-    OpenGameFiles();
-    CreateBulletins();
-    ShowStepDone(ProgressStep::Initializing);
-    ShowStepCurrent(ProgressStep::ScanningPlayers);
-    ShowStepCurrent(ProgressStep::LookingInBank);
-    WriteTraderStatistics();
-    EndIfGameReadFailed();
-    ShowStepDone(ProgressStep::ScanningPlayers);
-    ShowStepDone(ProgressStep::LookingInBank);
-    ShowStepCurrent(ProgressStep::ScanningPlanets);
-    ScanPlanets(gameTotals);
-    EndIfGameReadFailed();
-    ShowStepDone(ProgressStep::ScanningPlanets);
-    ShowStepCurrent(ProgressStep::ScanningSectors);
-    ScanSectors(gameTotals);
-    EndIfGameReadFailed();
-    ShowStepDone(ProgressStep::ScanningSectors);
-    ShowStepCurrent(ProgressStep::FinishingUp);
-    WriteGeneralSections();
-    InstallBulletins();
-    WinCloseAll();
+int RunMakeMode(const std::string& programPath) {
+    const LoadedConfig loaded = LoadConfig(programPath);
+    if (loaded.error != 0) return ReportConfigFailure(kConfigCannotOpen, loaded.hostPath, loaded.error);
+    MakeRun run(loaded.config);
+    return run.Generate();
 }

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "bulletin/bar_row.h"
-#include "bulletin/bulletin_stream.h"
+#include "bulletin/bulletin_text.h"
 #include "bulletin/number_format.h"
 #include "bulletin/section_format.h"
 #include "gamedata/extended.h"
@@ -20,44 +20,41 @@ std::string DoubleLines(int count) {
     return run;
 }
 
-void WriteNoPlanets() {
-    asciiBulletin.Write("   No planets have been built.\n\n");
-    ansiBulletin.Write("\r\n\x1b[0;31;1;40m  No planets have been built.\r\n\r\n");
+void WriteNoPlanets(Bulletins& out) {
+    out.ascii.Write("   No planets have been built.\n\n");
+    out.ansi.Write("\r\n\x1b[0;31;1;40m  No planets have been built.\r\n\r\n");
 }
 
-void WritePlainPlanets(std::int16_t percentage) {
-    const GameTotals& t = gameTotals;
+void WritePlainPlanets(const GameTotals& t, std::int16_t percentage, BulletinText& ascii) {
     const auto& level = t.citadelLevelCount;
-    asciiBulletin.Write("\n\n                       Citadel Levels:  1    2    3    4    5\n");
-    asciiBulletin.Write(FormatSectionText("%3d planets.  (%3d Citadels - %3d%%)   ", t.planetCount,
-                                          t.citadelPlanetCount, percentage));
-    asciiBulletin.Write(
+    ascii.Write("\n\n                       Citadel Levels:  1    2    3    4    5\n");
+    ascii.Write(FormatSectionText("%3d planets.  (%3d Citadels - %3d%%)   ", t.planetCount,
+                                  t.citadelPlanetCount, percentage));
+    ascii.Write(
         FormatSectionText("%3d  %3d  %3d  %3d  %3d\n", level[0], level[1], level[2], level[3], level[4]));
-    asciiBulletin.Write(
+    ascii.Write(
         FormatSectionText("%s planetary shields are in use.\n", PlainShieldsCount(t.shieldsInUse).c_str()));
 }
 
-void WriteColouredHeading(std::int16_t percentage) {
-    const GameTotals& t = gameTotals;
+void WriteColouredHeading(const GameTotals& t, std::int16_t percentage, BulletinText& ansi) {
     const auto& level = t.citadelLevelCount;
     // ╔═══╡ Citadels ╞═...═╗
-    ansiBulletin.Write("\r\n\r\n\x1b[0;34;40m\xC9\xCD\xCD\xCD\xB5 \x1b[1;36mCitadels\x1b[0;34;40m \xC6" +
-                       DoubleLines(60) + "\xBB\r\n");
-    ansiBulletin.Write(
+    ansi.Write("\r\n\r\n\x1b[0;34;40m\xC9\xCD\xCD\xCD\xB5 \x1b[1;36mCitadels\x1b[0;34;40m \xC6" +
+               DoubleLines(60) + "\xBB\r\n");
+    ansi.Write(
         "\xBA                       \x1b[0;31;40mCitadel Levels:  \x1b[37m1    \x1b[36m2    "
         "\x1b[31m3    \x1b[31;1m4    \x1b[33;1m5        \x1b[0;34;40m      \xBA\r\n");
-    ansiBulletin.Write(FormatSectionText(
+    ansi.Write(FormatSectionText(
         "\x1b[0;34;40m\xBA\x1b[1;31;40m%3d\x1b[0;31m planets.  (\x1b[1m%3d\x1b[0;31m Citadels - "
         "\x1b[1m%3d\x1b[0;31m%%)   ",
         t.planetCount, t.citadelPlanetCount, percentage));
-    ansiBulletin.Write(
+    ansi.Write(
         FormatSectionText("\x1b[37m%3d  \x1b[36m%3d  \x1b[31m%3d  \x1b[31;1m%3d  \x1b[33;1m%3d\x1b[0;34;40m"
                           "              \xBA\r\n",
                           level[0], level[1], level[2], level[3], level[4]));
 }
 
-void WriteLevelBars() {
-    const GameTotals& t = gameTotals;
+void WriteLevelBars(const GameTotals& t, BulletinText& ansi) {
     static const std::array<const char*, 6> labels = {
         "\x1b[0;34;40m\xBA  No Citadel \x1b[35m", "\x1b[0;34;40m\xBA     Level 1 \x1b[35m",
         "\x1b[0;34;40m\xBA     Level 2 \x1b[35m", "\x1b[0;34;40m\xBA     Level 3 \x1b[35m",
@@ -66,8 +63,8 @@ void WriteLevelBars() {
     for (std::size_t row = 0; row < labels.size(); ++row) {
         const std::int32_t count =
             row == 0 ? std::int32_t{t.planetCount} - t.citadelPlanetCount : t.citadelLevelCount[row - 1];
-        ansiBulletin.Write(labels[row]);
-        ansiBulletin.Write(BarRowText(CountFraction(count, t.planetCount), kPlanetBarWidth));
+        ansi.Write(labels[row]);
+        ansi.Write(BarRowText(CountFraction(count, t.planetCount), kPlanetBarWidth));
     }
 }
 
@@ -99,15 +96,14 @@ std::string PlanetBoxBottomEdge(const std::string& sentence) {
     return edge;
 }
 
-void WritePlanetStatistics() {
-    const GameTotals& t = gameTotals;
+void WritePlanetStatistics(const GameTotals& t, Bulletins& out) {
     if (t.planetCount == 0) {
-        WriteNoPlanets();
+        WriteNoPlanets(out);
         return;
     }
     const std::int16_t percentage = CitadelPercentage(t.citadelPlanetCount, t.planetCount);
-    WritePlainPlanets(percentage);
-    WriteColouredHeading(percentage);
-    WriteLevelBars();
-    ansiBulletin.Write(PlanetBoxBottomEdge(ShieldsSentence(t.shieldsInUse)));
+    WritePlainPlanets(t, percentage, out.ascii);
+    WriteColouredHeading(t, percentage, out.ansi);
+    WriteLevelBars(t, out.ansi);
+    out.ansi.Write(PlanetBoxBottomEdge(ShieldsSentence(t.shieldsInUse)));
 }

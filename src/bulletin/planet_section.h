@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string>
 
-// Writes the section from gameTotals to both bulletins.
-void WritePlanetStatistics();
+#include "bulletin/bulletin_text.h"
+#include "gamedata/game_totals.h"
+
+// Writes the section from the totals to both bulletins.
+void WritePlanetStatistics(const GameTotals& totals, Bulletins& out);
 
 // citadels / planets as a whole percent, halves going up.
 std::int16_t CitadelPercentage(std::int16_t citadels, std::int16_t planets);

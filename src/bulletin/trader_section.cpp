@@ -3,12 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bulletin/bulletin_stream.h"
 #include "bulletin/ranking.h"
-#include "gamedata/game_files.h"
 #include "gamedata/game_passes.h"
-#include "gamedata/game_totals.h"
-#include "gamedata/installation_probe.h"
 #include "gamedata/records.h"
 
 namespace {
@@ -18,13 +14,13 @@ constexpr int kTraderRecords = kLastTrader - kFirstTrader + 1;
 constexpr int kNameWidth = 30;
 
 // The active traders, one entry each, in file order.
-std::vector<RankEntry> ListTraders() {
+std::vector<RankEntry> ListTraders(const GameFiles& files) {
     std::vector<RankEntry> ranking;
     ranking.reserve(kTraderRecords);
     DataRecordBytes bytes{};
-    DosSeek(gameFiles.dataFile, kFirstTraderOffset);
+    DosSeek(files.dataFile, kFirstTraderOffset);
     for (int record = kFirstTrader; record <= kLastTrader; ++record) {
-        ReadNextRecord(gameFiles.dataFile, bytes);
+        ReadNextRecord(files.dataFile, bytes);
         PlayerRecord player = DecodePlayerRecord(bytes);
         if (player.activeFlag != 0) {
             ranking.push_back({player.rank, static_cast<std::int16_t>(record)});
@@ -33,59 +29,60 @@ std::vector<RankEntry> ListTraders() {
     return ranking;
 }
 
-void WriteIndent(int indent) {
+void WriteIndent(Bulletins& out, int indent) {
     for (int i = 0; i < indent; ++i) {
-        asciiBulletin.Write(" ");
-        ansiBulletin.Write(" ");
+        out.ascii.Write(" ");
+        out.ansi.Write(" ");
     }
 }
 
-void WriteHeadings(const std::string& title) {
-    WriteIndent(TraderTitleIndent(title));
-    asciiBulletin.Printf("%s\n", title.c_str());
-    asciiBulletin.Write("         Rank  Alignment Corp        Trader Name                Ship Type\n");
-    asciiBulletin.Write("--- --------------------- -- ------------------------------ ------------------\n");
-    ansiBulletin.Printf("%s\r\n\r\n", ("\x1b[0;32;40m" + title).c_str());
-    ansiBulletin.Write(
-        "\x1b[0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n");
-    ansiBulletin.Write(
+void WriteHeadings(Bulletins& out, const std::string& title) {
+    BulletinText& ascii = out.ascii;
+    BulletinText& ansi = out.ansi;
+    WriteIndent(out, TraderTitleIndent(title));
+    ascii.Printf("%s\n", title.c_str());
+    ascii.Write("         Rank  Alignment Corp        Trader Name                Ship Type\n");
+    ascii.Write("--- --------------------- -- ------------------------------ ------------------\n");
+    ansi.Printf("%s\r\n\r\n", ("\x1b[0;32;40m" + title).c_str());
+    ansi.Write("\x1b[0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n");
+    ansi.Write(
         "\x1b[0;36;1;40m--- --------------------- -- ------------------------------ ------------------\r\n");
 }
 
-void WriteRow(int position, const TraderData& trader) {
+void WriteRow(Bulletins& out, int position, const TraderData& trader, const ShipTypeName& ship) {
+    BulletinText& ascii = out.ascii;
+    BulletinText& ansi = out.ansi;
     const PlayerRecord& player = trader.player;
     const bool first = position == 1;
-    asciiBulletin.Printf("%3d     %5d     %6d  ", position, player.rank, player.alignment);
+    ascii.Printf("%3d     %5d     %6d  ", position, player.rank, player.alignment);
     if (first) {
-        ansiBulletin.Printf("\x1b[0;47;1;44m%3d     %5d     %6d  ", position, player.rank, player.alignment);
+        ansi.Printf("\x1b[0;47;1;44m%3d     %5d     %6d  ", position, player.rank, player.alignment);
     } else {
-        ansiBulletin.Printf("\x1b[0;32;40m%3d     ", position);
-        ansiBulletin.Printf("\x1b[%dm%5d     %6d  ", player.alignment < 0 ? 31 : 32, player.rank,
-                            player.alignment);
+        ansi.Printf("\x1b[0;32;40m%3d     ", position);
+        ansi.Printf("\x1b[%dm%5d     %6d  ", player.alignment < 0 ? 31 : 32, player.rank, player.alignment);
     }
     if (player.corpNumber == 0) {
-        asciiBulletin.Write("**");
-        ansiBulletin.Write(first ? "**" : "\x1b[34m**");
+        ascii.Write("**");
+        ansi.Write(first ? "**" : "\x1b[34m**");
     } else {
-        asciiBulletin.Printf("%2d", player.corpNumber);
-        ansiBulletin.Printf(first ? "%2d" : "\x1b[32m%2d", player.corpNumber);
+        ascii.Printf("%2d", player.corpNumber);
+        ansi.Printf(first ? "%2d" : "\x1b[32m%2d", player.corpNumber);
     }
     std::string name = player.name;
     PadToWidth(name, kNameWidth);
     name = ShowableName(std::move(name));
-    const ShipTypeName& ship = ShipTypeFor(trader.ship.shipType);
-    asciiBulletin.Printf(" %s %s\n", name.c_str(), ship.plainName.c_str());
+    ascii.Printf(" %s %s\n", name.c_str(), ship.plainName.c_str());
     if (first) {
-        ansiBulletin.Printf(" %s %s\x1b[0;32;40m\r\n", name.c_str(), ship.plainName.c_str());
+        ansi.Printf(" %s %s\x1b[0;32;40m\r\n", name.c_str(), ship.plainName.c_str());
     } else {
-        ansiBulletin.Printf(" \x1b[36;1m%s %s\r\n", name.c_str(), ship.ansiName.c_str());
+        ansi.Printf(" \x1b[36;1m%s %s\r\n", name.c_str(), ship.ansiName.c_str());
     }
 }
 
-void AddToTotals(const TraderData& trader) {
-    gameTotals.creditsOnShips = AddExtended(gameTotals.creditsOnShips, trader.credits);
-    gameTotals.fightersOnShips = AddWrapped(gameTotals.fightersOnShips, trader.player.fighters);
-    gameTotals.creditsInBank = AddExtended(gameTotals.creditsInBank, trader.bankBalance);
+void AddToTotals(GameTotals& totals, const TraderData& trader) {
+    totals.creditsOnShips = AddExtended(totals.creditsOnShips, trader.credits);
+    totals.fightersOnShips = AddWrapped(totals.fightersOnShips, trader.player.fighters);
+    totals.creditsInBank = AddExtended(totals.creditsInBank, trader.bankBalance);
 }
 
 }  // namespace
@@ -108,19 +105,19 @@ std::string TraderTitle(const BulletinClockReading& reading) {
 
 int TraderTitleIndent(const std::string& title) { return 37 - static_cast<int>(title.size()) / 2; }
 
-void WriteTraderStatistics() {
-    std::vector<RankEntry> ranking = ListTraders();
+void WriteTraderStatistics(const TraderSource& source, const BulletinClockReading& now, Bulletins& out,
+                           GameTotals& totals) {
+    std::vector<RankEntry> ranking = ListTraders(source.files);
     const int n = static_cast<int>(ranking.size());
     if (n >= 2) SortRanking(ranking, 0, n - 1);
-    WriteHeadings(TraderTitle(ReadBulletinClock()));
+    WriteHeadings(out, TraderTitle(now));
     for (int p = 1; p <= n; ++p) {
-        TraderData trader = LoadTrader(ranking[static_cast<std::size_t>(p - 1)].recordNumber);
-        WriteRow(p, trader);
-        AddToTotals(trader);
+        TraderData trader = LoadTrader(source.files, ranking[static_cast<std::size_t>(p - 1)].recordNumber);
+        WriteRow(out, p, trader, ShipTypeFor(source.shipTypes, trader.ship.shipType));
+        AddToTotals(totals, trader);
     }
     if (n == 0) {
-        ansiBulletin.Write(
-            "                    \x1b[0;31;1;40m>> This game has no players in it. <<\r\n\r\n");
-        asciiBulletin.Write("                    >> This game has no players in it. <<\n\n");
+        out.ansi.Write("                    \x1b[0;31;1;40m>> This game has no players in it. <<\r\n\r\n");
+        out.ascii.Write("                    >> This game has no players in it. <<\n\n");
     }
 }

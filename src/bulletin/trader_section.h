@@ -4,11 +4,21 @@
 #include <string>
 
 #include "bulletin/bulletin_clock.h"
+#include "bulletin/bulletin_text.h"
+#include "gamedata/game_files.h"
+#include "gamedata/game_totals.h"
+#include "gamedata/installation_probe.h"
 
-// Reads the traders through gameFiles, writes the section to asciiBulletin
-// and ansiBulletin, and adds credits, bank balances and fighters into
-// gameTotals.
-void WriteTraderStatistics();
+// Where the traders come from: the open game files and the game's ship types.
+struct TraderSource {
+    const GameFiles& files;
+    const ShipTypeTable& shipTypes;
+};
+
+// Reads the traders, writes the section (titled with `now`) to both
+// bulletins, and adds credits, bank balances and fighters into `totals`.
+void WriteTraderStatistics(const TraderSource& source, const BulletinClockReading& now, Bulletins& out,
+                           GameTotals& totals);
 
 // Cuts `text` after `width` characters, or fills it with blanks to `width`.
 void PadToWidth(std::string& text, int width);

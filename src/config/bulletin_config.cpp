@@ -1,23 +1,14 @@
 #include "config/bulletin_config.h"
 
 #include <cerrno>
-#include <cstring>
 
-#include "host/dos_file.h"
 #include "host/dos_path.h"
-#include "screen/tcxl_init.h"
-
-BulletinConfig bulletinConfig;
 
 namespace {
 
 constexpr std::size_t kAsciiPathOffset = kGameDirectorySlot;
 constexpr std::size_t kAnsiPathOffset = kGameDirectorySlot + kBulletinPathSlot;
 constexpr char kConfigFileName[] = "DVBULLET.CFG";
-constexpr int kConfigExitCode = 99;
-
-DosHandle editHandle = kNoHandle;  // open from OpenConfigForEdit to SaveConfig
-ConfigRecord storedRecord{};       // the record's bytes as the last load read them
 
 // A field ends at its zero, or at its slot's end when the slot holds none.
 std::string ReadField(const ConfigRecord& record, std::size_t offset, std::size_t slot) {
@@ -51,25 +42,18 @@ void TrimTrailingBlanks(std::string& text) {
     }
 }
 
-constexpr char kCannotCreate[] = "Unable to create Configuration File.\n";
-constexpr char kCannotOpen[] = "Error opening Configuration file.\n";
-
-// No window is open yet, but on a terminal the screen is: the message is
-// held until the terminal has been given back. A plain line on standard
-// error says which file and why.
-[[noreturn]] void FailWith(const char* message, const std::string& hostPath, int error) {
-    ScreenWriteOutput(message);
-    ScreenLogError("dvbullet: " + hostPath + ": " + std::strerror(error));
-    ProgramExit(kConfigExitCode);
+// A record that cannot be read is not taken for an empty one.
+bool ReadRecord(DosHandle handle, ConfigRecord& record, int& error) {
+    record.fill(0);
+    if (DosReadAt(handle, 0, record.data(), record.size()) >= 0) return true;
+    error = errno;
+    return false;
 }
 
-// A record that cannot be read is not taken for an empty one.
-void ReadRecordInto(DosHandle handle, const char* failure) {
-    ConfigRecord record{};
-    if (DosReadAt(handle, 0, record.data(), record.size()) < 0) FailWith(failure, DosHostPath(handle), errno);
-    storedRecord = record;
-    bulletinConfig = ParseConfigRecord(record);
-    ApplyLoadRules(bulletinConfig);
+BulletinConfig LoadedFrom(const ConfigRecord& record) {
+    BulletinConfig config = ParseConfigRecord(record);
+    ApplyLoadRules(config);
+    return config;
 }
 
 }  // namespace
@@ -111,40 +95,52 @@ std::string ConfigPathFor(const std::string& programPath) {
     return programPath.substr(0, separator + 1) + kConfigFileName;
 }
 
-void OpenConfigForEdit(std::string& programPath) {
-    programPath = ConfigPathFor(programPath);
-    int error = 0;
-    DosHandle handle = DosOpen(programPath, DosAccess::ReadWrite, error);
-    if (handle != kNoHandle) {
-        ReadRecordInto(handle, kCannotCreate);
-    } else {
-        handle = DosCreate(programPath, error);
-        if (handle == kNoHandle) FailWith(kCannotCreate, ResolveDosPath(programPath), error);
-        // A new file starts with three empty fields, the directory included.
-        bulletinConfig = BulletinConfig{};
-        storedRecord = ConfigRecord{};
-    }
-    editHandle = handle;
+LoadedConfig LoadConfig(const std::string& programPath) {
+    LoadedConfig loaded;
+    loaded.path = ConfigPathFor(programPath);
+    loaded.hostPath = ResolveDosPath(loaded.path);
+    // Only read: the configuration needs no more than that here.
+    const DosHandle handle = DosOpen(loaded.path, DosAccess::ReadOnly, loaded.error);
+    if (handle == kNoHandle) return loaded;
+    ConfigRecord record;
+    if (ReadRecord(handle, record, loaded.error)) loaded.config = LoadedFrom(record);
+    DosClose(handle);
+    return loaded;
 }
 
-void LoadConfig(std::string& programPath) {
-    programPath = ConfigPathFor(programPath);
-    int error = 0;
-    // Only read: the configuration needs no more than that here.
-    DosHandle handle = DosOpen(programPath, DosAccess::ReadOnly, error);
-    if (handle == kNoHandle) FailWith(kCannotOpen, ResolveDosPath(programPath), error);
-    // The file stays open for the rest of the run.
-    ReadRecordInto(handle, kCannotOpen);
+ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
+    ConfigForEdit edit;
+    edit.path = ConfigPathFor(programPath);
+    edit.hostPath = ResolveDosPath(edit.path);
+    edit.handle = DosOpen(edit.path, DosAccess::ReadWrite, edit.error);
+    if (edit.handle == kNoHandle) {
+        // A new file starts with three empty fields, the directory included.
+        edit.handle = DosCreate(edit.path, edit.error);
+        if (edit.handle != kNoHandle) edit.error = 0;
+        return edit;
+    }
+    if (!ReadRecord(edit.handle, edit.stored, edit.error)) {
+        DosClose(edit.handle);
+        edit.handle = kNoHandle;
+        return edit;
+    }
+    edit.config = LoadedFrom(edit.stored);
+    return edit;
 }
 
 // A save that did not reach the file is no success.
-void SaveConfig() {
-    if (editHandle == kNoHandle) return;
-    const DosHandle handle = editHandle;
-    editHandle = kNoHandle;
-    const std::string hostPath = DosHostPath(handle);
-    const ConfigRecord record = ComposeConfigRecord(bulletinConfig, storedRecord);
+bool SaveConfig(ConfigForEdit& edit, int& error) {
+    if (edit.handle == kNoHandle) {
+        error = EBADF;
+        return false;
+    }
+    const DosHandle handle = edit.handle;
+    edit.handle = kNoHandle;
+    const ConfigRecord record = ComposeConfigRecord(edit.config, edit.stored);
     const bool written = DosSeek(handle, 0) && DosWrite(handle, record.data(), record.size()) >= 0;
     const int writeError = errno;
-    if (!DosClose(handle) || !written) FailWith(kCannotCreate, hostPath, written ? errno : writeError);
+    const bool closed = DosClose(handle);
+    if (written && closed) return true;
+    error = written ? errno : writeError;
+    return false;
 }

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "config/bulletin_config.h"
+#include "config/config_report.h"
 #include "screen/form_picture.h"
 #include "screen/form_view.h"
+#include "screen/tcxl_init.h"
 #include "screen/window.h"
 #include "shell/program_heading.h"
 
@@ -21,9 +23,8 @@ constexpr int kFirstFieldRow = 3;
 int CheckGameDirectory(const std::string&) { return 0; }
 int CheckBulletinPath(const std::string&) { return 0; }
 
-std::array<std::string*, 3> RecordFields() {
-    return {&bulletinConfig.gameDirectory, &bulletinConfig.asciiBulletinPath,
-            &bulletinConfig.ansiBulletinPath};
+std::array<std::string*, 3> RecordFields(BulletinConfig& config) {
+    return {&config.gameDirectory, &config.asciiBulletinPath, &config.ansiBulletinPath};
 }
 
 FormField ConfigField(int id, int row, FormCheck check) {
@@ -63,19 +64,36 @@ Form ConfigureFormLayout() {
     return form;
 }
 
-void ApplyConfigureForm(const FormState& state) {
+void ApplyConfigureForm(const FormState& state, BulletinConfig& config) {
     if (state.outcome != FormOutcome::Completed) return;
-    std::array<std::string*, 3> record = RecordFields();
+    std::array<std::string*, 3> record = RecordFields(config);
     for (std::size_t i = 0; i < record.size() && i < state.fields.size(); ++i) {
         // The field's text is always its full width, blanks included.
         if (state.fields[i].edited) *record[i] = state.fields[i].text;
     }
 }
 
-void RunConfigureForm() {
+void RunConfigureForm(BulletinConfig& config) {
     OpenWindows();
-    std::array<std::string*, 3> record = RecordFields();
-    FormState state = RunForm(ConfigureFormLayout(), {*record[0], *record[1], *record[2]});
-    ApplyConfigureForm(state);
-    SaveConfig();
+    FormState state = RunForm(ConfigureFormLayout(),
+                              {config.gameDirectory, config.asciiBulletinPath, config.ansiBulletinPath});
+    ApplyConfigureForm(state, config);
+}
+
+// Whatever way the form ended, the record goes back into the file. On a
+// terminal that cannot show the form, ending as if Esc were pressed would
+// rewrite the configuration unseen: nothing is touched then.
+int RunConfigureMode(const std::string& programPath) {
+    const std::string problem = TerminalTypeProblem();
+    if (!problem.empty()) {
+        ScreenLogError("dvbullet: the configure form cannot be shown: " + problem);
+        return kExitScreenFailure;
+    }
+    ConfigForEdit edit = OpenConfigForEdit(programPath);
+    if (edit.error != 0) return ReportConfigFailure(kConfigCannotCreate, edit.hostPath, edit.error);
+    RunConfigureForm(edit.config);
+    int error = 0;
+    if (!SaveConfig(edit, error)) return ReportConfigFailure(kConfigCannotCreate, edit.hostPath, error);
+    WinCloseAll();
+    return 0;
 }

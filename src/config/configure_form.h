@@ -1,6 +1,10 @@
 #pragma once
-// The configure mode's screen: a caption window, the main window and a form
-// of three fields editing bulletinConfig in place; then SaveConfig.
+// The configure mode: the configuration opened or created, a caption
+// window, the main window and a form of three fields editing it in place,
+// the record saved.
+#include <string>
+
+#include "config/bulletin_config.h"
 #include "screen/form.h"
 
 // Field ids of the form, in the order of its fields.
@@ -11,13 +15,16 @@ constexpr int kConfigFieldWidth = 55;
 // The main window's height with its border (the caption window is shorter).
 constexpr int kConfigureWindowRows = 9;
 
-// Expects bulletinConfig loaded and the file open (OpenConfigForEdit).
-// Leaves both windows open; the caller closes them.
-void RunConfigureForm();
+// Gives the exit code: 0, or 99 when the configuration cannot be created,
+// read or saved.
+int RunConfigureMode(const std::string& programPath);
+
+// The windows and the form over `config`; leaves both windows open.
+void RunConfigureForm(BulletinConfig& config);
 
 // The form's three fields and colours.
 Form ConfigureFormLayout();
 
-// What reaches bulletinConfig when the form has ended: on completion every
-// edited field as its full 55 characters, nothing else.
-void ApplyConfigureForm(const FormState& state);
+// What reaches `config` when the form has ended: on completion every edited
+// field as its full 55 characters, nothing else.
+void ApplyConfigureForm(const FormState& state, BulletinConfig& config);

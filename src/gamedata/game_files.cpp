@@ -1,30 +1,41 @@
 #include "gamedata/game_files.h"
 
-#include "config/bulletin_config.h"
-#include "screen/tcxl_init.h"
-#include "shell/file_error_report.h"
-
-GameFiles gameFiles;
-
-DosHandle OpenGameFile(const std::string& name) {
-    int error = 0;
-    return DosOpen(bulletinConfig.gameDirectory + name, DosAccess::ReadOnly, error);
+DosHandle OpenGameFile(const std::string& gameDirectory, const std::string& name, int& error) {
+    return DosOpen(gameDirectory + name, DosAccess::ReadOnly, error);
 }
 
-DosHandle OpenRequiredGameFile(const std::string& name, int exitCode) {
-    const std::string path = bulletinConfig.gameDirectory + name;
-    int error = 0;
-    const DosHandle handle = DosOpen(path, DosAccess::ReadOnly, error);
-    if (handle == kNoHandle) {
-        ReportFileError(path, error);
-        ProgramExit(exitCode);
+bool OpenGameFiles(const std::string& gameDirectory, GameFiles& files, GameFileFailure& failure) {
+    files = GameFiles{};
+    for (const auto& [handle, name] :
+         {std::pair{&files.dataFile, kDataFileName}, {&files.shipFile, kShipFileName}}) {
+        *handle = OpenGameFile(gameDirectory, name, failure.error);
+        if (*handle == kNoHandle) {
+            failure.name = name;
+            CloseGameFiles(files);
+            return false;
+        }
     }
-    return handle;
+    int absent = 0;  // a missing bank file means no bank balances
+    files.bankFile = OpenGameFile(gameDirectory, kBankFileName, absent);
+    return true;
 }
 
-void EndIfReadFailed(DosHandle handle, const std::string& name) {
-    const int error = handle == kNoHandle ? 0 : DosReadError(handle);
-    if (error == 0) return;
-    ReportFileError(bulletinConfig.gameDirectory + name, error);
-    ProgramExit(kExitGameFileUnreadable);
+void CloseGameFiles(GameFiles& files) {
+    for (DosHandle* handle : {&files.dataFile, &files.shipFile, &files.bankFile}) {
+        if (*handle != kNoHandle) DosClose(*handle);
+        *handle = kNoHandle;
+    }
+}
+
+bool FindReadFailure(const GameFiles& files, GameFileFailure& failure) {
+    for (const auto& [handle, name] : {std::pair{files.dataFile, kDataFileName},
+                                       {files.shipFile, kShipFileName},
+                                       {files.bankFile, kBankFileName}}) {
+        const int error = handle == kNoHandle ? 0 : DosReadError(handle);
+        if (error != 0) {
+            failure = GameFileFailure{name, error};
+            return true;
+        }
+    }
+    return false;
 }

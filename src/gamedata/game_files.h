@@ -1,4 +1,5 @@
 #pragma once
+// The game's three data files, open for a bulletin run.
 #include <string>
 
 #include "host/dos_file.h"
@@ -10,19 +11,28 @@ struct GameFiles {
     DosHandle bankFile = kNoHandle;  // ZADUVIVE.DAT, kNoHandle when absent
 };
 
-extern GameFiles gameFiles;
+constexpr char kDataFileName[] = "DVDATA.DAT";
+constexpr char kShipFileName[] = "SHIPFILE.DAT";
+constexpr char kBankFileName[] = "ZADUVIVE.DAT";
 
-// A game file that was opened but could not be read.
-constexpr int kExitGameFileUnreadable = 93;
+// A game file that could not be opened or read: its name in the game
+// directory and the host's error number.
+struct GameFileFailure {
+    std::string name;
+    int error = 0;
+};
 
-// Opens `name` in the configured game directory, only for reading: the run
-// never writes the game's files; kNoHandle when it cannot be.
-DosHandle OpenGameFile(const std::string& name);
+// Opens `name` in `gameDirectory` (which ends in a separator), only for
+// reading: the run never writes the game's files. kNoHandle, with `error`
+// set, when it cannot be opened.
+DosHandle OpenGameFile(const std::string& gameDirectory, const std::string& name, int& error);
 
-// The same for a file the run cannot do without: a failure is reported with
-// the path tried and ends the program with `exitCode`.
-DosHandle OpenRequiredGameFile(const std::string& name, int exitCode);
+// Opens the data and ship files, which the run needs, and the bank file
+// when it is there. False, with the file that failed, when a needed one
+// cannot be opened (those opened are closed again).
+bool OpenGameFiles(const std::string& gameDirectory, GameFiles& files, GameFileFailure& failure);
+void CloseGameFiles(GameFiles& files);
 
-// When a read of the game file `name` through `handle` failed (not merely
-// came up short), reports its path and ends the program with 93.
-void EndIfReadFailed(DosHandle handle, const std::string& name);
+// True, with the first file whose read failed (not merely came up short),
+// when a read through any of the files has failed.
+bool FindReadFailure(const GameFiles& files, GameFileFailure& failure);

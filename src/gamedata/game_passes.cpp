@@ -1,15 +1,6 @@
 #include "gamedata/game_passes.h"
 
-#include "gamedata/game_files.h"
-
 namespace {
-
-// One buffer per record kind, reused for every read of that kind.
-DataRecordBytes playerBuffer;
-DataRecordBytes planetBuffer;
-DataRecordBytes sectorBuffer;
-ShipRecordBytes shipBuffer;
-Real48 bankBuffer;
 
 // Byte offset of record `index` in a file of `size`-byte records, computed
 // in signed 64 bits so no product wraps.
@@ -27,8 +18,6 @@ void ReadRecordAt(DosHandle handle, std::int64_t offset, std::array<std::uint8_t
     DosReadAt(handle, offset, buffer.data(), buffer.size());
 }
 
-// The next record at the current position; at the end of the file the
-// bytes it does not hold stay zero.
 }  // namespace
 
 void ReadNextRecord(DosHandle handle, DataRecordBytes& buffer) {
@@ -36,25 +25,28 @@ void ReadNextRecord(DosHandle handle, DataRecordBytes& buffer) {
     DosRead(handle, buffer.data(), buffer.size());
 }
 
-TraderData LoadTrader(int traderNumber) {
+TraderData LoadTrader(const GameFiles& files, int traderNumber) {
     TraderData trader;
-    ReadRecordAt(gameFiles.dataFile, RecordOffset(traderNumber, kDataRecordSize), playerBuffer);
-    trader.player = DecodePlayerRecord(playerBuffer);
+    DataRecordBytes player;
+    ReadRecordAt(files.dataFile, RecordOffset(traderNumber, kDataRecordSize), player);
+    trader.player = DecodePlayerRecord(player);
     trader.credits = Real48ToDouble(trader.player.credits);
-    ReadRecordAt(gameFiles.shipFile, RecordOffset(traderNumber, kShipRecordSize), shipBuffer);
-    trader.ship = DecodeShipRecord(shipBuffer);
-    if (gameFiles.bankFile != kNoHandle) {
-        ReadRecordAt(gameFiles.bankFile, RecordOffset(traderNumber - 1, kBankEntrySize), bankBuffer);
-        trader.bankBalance = Real48ToDouble(bankBuffer);
+    ShipRecordBytes ship;
+    ReadRecordAt(files.shipFile, RecordOffset(traderNumber, kShipRecordSize), ship);
+    trader.ship = DecodeShipRecord(ship);
+    if (files.bankFile != kNoHandle) {
+        Real48 balance;
+        ReadRecordAt(files.bankFile, RecordOffset(traderNumber - 1, kBankEntrySize), balance);
+        trader.bankBalance = Real48ToDouble(balance);
     }
     return trader;
 }
 
-LoadedPlanet LoadPlanet(int planetNumber) {
+LoadedPlanet LoadPlanet(const GameFiles& files, int planetNumber) {
     LoadedPlanet planet;
-    ReadRecordAt(gameFiles.dataFile, kPlanetByteBase + RecordOffset(planetNumber, kDataRecordSize),
-                 planetBuffer);
-    planet.record = DecodePlanetRecord(planetBuffer);
+    DataRecordBytes bytes;
+    ReadRecordAt(files.dataFile, kPlanetByteBase + RecordOffset(planetNumber, kDataRecordSize), bytes);
+    planet.record = DecodePlanetRecord(bytes);
     planet.credits = Real48ToDouble(planet.record.credits);
     return planet;
 }
@@ -79,17 +71,18 @@ void CountSector(GameTotals& totals, const SectorRecord& sector) {
         totals.fightersInSectors = AddWrapped(totals.fightersInSectors, sector.fighters);
 }
 
-void ScanPlanets(GameTotals& totals) {
+void ScanPlanets(const GameFiles& files, GameTotals& totals) {
     for (int planet = kFirstPlanet; planet <= kLastPlanet; ++planet) {
-        const LoadedPlanet loaded = LoadPlanet(planet);
+        const LoadedPlanet loaded = LoadPlanet(files, planet);
         CountPlanet(totals, loaded.record, loaded.credits);
     }
 }
 
-void ScanSectors(GameTotals& totals) {
-    DosSeek(gameFiles.dataFile, std::int64_t{kFirstSectorRecord} * kDataRecordSize);
+void ScanSectors(const GameFiles& files, GameTotals& totals) {
+    DosSeek(files.dataFile, std::int64_t{kFirstSectorRecord} * kDataRecordSize);
+    DataRecordBytes sector;
     for (int i = 0; i < kSectorCount; ++i) {
-        ReadNextRecord(gameFiles.dataFile, sectorBuffer);
-        CountSector(totals, DecodeSectorRecord(sectorBuffer));
+        ReadNextRecord(files.dataFile, sector);
+        CountSector(totals, DecodeSectorRecord(sector));
     }
 }

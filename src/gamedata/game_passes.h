@@ -1,6 +1,8 @@
 #pragma once
-// Reading traders and planets, and the planet and sector passes, through the
-// handles of gameFiles.
+// Reading traders and planets, and the planet and sector passes, through
+// the open game files. A read that fails leaves zeros and is kept by the
+// file's handle for the caller to find once the pass is done.
+#include "gamedata/game_files.h"
 #include "gamedata/game_totals.h"
 #include "gamedata/records.h"
 #include "host/dos_file.h"
@@ -9,16 +11,16 @@
 // cut short lacks reads as zero bytes, never as an earlier record's.
 void ReadNextRecord(DosHandle handle, DataRecordBytes& buffer);
 
-TraderData LoadTrader(int traderNumber);
+TraderData LoadTrader(const GameFiles& files, int traderNumber);
 
 struct LoadedPlanet {
     PlanetRecord record;
     double credits = 0;
 };
-LoadedPlanet LoadPlanet(int planetNumber);
+LoadedPlanet LoadPlanet(const GameFiles& files, int planetNumber);
 
-void ScanPlanets(GameTotals& totals);
-void ScanSectors(GameTotals& totals);
+void ScanPlanets(const GameFiles& files, GameTotals& totals);
+void ScanSectors(const GameFiles& files, GameTotals& totals);
 
 // Adds one planet into the totals by the planet pass's rules.
 void CountPlanet(GameTotals& totals, const PlanetRecord& planet, double credits);

@@ -2,8 +2,6 @@
 
 #include "gamedata/extended.h"
 
-GameTotals gameTotals;
-
 double AddExtended(double sum, double amount) {
     return (Extended::FromDouble(sum) + Extended::FromDouble(amount)).ToDouble();
 }

@@ -18,8 +18,6 @@ struct GameTotals {
     std::int32_t fightersTotal = 0;
 };
 
-extern GameTotals gameTotals;
-
 // A running sum of money: added in extended precision, stored as a double.
 double AddExtended(double sum, double amount);
 

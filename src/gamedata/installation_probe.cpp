@@ -1,17 +1,6 @@
 #include "gamedata/installation_probe.h"
 
-#include <cstdint>
-
-#include "config/bulletin_config.h"
-#include "gamedata/game_files.h"
-#include "gamedata/game_totals.h"
 #include "host/dos_file.h"
-#include "screen/keyboard.h"
-#include "screen/tcxl_init.h"
-#include "screen/window.h"
-
-std::array<ShipTypeName, kShipTypeCount> shipTypeTable;
-int gameVersion = 0;
 
 namespace {
 
@@ -21,14 +10,6 @@ constexpr std::uint8_t kVersion103dByte = 162;
 constexpr std::int64_t kNameListOffsetV1 = 84630;
 constexpr std::int64_t kNameListOffsetV2 = 85398;
 constexpr std::size_t kNameLength = 22;  // characters behind each length byte
-constexpr int kVersionRow = 6;
-constexpr int kVersionAttr = 0x02;
-constexpr int kUnknownAttr = 0x0C;
-constexpr int kUnknownWaitTicks = 400;
-
-constexpr int kExitNoOverlay = 96;
-constexpr int kExitNoExecutable = 97;
-constexpr int kExitUnknownVersion = 100;
 
 struct ColourCode {
     const char* code;
@@ -46,48 +27,32 @@ constexpr ColourCode kColourCodes[] = {
 };
 constexpr std::size_t kBlinkBlueIndex = 16;  // "~q", which the ANSI form converts second
 
-std::uint8_t ReadVersionByte() {
-    const DosHandle overlay = OpenRequiredGameFile("DREVIK.OVR", kExitNoOverlay);
-    std::uint8_t versionByte = 0;  // an overlay too short for it is an unknown version
-    DosReadAt(overlay, kVersionByteOffset, &versionByte, 1);
-    EndIfReadFailed(overlay, "DREVIK.OVR");
-    DosClose(overlay);
-    return versionByte;
+int VersionOfByte(std::uint8_t versionByte) {
+    if (versionByte == kVersion103Byte) return 1;
+    if (versionByte == kVersion103dByte) return 2;
+    return 0;
 }
 
-[[noreturn]] void EndForUnknownVersion(std::uint8_t versionByte) {
-    WinPrintCentred(kVersionRow, kUnknownAttr, "DREVIK version UNKNOWN! -- Press a key to exit.");
-    // A scheduled run has no window to read: say it in its log as well.
-    ScreenLogError("dvbullet: DREVIK version UNKNOWN! (byte " + std::to_string(versionByte) +
-                   " at offset 4 of " + bulletinConfig.gameDirectory + "DREVIK.OVR)");
-    KeyWaitTimed(kUnknownWaitTicks);
-    WinCloseAll();
-    ProgramExit(kExitUnknownVersion);
-}
-
-void SetGameVersion(std::uint8_t versionByte) {
-    if (versionByte == kVersion103Byte) {
-        gameVersion = 1;
-        WinPrintCentred(kVersionRow, kVersionAttr, "DREVIK is version 1.03");
-    } else if (versionByte == kVersion103dByte) {
-        gameVersion = 2;
-        WinPrintCentred(kVersionRow, kVersionAttr, "DREVIK is version 1.03d");
-    } else {
-        EndForUnknownVersion(versionByte);
-    }
-}
-
-void LoadShipTypeNames(DosHandle executable) {
+ShipTypeTable ReadShipTypeNames(DosHandle executable, int gameVersion) {
+    ShipTypeTable table;
     std::int64_t offset = gameVersion == 1 ? kNameListOffsetV1 : kNameListOffsetV2;
     std::array<std::uint8_t, 1 + kNameLength> entry{};
-    for (ShipTypeName& name : shipTypeTable) {
-        entry.fill(0);  // a list cut short by the end of the file reads as zeros
+    for (ShipTypeName& name : table) {
+        // A list cut short by the end of the file reads as zeros.
         DosReadAt(executable, offset, entry.data(), entry.size());
         offset += static_cast<std::int64_t>(entry.size());
         const std::size_t length = entry[0] < kNameLength ? entry[0] : kNameLength;
         name = ShipNameForms(
             std::string(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length)));
     }
+    return table;
+}
+
+// What the read through `handle` came to: a failed read wins over the rest.
+ProbeStatus StatusAfterReads(DosHandle handle, int& error) {
+    error = DosReadError(handle);
+    DosClose(handle);
+    return error != 0 ? ProbeStatus::ReadFailed : ProbeStatus::Read;
 }
 
 }  // namespace
@@ -109,17 +74,39 @@ ShipTypeName ShipNameForms(const std::string& rawName) {
     return forms;
 }
 
-const ShipTypeName& ShipTypeFor(int shipType) {
+const ShipTypeName& ShipTypeFor(const ShipTypeTable& table, int shipType) {
     static const ShipTypeName kUnknownType;
     if (shipType < 0 || shipType >= kShipTypeCount) return kUnknownType;
-    return shipTypeTable[static_cast<std::size_t>(shipType)];
+    return table[static_cast<std::size_t>(shipType)];
 }
 
-void ProbeInstallation() {
-    SetGameVersion(ReadVersionByte());
-    const DosHandle executable = OpenRequiredGameFile("DREVIK.EXE", kExitNoExecutable);
-    LoadShipTypeNames(executable);
-    EndIfReadFailed(executable, "DREVIK.EXE");
-    gameTotals = {};
-    DosClose(executable);
+std::string GameVersionText(int gameVersion) {
+    return gameVersion == 1 ? "DREVIK is version 1.03" : "DREVIK is version 1.03d";
+}
+
+OverlayProbe ProbeOverlay(const std::string& gameDirectory) {
+    OverlayProbe probe;
+    const DosHandle overlay = DosOpen(gameDirectory + kOverlayFileName, DosAccess::ReadOnly, probe.error);
+    if (overlay == kNoHandle) {
+        probe.status = ProbeStatus::NotOpened;
+        return probe;
+    }
+    // An overlay too short for the byte is an unknown version.
+    DosReadAt(overlay, kVersionByteOffset, &probe.versionByte, 1);
+    probe.status = StatusAfterReads(overlay, probe.error);
+    probe.gameVersion = VersionOfByte(probe.versionByte);
+    return probe;
+}
+
+ExecutableProbe ProbeExecutable(const std::string& gameDirectory, int gameVersion) {
+    ExecutableProbe probe;
+    const DosHandle executable =
+        DosOpen(gameDirectory + kExecutableFileName, DosAccess::ReadOnly, probe.error);
+    if (executable == kNoHandle) {
+        probe.status = ProbeStatus::NotOpened;
+        return probe;
+    }
+    probe.shipTypes = ReadShipTypeNames(executable, gameVersion);
+    probe.status = StatusAfterReads(executable, probe.error);
+    return probe;
 }

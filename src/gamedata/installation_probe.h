@@ -1,6 +1,8 @@
 #pragma once
-// Looks at the installed game: its version and its 16 ship-type names.
+// Looks at the installed game: its version, from one byte of its overlay
+// file, and its 16 ship-type names, from its executable.
 #include <array>
+#include <cstdint>
 #include <string>
 
 struct ShipTypeName {
@@ -9,13 +11,35 @@ struct ShipTypeName {
 };
 
 constexpr int kShipTypeCount = 16;
-extern std::array<ShipTypeName, kShipTypeCount> shipTypeTable;
-extern int gameVersion;  // 1: version 1.03, 2: version 1.03d
+using ShipTypeTable = std::array<ShipTypeName, kShipTypeCount>;
 
-// Reads the version and ship-type names from the game directory of
-// bulletinConfig, prints the version on row 6 of the active window, clears
-// gameTotals. Ends the program with 96, 97 or 100.
-void ProbeInstallation();
+constexpr char kOverlayFileName[] = "DREVIK.OVR";
+constexpr char kExecutableFileName[] = "DREVIK.EXE";
+
+// How a look at one of the game's own files went.
+enum class ProbeStatus { Read, NotOpened, ReadFailed };
+
+struct OverlayProbe {
+    ProbeStatus status = ProbeStatus::Read;
+    int error = 0;                 // of the failed open or read
+    std::uint8_t versionByte = 0;  // 0 when the file is too short to hold it
+    int gameVersion = 0;           // 1: version 1.03, 2: version 1.03d, 0: not known
+};
+
+struct ExecutableProbe {
+    ProbeStatus status = ProbeStatus::Read;
+    int error = 0;
+    ShipTypeTable shipTypes;
+};
+
+// Reads the version byte of the overlay file in `gameDirectory` (which ends
+// in a separator).
+OverlayProbe ProbeOverlay(const std::string& gameDirectory);
+// Reads the ship-type names of game version `gameVersion` (1 or 2).
+ExecutableProbe ProbeExecutable(const std::string& gameDirectory, int gameVersion);
+
+// The text of the version found, as the progress window shows it.
+std::string GameVersionText(int gameVersion);
 
 // Replaces the first occurrence of `search` in `text` with `replacement`.
 void ReplaceFirst(std::string& text, const std::string& search, const std::string& replacement);
@@ -24,4 +48,4 @@ void ReplaceFirst(std::string& text, const std::string& search, const std::strin
 ShipTypeName ShipNameForms(const std::string& rawName);
 
 // Name of ship type `shipType`, empty for a type outside 0 to 15.
-const ShipTypeName& ShipTypeFor(int shipType);
+const ShipTypeName& ShipTypeFor(const ShipTypeTable& table, int shipType);

@@ -64,13 +64,13 @@ void LogStartupMessage(const std::string& message) { ScreenLogError("\n" + messa
     ScreenLogError("dvbullet: this terminal has " + std::to_string(columns) + " columns and " +
                    std::to_string(rows) + " rows; " + rowsNeededBy + " needs at least " +
                    std::to_string(kTerminalColumns) + " columns and " + std::to_string(rowsNeeded) + " rows");
-    ProgramExit(255);
+    ProgramExit(kExitScreenFailure);
 }
 
 }  // namespace
 
 void TcxlInit() {
-    if (initialised) StartupFailure("TcxlInit MUST only be called ONCE -- exiting!", 255);
+    if (initialised) StartupFailure("TcxlInit MUST only be called ONCE -- exiting!", kExitScreenFailure);
     initialised = true;
     InstallExitHandling();
     int rows = 25, columns = 80;

@@ -2,6 +2,9 @@
 // Start-up and end of the screen layer.
 #include <string>
 
+// The exit code of a screen that cannot run.
+constexpr int kExitScreenFailure = 255;
+
 // Start-up option bits; TcxlInit reads them.
 constexpr unsigned kOptionMouse = 0x01;
 constexpr unsigned kOptionEnhancedKeyboard = 0x02;

@@ -60,18 +60,6 @@ int LowestFreeDescriptor() {
     return fd;
 }
 
-// LoadConfig keeps its handle for the rest of a run; one fuzz process makes
-// many runs, so the handle it took is closed here.
-void CloseConfigHandle(int fd, const std::filesystem::path& configPath) {
-    char target[PATH_MAX] = {};
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
-    FUZZ_CHECK(length > 0 && std::filesystem::path(std::string(target, static_cast<std::size_t>(length))) ==
-                                 std::filesystem::canonical(configPath),
-               "LoadConfig did not leave the configuration open where expected");
-    close(fd);
-}
-
 const std::string* Fields(const BulletinConfig& config, std::size_t i) {
     const std::string* fields[] = {&config.gameDirectory, &config.asciiBulletinPath, &config.ansiBulletinPath};
     return fields[i];
@@ -84,19 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string programPath = (ScratchDirectory() / "DVBULLET.EXE").string();
     WriteBytes(configPath, data, size);
 
-    std::string path = programPath;
-    const int configFd = LowestFreeDescriptor();
-    LoadConfig(path);
-    CloseConfigHandle(configFd, configPath);
-    const BulletinConfig loaded = bulletinConfig;
+    const int freeBefore = LowestFreeDescriptor();
+    const LoadedConfig loadedConfig = LoadConfig(programPath);
+    FUZZ_CHECK(loadedConfig.error == 0, "the make mode's load failed");
+    FUZZ_CHECK(LowestFreeDescriptor() == freeBefore, "the make mode's load kept a descriptor");
+    const BulletinConfig& loaded = loadedConfig.config;
     for (std::size_t i = 0; i < 3; ++i) CheckLoaded(StoredText(data, size, kSlots[i]), *Fields(loaded, i), i == 0);
 
-    bulletinConfig = {};
-    path = programPath;
-    OpenConfigForEdit(path);
+    ConfigForEdit edit = OpenConfigForEdit(programPath);
+    FUZZ_CHECK(edit.error == 0, "the configure mode's open failed");
     for (std::size_t i = 0; i < 3; ++i)
-        FUZZ_CHECK(*Fields(bulletinConfig, i) == *Fields(loaded, i), "the two loads differ");
-    SaveConfig();
+        FUZZ_CHECK(*Fields(edit.config, i) == *Fields(loaded, i), "the two loads differ");
+    int error = 0;
+    FUZZ_CHECK(SaveConfig(edit, error), "the save failed");
+    FUZZ_CHECK(LowestFreeDescriptor() == freeBefore, "the save kept a descriptor");
 
     const Bytes saved = ReadBytes(configPath);
     FUZZ_CHECK(saved.size() == std::max(size, kConfigRecordSize), "save changed the file's length wrongly");

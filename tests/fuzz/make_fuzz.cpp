@@ -110,7 +110,7 @@ int ExpectedExit(const CarvedGame& game) {
 // The child: the make mode as the program runs it, without a terminal. Its
 // sanitizer reports keep the fuzzer's standard error; the program's own
 // messages go nowhere.
-[[noreturn]] void RunMakeMode() {
+[[noreturn]] void RunMakeChild() {
     signal(SIGALRM, SIG_DFL);
     alarm(kChildSeconds);
     // The program ends by exit(); libFuzzer would take that for a crash.
@@ -124,10 +124,7 @@ int ExpectedExit(const CarvedGame& game) {
 
     tcxlOptions &= ~(kOptionExpandedMemory | kOptionNationalLanguage);
     TcxlInit();
-    std::string programPath = Paths().programPath;
-    LoadConfig(programPath);
-    GenerateBulletins();
-    ProgramExit(0);
+    ProgramExit(RunMakeMode(Paths().programPath));
 }
 
 std::string Contents(const fs::path& path) {
@@ -171,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fflush(nullptr);
     const pid_t child = fork();
     FUZZ_CHECK(child >= 0, "fork failed");
-    if (child == 0) RunMakeMode();
+    if (child == 0) RunMakeChild();
 
     int status = 0;
     pid_t waited = 0;

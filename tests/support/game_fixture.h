@@ -1,6 +1,6 @@
 #pragma once
-// Small game files in a scratch directory, opened into gameFiles the way a
-// bulletin run opens them. Records are placed by number; whatever is not
+// Small game files in a scratch directory, opened the way a bulletin run
+// opens them. Records are placed by number; whatever is not
 // placed stays zero. Sizes can be cut to model files cut short.
 #include <algorithm>
 #include <cstdint>
@@ -30,24 +30,21 @@ public:
     void PutShip(int record, const ShipRecordBytes& bytes) { Put(ships, static_cast<std::size_t>(record) * 115, bytes); }
     void PutBank(int trader, const Real48& value) { Put(bank, static_cast<std::size_t>(trader - 1) * 6, value); }
 
-    // Writes the files and opens them into gameFiles.
+    // Writes the files and opens them into `handles`.
     void Open() {
         Close();
         Write("DVDATA.DAT", data);
         Write("SHIPFILE.DAT", ships);
         if (withBank) Write("ZADUVIVE.DAT", bank);
         int error = 0;
-        gameFiles.dataFile = DosOpen(dir_ / "DVDATA.DAT", DosAccess::ReadOnly, error);
-        gameFiles.shipFile = DosOpen(dir_ / "SHIPFILE.DAT", DosAccess::ReadOnly, error);
-        gameFiles.bankFile = withBank ? DosOpen(dir_ / "ZADUVIVE.DAT", DosAccess::ReadOnly, error) : kNoHandle;
+        handles.dataFile = DosOpen(dir_ / "DVDATA.DAT", DosAccess::ReadOnly, error);
+        handles.shipFile = DosOpen(dir_ / "SHIPFILE.DAT", DosAccess::ReadOnly, error);
+        handles.bankFile = withBank ? DosOpen(dir_ / "ZADUVIVE.DAT", DosAccess::ReadOnly, error) : kNoHandle;
     }
 
-    void Close() {
-        DosClose(gameFiles.dataFile);
-        DosClose(gameFiles.shipFile);
-        DosClose(gameFiles.bankFile);
-        gameFiles = {};
-    }
+    void Close() { CloseGameFiles(handles); }
+
+    GameFiles handles;
 
     const ScratchDir& dir() const { return dir_; }
 

@@ -1,4 +1,4 @@
-#include "bulletin/bulletin_stream.h"
+#include "bulletin/bulletin_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -39,51 +39,21 @@ mode_t PermissionsOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-bool WriteAll(BulletinStream& stream, const std::string& text, int& error) {
-    stream.Write(text);
-    return stream.Finish(error) && stream.Install(error);
+bool WriteAll(BulletinFile& file, const std::string& bytes, int& error) {
+    return file.Write(bytes, error) && file.Install(error);
 }
 
-TEST(BulletinStreamInMemory, TextModeStoresEachLineEndAsCrLfBinaryStoresBytesAsWritten) {
-    BulletinStream text;
-    text.OpenInMemory(BulletinStream::Mode::Text);
-    text.Write("one\ntwo\n\nthree");
-    text.Write("\n");
-    EXPECT_EQ(text.contents(), "one\r\ntwo\r\n\r\nthree\r\n");
-
-    BulletinStream binary;
-    binary.OpenInMemory(BulletinStream::Mode::Binary);
-    binary.Write("one\r\ntwo\n\x1b[0;32;40m\xCD\xB1");
-    EXPECT_EQ(binary.contents(), "one\r\ntwo\n\x1b[0;32;40m\xCD\xB1");
-}
-
-TEST(BulletinStreamInMemory, PrintfFormatsTextOfAnyLength) {
-    BulletinStream stream;
-    stream.OpenInMemory(BulletinStream::Mode::Text);
-    std::string longName(3000, 'x');
-    stream.Printf("%3d %s|\n", 7, longName.c_str());
-    EXPECT_EQ(stream.contents(), "  7 " + longName + "|\r\n");
-
-    // A "%" before a character that is no conversion is written as it stands.
-    BulletinStream percent;
-    percent.OpenInMemory(BulletinStream::Mode::Binary);
-    const char* format = "(%3d%)   ";
-    percent.Printf(format, 14);
-    EXPECT_EQ(percent.contents(), "( 14%)   ");
-}
-
-class BulletinStreamFile : public ::testing::Test {
+class BulletinFileTest : public ::testing::Test {
 protected:
     ScratchDir dir;
 };
 
-TEST_F(BulletinStreamFile, TheTargetAppearsOnlyWhenInstalledAndNothingElseIsLeft) {
+TEST_F(BulletinFileTest, TheTargetAppearsOnlyWhenInstalledAndNothingElseIsLeft) {
     const std::string target = dir / "BULL.TXT";
-    BulletinStream stream;
+    BulletinFile stream;
     int error = 0;
-    ASSERT_TRUE(stream.Create(target, BulletinStream::Mode::Text, error)) << error;
-    stream.Write("line\n");
-    ASSERT_TRUE(stream.Finish(error));
+    ASSERT_TRUE(stream.Create(target, error)) << error;
+    ASSERT_TRUE(stream.Write("line\r\n", error));
     // The complete bulletin has no name yet: nothing a kill could leave.
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{});
     ASSERT_TRUE(stream.Install(error));
@@ -91,16 +61,16 @@ TEST_F(BulletinStreamFile, TheTargetAppearsOnlyWhenInstalledAndNothingElseIsLeft
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"BULL.TXT"});
 }
 
-TEST_F(BulletinStreamFile, NewTargetGetsTheUsualPermissionsAnExistingOneKeepsItsOwn) {
+TEST_F(BulletinFileTest, NewTargetGetsTheUsualPermissionsAnExistingOneKeepsItsOwn) {
     mode_t old = umask(027);
     const std::string fresh = dir / "fresh.txt";
     const std::string existing = dir / "existing.txt";
     WriteFile(existing, "previous");
     chmod(existing.c_str(), 0604);
-    BulletinStream a, b;
+    BulletinFile a, b;
     int error = 0;
-    ASSERT_TRUE(a.Create(fresh, BulletinStream::Mode::Binary, error));
-    ASSERT_TRUE(b.Create(existing, BulletinStream::Mode::Binary, error));
+    ASSERT_TRUE(a.Create(fresh, error));
+    ASSERT_TRUE(b.Create(existing, error));
     umask(old);
     EXPECT_EQ(ReadFile(existing), "previous");  // untouched while the new one is written
     ASSERT_TRUE(WriteAll(a, "new", error));
@@ -110,41 +80,40 @@ TEST_F(BulletinStreamFile, NewTargetGetsTheUsualPermissionsAnExistingOneKeepsIts
     EXPECT_EQ(ReadFile(existing), "new");
 }
 
-TEST_F(BulletinStreamFile, ALargeBulletinIsWrittenWhole) {
-    std::string line = std::string(70, '\xB1') + "\n";
+TEST_F(BulletinFileTest, ALargeBulletinIsWrittenWhole) {
+    std::string line = std::string(70, '\xB1') + "\r\n";
     std::string expected;
-    BulletinStream stream;
+    BulletinFile stream;
     int error = 0;
-    ASSERT_TRUE(stream.Create(dir / "big.txt", BulletinStream::Mode::Text, error));
+    ASSERT_TRUE(stream.Create(dir / "big.txt", error));
     for (int i = 0; i < 5000; ++i) {
-        stream.Write(line);
-        expected += std::string(70, '\xB1') + "\r\n";
+        expected += line;
     }
-    ASSERT_TRUE(stream.Finish(error) && stream.Install(error));
+    ASSERT_TRUE(WriteAll(stream, expected, error));
     EXPECT_EQ(ReadFile(dir / "big.txt"), expected);
 }
 
-TEST_F(BulletinStreamFile, DosPathsAreResolvedWithoutRegardToCase) {
+TEST_F(BulletinFileTest, DosPathsAreResolvedWithoutRegardToCase) {
     fs::create_directory(dir / "bbs");
     WriteFile(dir / "bbs/bull.txt", "old");
-    BulletinStream stream;
+    BulletinFile stream;
     int error = 0;
-    ASSERT_TRUE(stream.Create(dir.path() + "\\BBS\\BULL.TXT", BulletinStream::Mode::Text, error));
-    ASSERT_TRUE(WriteAll(stream, "new\n", error));
+    ASSERT_TRUE(stream.Create(dir.path() + "\\BBS\\BULL.TXT", error));
+    ASSERT_TRUE(WriteAll(stream, "new\r\n", error));
     EXPECT_EQ(ReadFile(dir / "bbs/bull.txt"), "new\r\n");
     EXPECT_EQ(Entries(dir / "bbs"), std::vector<std::string>{"bull.txt"});
 }
 
-TEST_F(BulletinStreamFile, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
+TEST_F(BulletinFileTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
     fs::create_directory(dir / "real");
     WriteFile(dir / "real/bulletin.ans", "old");
     fs::create_symlink("real/bulletin.ans", dir / "hop");  // relative to its directory
     fs::create_symlink(dir / "hop", dir / "link.ans");     // a chain of two
     fs::create_symlink(dir / "real/not-yet.ans", dir / "dangling.ans");
-    BulletinStream linked, dangling;
+    BulletinFile linked, dangling;
     int error = 0;
-    ASSERT_TRUE(linked.Create(dir / "link.ans", BulletinStream::Mode::Binary, error));
-    ASSERT_TRUE(dangling.Create(dir / "dangling.ans", BulletinStream::Mode::Binary, error));
+    ASSERT_TRUE(linked.Create(dir / "link.ans", error));
+    ASSERT_TRUE(dangling.Create(dir / "dangling.ans", error));
     ASSERT_TRUE(WriteAll(linked, "new", error));
     ASSERT_TRUE(WriteAll(dangling, "made", error));
     EXPECT_TRUE(fs::is_symlink(dir / "link.ans"));
@@ -155,12 +124,12 @@ TEST_F(BulletinStreamFile, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
     EXPECT_EQ(Entries(dir / "real"), (std::vector<std::string>{"bulletin.ans", "not-yet.ans"}));
 }
 
-TEST_F(BulletinStreamFile, ADeviceIsWrittenInPlaceAndNeverRenamedOver) {
+TEST_F(BulletinFileTest, ADeviceIsWrittenInPlaceAndNeverRenamedOver) {
     fs::create_symlink("/dev/null", dir / "null.txt");
-    BulletinStream direct, linked;
+    BulletinFile direct, linked;
     int error = 0;
-    ASSERT_TRUE(direct.Create("/dev/null", BulletinStream::Mode::Text, error));
-    ASSERT_TRUE(linked.Create(dir / "null.txt", BulletinStream::Mode::Text, error));
+    ASSERT_TRUE(direct.Create("/dev/null", error));
+    ASSERT_TRUE(linked.Create(dir / "null.txt", error));
     EXPECT_TRUE(direct.SharesTargetWith(linked));
     ASSERT_TRUE(WriteAll(direct, "gone\n", error));
     ASSERT_TRUE(WriteAll(linked, "gone\n", error));
@@ -169,22 +138,21 @@ TEST_F(BulletinStreamFile, ADeviceIsWrittenInPlaceAndNeverRenamedOver) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"null.txt"});
 }
 
-TEST_F(BulletinStreamFile, AFailedWriteToADeviceIsReported) {
-    BulletinStream stream;
+TEST_F(BulletinFileTest, AFailedWriteToADeviceIsReported) {
+    BulletinFile stream;
     int error = 0;
-    ASSERT_TRUE(stream.Create("/dev/full", BulletinStream::Mode::Binary, error));
-    stream.Write("does not fit");
-    EXPECT_FALSE(stream.Finish(error));
+    ASSERT_TRUE(stream.Create("/dev/full", error));
+    EXPECT_FALSE(stream.Write("does not fit", error));
     EXPECT_EQ(error, ENOSPC);
     EXPECT_FALSE(stream.Install(error));
 }
 
-TEST_F(BulletinStreamFile, AFailedWriteLeavesThePreviousBulletinAndNoNewFile) {
+TEST_F(BulletinFileTest, AFailedWriteLeavesThePreviousBulletinAndNoNewFile) {
     const std::string target = dir / "bull.txt";
     WriteFile(target, "previous bulletin");
-    BulletinStream stream;
+    BulletinFile stream;
     int error = 0;
-    ASSERT_TRUE(stream.Create(target, BulletinStream::Mode::Text, error));
+    ASSERT_TRUE(stream.Create(target, error));
 
     // A file size limit makes the write of a regular file fail, as a full disk would.
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -193,8 +161,7 @@ TEST_F(BulletinStreamFile, AFailedWriteLeavesThePreviousBulletinAndNoNewFile) {
     rlimit small = oldLimit;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    stream.Write(std::string(40000, 'x'));
-    bool finished = stream.Finish(error);
+    bool finished = stream.Write(std::string(40000, 'x'), error);
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -216,7 +183,7 @@ int FailFirstWrite(DosOperation operation, const std::string&) {
 CriticalChoice AnswerRetry(DosOperation, int) { return CriticalChoice::Retry; }
 CriticalChoice AnswerFail(DosOperation, int) { return CriticalChoice::Fail; }
 
-TEST_F(BulletinStreamFile, ADeviceNotReadyOnWriteIsRetriedOrFailsAsTheOperatorAnswers) {
+TEST_F(BulletinFileTest, ADeviceNotReadyOnWriteIsRetriedOrFailsAsTheOperatorAnswers) {
     const std::string target = dir / "bull.ans";
     WriteFile(target, "previous bulletin");
     SetDosFaultInjector(FailFirstWrite);
@@ -224,16 +191,16 @@ TEST_F(BulletinStreamFile, ADeviceNotReadyOnWriteIsRetriedOrFailsAsTheOperatorAn
 
     SetCriticalErrorHandler(AnswerRetry);
     writeFailuresLeft = 1;
-    BulletinStream retried;
-    ASSERT_TRUE(retried.Create(target, BulletinStream::Mode::Binary, error));
+    BulletinFile retried;
+    ASSERT_TRUE(retried.Create(target, error));
     EXPECT_TRUE(WriteAll(retried, "new bulletin", error)) << error;
     EXPECT_EQ(writeFailuresLeft, 0);
     EXPECT_EQ(ReadFile(target), "new bulletin");
 
     SetCriticalErrorHandler(AnswerFail);
     writeFailuresLeft = 1;
-    BulletinStream failed;
-    ASSERT_TRUE(failed.Create(target, BulletinStream::Mode::Binary, error));
+    BulletinFile failed;
+    ASSERT_TRUE(failed.Create(target, error));
     EXPECT_FALSE(WriteAll(failed, "newer bulletin", error));
     EXPECT_EQ(error, EIO);
     failed.Discard();
@@ -244,7 +211,7 @@ TEST_F(BulletinStreamFile, ADeviceNotReadyOnWriteIsRetriedOrFailsAsTheOperatorAn
     SetCriticalErrorHandler(nullptr);
 }
 
-TEST_F(BulletinStreamFile, ATargetThatCannotBeCreatedGivesItsReason) {
+TEST_F(BulletinFileTest, ATargetThatCannotBeCreatedGivesItsReason) {
     fs::create_directory(dir / "adir");
     struct Case {
         std::string path;
@@ -255,36 +222,34 @@ TEST_F(BulletinStreamFile, ATargetThatCannotBeCreatedGivesItsReason) {
         {"", ENOENT},
     };
     for (const auto& c : cases) {
-        BulletinStream stream;
+        BulletinFile stream;
         int error = 0;
-        EXPECT_FALSE(stream.Create(c.path, BulletinStream::Mode::Text, error)) << c.path;
+        EXPECT_FALSE(stream.Create(c.path, error)) << c.path;
         EXPECT_EQ(error, c.error) << c.path;
     }
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"adir"});
 }
 
-TEST_F(BulletinStreamFile, DiscardKeepsThePreviousBulletinAndDropsLaterWrites) {
+TEST_F(BulletinFileTest, DiscardKeepsThePreviousBulletinAndDropsLaterWrites) {
     const std::string target = dir / "bull.ans";
     WriteFile(target, "previous");
-    BulletinStream stream;
+    BulletinFile stream;
     int error = 0;
-    ASSERT_TRUE(stream.Create(target, BulletinStream::Mode::Binary, error));
-    stream.Write("half");
+    ASSERT_TRUE(stream.Create(target, error));
     stream.Discard();
-    stream.Write("more");
-    EXPECT_TRUE(stream.Finish(error));
+    EXPECT_TRUE(stream.Write("more", error));
     EXPECT_TRUE(stream.Install(error));
     EXPECT_EQ(ReadFile(target), "previous");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
 }
 
-TEST_F(BulletinStreamFile, SharesTargetWithSeesThroughLinks) {
+TEST_F(BulletinFileTest, SharesTargetWithSeesThroughLinks) {
     fs::create_symlink(dir / "bull.txt", dir / "alias.txt");
-    BulletinStream a, b, c;
+    BulletinFile a, b, c;
     int error = 0;
-    ASSERT_TRUE(a.Create(dir / "bull.txt", BulletinStream::Mode::Binary, error));
-    ASSERT_TRUE(b.Create(dir / "alias.txt", BulletinStream::Mode::Text, error));
-    ASSERT_TRUE(c.Create(dir / "other.txt", BulletinStream::Mode::Text, error));
+    ASSERT_TRUE(a.Create(dir / "bull.txt", error));
+    ASSERT_TRUE(b.Create(dir / "alias.txt", error));
+    ASSERT_TRUE(c.Create(dir / "other.txt", error));
     EXPECT_TRUE(a.SharesTargetWith(b));
     EXPECT_FALSE(a.SharesTargetWith(c));
 }
@@ -292,17 +257,17 @@ TEST_F(BulletinStreamFile, SharesTargetWithSeesThroughLinks) {
 // An end of the program before the bulletins are put in place leaves none
 // of the new files: through exit(), a termination signal, and SIGKILL, which
 // no handler sees: the new file has no name until the bulletin is complete.
-TEST_F(BulletinStreamFile, AnEarlyEndLeavesNoUnfinishedFile) {
+TEST_F(BulletinFileTest, AnEarlyEndLeavesNoUnfinishedFile) {
     WriteFile(dir / "bull.txt", "previous");
     for (int how : {0, SIGTERM, SIGKILL}) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             int error = 0;
-            bool made = asciiBulletin.Create(dir / "bull.txt", BulletinStream::Mode::Text, error) &&
-                        ansiBulletin.Create(dir / "bull.ans", BulletinStream::Mode::Binary, error);
+            static BulletinFile ascii, ansi;  // as the run's, alive until the end
+            bool made = ascii.Create(dir / "bull.txt", error) && ansi.Create(dir / "bull.ans", error);
             if (!made) _exit(1);
-            asciiBulletin.Write("half a bulletin");
+            if (!ascii.Write("a whole bulletin", error)) _exit(3);
             if (how == 0) std::exit(95);
             raise(how);
             _exit(2);
@@ -323,26 +288,26 @@ TEST_F(BulletinStreamFile, AnEarlyEndLeavesNoUnfinishedFile) {
 
 // A bulletin no one may write is kept as it is, also when root runs the
 // program; an append-only folder keeps its bulletin too.
-TEST_F(BulletinStreamFile, AReadOnlyBulletinIsNeverReplaced) {
+TEST_F(BulletinFileTest, AReadOnlyBulletinIsNeverReplaced) {
     const std::string target = dir / "bull.ans";
     WriteFile(target, "kept");
     chmod(target.c_str(), 0444);
-    BulletinStream stream;
+    BulletinFile stream;
     int error = 0;
-    EXPECT_FALSE(stream.Create(target, BulletinStream::Mode::Binary, error));
+    EXPECT_FALSE(stream.Create(target, error));
     EXPECT_EQ(error, EACCES);
     EXPECT_EQ(ReadFile(target), "kept");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
 }
 
-TEST_F(BulletinStreamFile, AnAppendOnlyFolderKeepsItsBulletin) {
+TEST_F(BulletinFileTest, AnAppendOnlyFolderKeepsItsBulletin) {
     fs::create_directory(dir / "plain");
     WriteFile(dir / "plain/bull.txt", "kept");
     if (std::system(("chattr +a " + dir / "plain" + " 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "needs root and a file system with the append-only attribute (chattr +a)";
-    BulletinStream stream;
+    BulletinFile stream;
     int error = 0;
-    const bool created = stream.Create(dir / "plain/bull.txt", BulletinStream::Mode::Text, error);
+    const bool created = stream.Create(dir / "plain/bull.txt", error);
     std::system(("chattr -a " + dir / "plain").c_str());
     EXPECT_FALSE(created);
     EXPECT_EQ(error, EPERM);
@@ -352,12 +317,12 @@ TEST_F(BulletinStreamFile, AnAppendOnlyFolderKeepsItsBulletin) {
 // A pipe is written in place. Nobody reading it fails the create at once,
 // and a reader that goes away fails the write, not the program (which
 // ignores SIGPIPE from its start).
-TEST_F(BulletinStreamFile, APipeWithoutAReaderFailsAndNeverWaits) {
+TEST_F(BulletinFileTest, APipeWithoutAReaderFailsAndNeverWaits) {
     const std::string pipe = dir / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-    BulletinStream unread;
+    BulletinFile unread;
     int error = 0;
-    EXPECT_FALSE(unread.Create(pipe, BulletinStream::Mode::Binary, error));
+    EXPECT_FALSE(unread.Create(pipe, error));
     EXPECT_EQ(error, ENXIO);
 
     pid_t child = fork();
@@ -365,12 +330,11 @@ TEST_F(BulletinStreamFile, APipeWithoutAReaderFailsAndNeverWaits) {
     if (child == 0) {
         IgnoreWriteSignals();
         const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-        BulletinStream stream;
+        BulletinFile stream;
         int failure = 0;
-        if (reader < 0 || !stream.Create(pipe, BulletinStream::Mode::Binary, failure)) _exit(1);
+        if (reader < 0 || !stream.Create(pipe, failure)) _exit(1);
         close(reader);
-        stream.Write("nobody reads this");
-        _exit(!stream.Finish(failure) && failure == EPIPE ? 0 : 2);
+        _exit(!stream.Write("nobody reads this", failure) && failure == EPIPE ? 0 : 2);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -380,16 +344,15 @@ TEST_F(BulletinStreamFile, APipeWithoutAReaderFailsAndNeverWaits) {
 
 // The previous bulletin is kept under a second name until both bulletins
 // are in place, and can be put back.
-TEST_F(BulletinStreamFile, ThePreviousBulletinCanBePutBack) {
+TEST_F(BulletinFileTest, ThePreviousBulletinCanBePutBack) {
     const std::string target = dir / "bull.ans";
     WriteFile(target, "previous");
-    BulletinStream replaced, fresh;
+    BulletinFile replaced, fresh;
     int error = 0;
-    ASSERT_TRUE(replaced.Create(target, BulletinStream::Mode::Binary, error));
-    ASSERT_TRUE(fresh.Create(dir / "new.ans", BulletinStream::Mode::Binary, error));
-    for (BulletinStream* stream : {&replaced, &fresh}) {
-        stream->Write("new");
-        ASSERT_TRUE(stream->Finish(error) && stream->KeepPrevious(error) && stream->Install(error)) << error;
+    ASSERT_TRUE(replaced.Create(target, error));
+    ASSERT_TRUE(fresh.Create(dir / "new.ans", error));
+    for (BulletinFile* stream : {&replaced, &fresh}) {
+        ASSERT_TRUE(stream->Write("new", error) && stream->KeepPrevious(error) && stream->Install(error)) << error;
     }
     EXPECT_EQ(ReadFile(target), "new");
     replaced.PutPreviousBack();
@@ -418,7 +381,7 @@ TEST(UnfinishedNames, OnlyTheProgramsOwnMarkCounts) {
     EXPECT_TRUE(IsUnfinishedNameOf(name.substr(9), "bull.ans")) << name;
 }
 
-TEST_F(BulletinStreamFile, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
+TEST_F(BulletinFileTest, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
     WriteFile(dir / "bull.ans", "bulletin");
     WriteFile(dir / ".bull.ans.dvbullet-Ab3dE9", "left by a killed run");
     WriteFile(dir / ".bull.ans.backup", "the sysop's own");
@@ -432,7 +395,7 @@ TEST_F(BulletinStreamFile, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
                                                              ".bull.txt.dvbullet-Zz9Yy8", "bull.ans"}));
 }
 
-TEST_F(BulletinStreamFile, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
+TEST_F(BulletinFileTest, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     fs::create_directory(dir / "out");
     const int other = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(other, LOCK_EX), 0);

@@ -1,4 +1,4 @@
-#include "bulletin/bulletin_stream.h"
+#include "bulletin/bulletin_file.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -7,43 +7,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <functional>
 
-#include "bulletin/section_format.h"
 #include "bulletin/unfinished_names.h"
 #include "host/dos_file.h"
 #include "host/termination.h"
 
-BulletinStream asciiBulletin;
-BulletinStream ansiBulletin;
-
 namespace {
 
-// Written out in pieces of this size, so a bulletin of any length costs
-// little memory.
-constexpr std::size_t kFlushSize = std::size_t{16} * 1024;
 constexpr int kNameAttempts = 100;  // fresh names tried before giving up
 
 mode_t CurrentUmask() {
     mode_t mask = umask(0);
     umask(mask);
     return mask;
-}
-
-// A DOS text stream stores every line end as CR LF.
-void AppendStored(std::string& out, std::string_view text, BulletinStream::Mode mode) {
-    if (mode == BulletinStream::Mode::Binary) {
-        out.append(text);
-        return;
-    }
-    std::size_t start = 0;
-    for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
-        out.append(text.substr(start, nl - start));
-        out.append("\r\n");
-        start = nl + 1;
-    }
-    out.append(text.substr(start));
 }
 
 long HostCall(DosOperation operation, const std::string& path, const std::function<int()>& call) {
@@ -89,26 +66,19 @@ bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(c
 
 }  // namespace
 
-struct BulletinStream::State {
+struct BulletinFile::State {
     BulletinTarget target;
     int fd = -1;
     bool inPlace = false;   // a device or a pipe, written directly
     bool unnamed = false;   // the new file has no name yet
     std::string namedPath;  // the new file's name beside the target, once it has one
     std::string keptPath;   // the previous bulletin's second name, while it is kept
-    std::string pending;
-    int error = 0;  // the first failure of a write or close
+    int error = 0;          // the first failure of a write or close
     bool finished = false;
     bool installed = false;
     bool discarded = false;
 
     const std::string& WritePath() const { return namedPath.empty() ? target.hostPath : namedPath; }
-
-    void FlushPending() {
-        if (error == 0 && DosWriteDescriptor(fd, WritePath(), pending.data(), pending.size()) < 0)
-            error = errno;
-        pending.clear();
-    }
 
     // A device or a pipe: never renamed over. A pipe without a reader fails
     // at once (ENXIO) instead of waiting for one.
@@ -207,68 +177,35 @@ struct BulletinStream::State {
     }
 };
 
-BulletinStream::~BulletinStream() {
+BulletinFile::~BulletinFile() {
     Discard();
     delete state_;
 }
 
-bool BulletinStream::Create(const std::string& dosPath, Mode mode, int& error) {
+bool BulletinFile::Create(const std::string& dosPath, int& error) {
     BulletinTarget target;
     if (!ResolveBulletinTarget(dosPath, target, error)) {
         Discard();
         dosPath_ = dosPath;
         return false;
     }
-    return Create(target, dosPath, mode, error);
+    return Create(target, dosPath, error);
 }
 
-bool BulletinStream::Create(const BulletinTarget& target, const std::string& dosPath, Mode mode, int& error) {
+bool BulletinFile::Create(const BulletinTarget& target, const std::string& dosPath, int& error) {
     Discard();
     delete state_;
     state_ = new State;
-    inMemory_ = false;
-    memory_.clear();
-    mode_ = mode;
     dosPath_ = dosPath;
     state_->target = target;
     if (!state_->Open(error)) {
         Discard();
         return false;
     }
-    state_->pending.reserve(kFlushSize + 256);
     return true;
 }
 
-void BulletinStream::OpenInMemory(Mode mode) {
-    Discard();
-    delete state_;
-    state_ = nullptr;
-    mode_ = mode;
-    dosPath_.clear();
-    memory_.clear();
-    inMemory_ = true;
-}
-
-void BulletinStream::Write(std::string_view text) {
-    if (inMemory_) {
-        AppendStored(memory_, text, mode_);
-        return;
-    }
-    if (!state_ || state_->discarded || state_->finished) return;
-    AppendStored(state_->pending, text, mode_);
-    if (state_->pending.size() >= kFlushSize) state_->FlushPending();
-}
-
-void BulletinStream::Printf(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const std::string text = FormatTextList(format, args);
-    va_end(args);
-    Write(text);
-}
-
-bool BulletinStream::Finish(int& error) {
-    if (inMemory_) return true;
+bool BulletinFile::Write(std::string_view bytes, int& error) {
     if (!state_) {
         error = EBADF;
         return false;
@@ -276,7 +213,8 @@ bool BulletinStream::Finish(int& error) {
     State& state = *state_;
     if (state.discarded) return true;
     if (!state.finished) {
-        state.FlushPending();
+        if (DosWriteDescriptor(state.fd, state.WritePath(), bytes.data(), bytes.size()) < 0)
+            state.error = errno;
         if (!state.unnamed) state.Close();  // an unnamed file needs its descriptor to get a name
         state.finished = true;
     }
@@ -287,8 +225,8 @@ bool BulletinStream::Finish(int& error) {
     return true;
 }
 
-bool BulletinStream::KeepPrevious(int& error) {
-    if (inMemory_ || !state_ || state_->discarded || state_->inPlace) return true;
+bool BulletinFile::KeepPrevious(int& error) {
+    if (!state_ || state_->discarded || state_->inPlace) return true;
     State& state = *state_;
     if (!state.target.exists || !state.keptPath.empty()) return true;
     const std::string& target = state.target.hostPath;
@@ -300,8 +238,7 @@ bool BulletinStream::KeepPrevious(int& error) {
         state.keptPath, error);
 }
 
-bool BulletinStream::Install(int& error) {
-    if (inMemory_) return true;
+bool BulletinFile::Install(int& error) {
     if (!state_) {
         error = EBADF;
         return false;
@@ -336,7 +273,7 @@ bool BulletinStream::Install(int& error) {
     return true;
 }
 
-void BulletinStream::PutPreviousBack() {
+void BulletinFile::PutPreviousBack() {
     if (!state_ || !state_->installed || state_->inPlace) return;
     State& state = *state_;
     const std::string& target = state.target.hostPath;
@@ -350,26 +287,29 @@ void BulletinStream::PutPreviousBack() {
     }
 }
 
-void BulletinStream::DropPrevious() {
+void BulletinFile::DropPrevious() {
     if (state_) state_->Remove(state_->keptPath);
 }
 
-void BulletinStream::Discard() {
+void BulletinFile::Discard() {
     if (!state_ || state_->installed || state_->discarded) return;
     State& state = *state_;
     if (state.fd >= 0) close(state.fd);
     state.fd = -1;
     state.Remove(state.namedPath);
     state.Remove(state.keptPath);
-    state.pending.clear();
-    state.pending.shrink_to_fit();
     state.discarded = true;
 }
 
-bool BulletinStream::SharesTargetWith(const BulletinStream& other) const {
-    if (!state_ || !other.state_ || inMemory_ || other.inMemory_) return false;
+bool BulletinFile::SharesTargetWith(const BulletinFile& other) const {
+    if (!state_ || !other.state_) return false;
     const BulletinTarget& a = state_->target;
     const BulletinTarget& b = other.state_->target;
     if (a.hostPath == b.hostPath) return true;
     return a.exists && b.exists && a.identity == b.identity && !a.regular;
+}
+
+const std::string& BulletinFile::hostPath() const {
+    static const std::string kNone;
+    return state_ ? state_->target.hostPath : kNone;
 }

@@ -129,6 +129,121 @@ TEST(ExtendedExact, InfinitiesAndDivisionByZeroStaySane) {
     EXPECT_TRUE((Extended() / Extended::FromInt(7)).isZero());
 }
 
+// Hard cases for arithmetic on two 64-bit halves, with results worked out
+// by hand or in exact rational arithmetic, apart from this code. They run on
+// every host, so a host whose results differ fails here.
+struct HardCase {
+    const char* what;
+    Extended got;
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+};
+
+Extended Positive(std::uint64_t significand, int exponent) {
+    return Extended::FromParts(false, significand, exponent);
+}
+
+void ExpectHardCases(const HardCase* begin, const HardCase* end) {
+    for (const HardCase* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->what);
+        ExpectParts(c->got, c->negative, c->significand, c->exponent);
+    }
+}
+
+std::uint64_t DoubleBits(double value) { return std::bit_cast<std::uint64_t>(value); }
+std::uint32_t FloatBits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+TEST(ExtendedHardCases, TiesCarriesAndBorrowsAcrossTheHalves) {
+    const Extended one = Extended::FromInt(1);
+    const Extended threeHalves = Positive(kTop | (kTop >> 1), 0);
+    const HardCase cases[] = {
+        // 1.5 * 0xAAAAAAAAAAAAAAAE is 2^127 + 2^65 + 2^63 in units of the
+        // last bit: the low half is exactly half way, the kept half even.
+        {"product tie, even", threeHalves * Positive(0xAAAAAAAAAAAAAAAE, 0), false, 0x8000000000000002, 1},
+        // ...B2: 2^127 + 5 * 2^64 + 2^63, half way above an odd half.
+        {"product tie, odd", threeHalves * Positive(0xAAAAAAAAAAAAAAB2, 0), false, 0x8000000000000006, 1},
+        // 1 - 2^-65 lies half way between 1 - 2^-64 (odd) and 1: the borrow
+        // runs through both halves, the tie goes up to 1.
+        {"difference tie", one - Positive(kTop, -65), false, kTop, 0},
+        // 1 - 1.5 * 2^-65 is nearer 1 - 2^-64.
+        {"difference below the tie", one - Positive(kTop | (kTop >> 1), -65), false, ~std::uint64_t{0}, -1},
+        {"difference of a sticky bit only", one - Positive(kTop, -200), false, kTop, 0},
+        // 2^63 + (1 - 2^-64): the smaller operand ends in the low half, its
+        // top in the high one.
+        {"sum across the halves", Positive(kTop, 63) + Positive(~std::uint64_t{0}, -1), false, kTop | 1, 63},
+        // (2^64 - 2^32 + 1)^2 = 2^128 - 2^97 + 3 * 2^64 - 2^33 + 1.
+        {"product with middle carries", Positive(0xFFFFFFFF00000001, 0) * Positive(0xFFFFFFFF00000001, 0),
+         false, 0xFFFFFFFE00000003, 1},
+        {"product of mixed halves", Positive(0x80000000FFFFFFFF, 0) * Positive(0xFFFFFFFF80000000, 0), false,
+         0x80000000BFFFFFFF, 1},
+        // Quotients whose first guesses of a 32-bit digit are one or two too
+        // large, or a whole digit base too large.
+        {"quotient, both digits guessed two too large",
+         Positive(0x8000000200000000, 0) / Positive(0x80000000FFFFFFFF, 0), false, 0x80000000FFFFFFFF, 0},
+        {"quotient, guess of a full digit base",
+         Positive(0xFFFFFFFFFFFFFFFE, 0) / Positive(0x8000000080000000, 0), false, 0xFFFFFFFEFFFFFFFF, 0},
+        // (2^64 - 1) / (2^63 + 1) is just under 2 - 3 * 2^-63.
+        {"quotient just above three units below 2", Positive(~std::uint64_t{0}, 0) / Positive(kTop | 1, 0),
+         false, 0xFFFFFFFFFFFFFFFD, 0},
+        {"quotient just under 1", Positive(0xFFFFFFFF00000000, 0) / Positive(0xFFFFFFFF00000001, 0), false,
+         ~std::uint64_t{0}, -1},
+    };
+    ExpectHardCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ExtendedHardCases, PlanetCountsOnTheEdgeOfAHalf) {
+    // citadels / planets * 100 + 0.5. 21/40 = 0x0.8666...66 with 0.4 of the
+    // last bit dropped: times 100 it lies 0.625 of a bit under 52.5 and
+    // rounds to the bit below, so the sum stays under 53: 52 %.
+    // 23/40 = 0x0.9333...33 with 0.2 dropped: 0.3125 of a bit under 57.5,
+    // which rounds to 57.5 itself: 58 %.
+    const Extended hundred = Extended::FromInt(100);
+    const Extended half = Extended::FromDouble(0.5);
+    const Extended q21 = Extended::FromInt(21) / Extended::FromInt(40);
+    const Extended q23 = Extended::FromInt(23) / Extended::FromInt(40);
+    const HardCase cases[] = {
+        {"21/40", q21, false, 0x8666666666666666, -1},
+        {"21/40 * 100", q21 * hundred, false, 0xD1FFFFFFFFFFFFFF, 5},
+        {"21/40 * 100 + 0.5", q21 * hundred + half, false, 0xD3FFFFFFFFFFFFFF, 5},
+        {"23/40", q23, false, 0x9333333333333333, -1},
+        {"23/40 * 100", q23 * hundred, false, 0xE600000000000000, 5},
+        {"23/40 * 100 + 0.5", q23 * hundred + half, false, 0xE800000000000000, 5},
+    };
+    ExpectHardCases(std::begin(cases), std::end(cases));
+    EXPECT_EQ((q21 * hundred + half).TruncateToInt(), 52);
+    EXPECT_EQ((q23 * hundred + half).TruncateToInt(), 58);
+}
+
+TEST(ExtendedHardCases, LargestAndSmallestValuesOfTheBulletins) {
+    // The largest amount a six-byte real holds, (2 - 2^-39) * 2^126, in
+    // every place money is counted, and the smallest, 2^-128.
+    const Extended largest = Positive(0xFFFFFFFFFF000000, 126);
+    const Extended smallest = Positive(kTop, -128);
+    const Extended threefold = (largest + largest) + largest;
+    const Extended allPlaces = largest * Extended::FromInt(444);
+    const Extended tiny = smallest / allPlaces;
+    const Extended countFraction = Extended::FromInt(1) / Extended::FromInt(2147483647);
+    const HardCase cases[] = {
+        {"three largest amounts", threefold, false, 0xBFFFFFFFFF400000, 128},
+        {"largest amount of its threefold", largest / threefold, false, 0xAAAAAAAAAAAAAAAB, -2},
+        {"444 largest amounts", allPlaces, false, 0xDDFFFFFFFF220000, 135},
+        {"smallest amount of them", tiny, false, 0x939A85C409CD42E2, -264},
+        {"one of the largest count", countFraction, false, 0x8000000100000002, -31},
+        {"largest count of the most negative",
+         Extended::FromInt(2147483647) / Extended::FromInt(-2147483647 - 1), true, 0xFFFFFFFE00000000, -1},
+    };
+    ExpectHardCases(std::begin(cases), std::end(cases));
+    EXPECT_EQ(FloatBits((largest / threefold).ToFloat()), 0x3EAAAAABu);
+    EXPECT_EQ(DoubleBits(tiny.ToDouble()), 0x2F727350B88139A8u);
+    EXPECT_EQ(FloatBits(tiny.ToFloat()), 0u);  // far below the smallest float
+    const float stored = countFraction.ToFloat();
+    EXPECT_EQ(FloatBits(stored), 0x30000000u);  // 2^-31
+    const Extended percent =
+        (Extended::FromFloat(stored) + Extended::FromDouble(0.005)) * Extended::FromInt(100);
+    EXPECT_EQ(percent.TruncateToInt(), 0);
+}
+
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 
 // The fields of an x87 value as stored in memory.

@@ -231,6 +231,34 @@ TEST_F(MakeEndToEnd, WritesBothBulletinsOfAGameAtTheEdges) {
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "bull.ans", "bull.txt", "dvbullet", "game"}));
 }
 
+// The program at a fixed clock writes the bulletins the program writes, with
+// the title of that date and time: the hours after noon count from 1 again,
+// and the year is printed plus 12 less 2000.
+TEST_F(MakeEndToEnd, AtAFixedClockTheBulletinsCarryItsDateAndTime) {
+    WriteFixtureGame(dir / "game", EdgeGame());
+    ASSERT_EQ(Make().exitCode, 0);
+    const std::string title = RunTitle(ReadFile(dir / "bull.txt"));
+    std::string ascii = ReadFile(dir / "bull.txt");
+    std::string ansi = ReadFile(dir / "bull.ans");
+    const std::string fixedTitle = "Drevik Trader Statistics : 02/29/36 11:59:58 PM";
+    for (std::string* bulletin : {&ascii, &ansi}) {
+        const std::size_t at = bulletin->find(title);
+        ASSERT_NE(at, std::string::npos);
+        bulletin->replace(at, title.size(), fixedTitle);
+    }
+    const ProgramResult fixed =
+        RunProgram(DVFIXEDCLOCK_PATH, "dvfixedclock", {"2024-02-29 23:59:58", program, "MAKE"});
+    ASSERT_EQ(fixed.exitCode, 0) << fixed.err;
+    EXPECT_EQ(ReadFile(dir / "bull.txt"), ascii);
+    EXPECT_EQ(ReadFile(dir / "bull.ans"), ansi);
+
+    for (const char* bad : {"2024-02-29", "2024-13-01 00:00:00", "2024-02-29 23:59:58 PM"}) {
+        const ProgramResult refused = RunProgram(DVFIXEDCLOCK_PATH, "dvfixedclock", {bad, program, "MAKE"});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_NE(refused.err.find("Usage: dvfixedclock"), std::string::npos);
+    }
+}
+
 // Game version 1.03d without a bank file; one Citadel at level 5 with a
 // five-digit shield count; fighters in counted sectors.
 FixtureGame NoBankGame() {

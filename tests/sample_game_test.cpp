@@ -52,6 +52,30 @@ TEST(SampleGame, TheSameSeedGivesTheSameBytes) {
     EXPECT_NE(ReadFile(dir / "a/DVDATA.DAT"), ReadFile(dir / "c/DVDATA.DAT"));
 }
 
+// 64-bit FNV-1a over each file's name and bytes, in a fixed order.
+std::uint64_t GameChecksum(const ScratchDir& dir, const std::string& game) {
+    std::uint64_t hash = 0xCBF29CE484222325;
+    auto add = [&hash](const std::string& bytes) {
+        for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3;
+    };
+    for (const char* name : {"DREVIK.OVR", "DREVIK.EXE", "DVDATA.DAT", "SHIPFILE.DAT", "ZADUVIVE.DAT"}) {
+        add(name);
+        add(ReadFile(dir / game + "/" + name));
+    }
+    return hash;
+}
+
+// The games these seeds wrote when the tool was made; every host must write
+// the same bytes, or its bulletins cannot be compared with another host's.
+TEST(SampleGame, AFixedSeedWritesTheSameGameOnEveryHost) {
+    ScratchDir dir;
+    ASSERT_EQ(Sample({dir / "default"}).exitCode, 0);
+    ASSERT_EQ(Sample({"--seed", "4294967295", "--traders", "148", "--version", "1", dir / "full"}).exitCode,
+              0);
+    EXPECT_EQ(GameChecksum(dir, "default"), 0x40B1DAA69623C297u);
+    EXPECT_EQ(GameChecksum(dir, "full"), 0x769AE472559E7FAAu);
+}
+
 TEST(SampleGame, HoldsAsManyTradersAsAskedWithNamesOfTheirOwn) {
     for (int count : {0, 1, 23, 148}) {
         SCOPED_TRACE(std::to_string(count) + " traders");
@@ -84,6 +108,7 @@ TEST(SampleGame, RefusesBadArgumentsAndExplainsItself) {
     EXPECT_NE(help.out.find("--no-bank"), std::string::npos);
     const std::vector<std::vector<std::string>> bad = {
         {}, {"--version", "3", dir / "g"}, {"--traders", "149", dir / "g"}, {"--seed", "x", dir / "g"},
+        {"--seed", "4294967296", dir / "g"}, {"--seed", "-1", dir / "g"},
         {"--colour", dir / "g"}, {dir / "g", dir / "h"}, {"--version"},
     };
     for (const auto& args : bad) {

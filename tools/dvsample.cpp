@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -33,7 +34,11 @@ struct Options {
 };
 
 // std::mt19937's output is fixed by the language; the distributions are not,
-// so the mapping to ranges is our own.
+// so the mapping to ranges is our own. The language leaves the order of the
+// operands of + open too, and compilers for different hosts take them in
+// different orders: names made of several draws take each draw in a
+// statement of its own, the later part first, as the games were always made
+// on x86-64.
 class Dice {
 public:
     explicit Dice(std::uint32_t seed) : engine_(seed) {}
@@ -121,7 +126,8 @@ std::vector<int> ChooseTraderSlots(Dice& dice, int count) {
 
 std::string UniqueTraderName(Dice& dice, std::set<std::string>& used) {
     for (;;) {
-        std::string name = dice.Pick(kGivenNames) + " " + dice.Pick(kFamilyNames);
+        const std::string& family = dice.Pick(kFamilyNames);
+        std::string name = dice.Pick(kGivenNames) + " " + family;
         if (used.insert(name).second) return name;
     }
 }
@@ -155,7 +161,8 @@ void WriteTrader(Dice& dice, Game& game, int slot, const std::string& name) {
 
     ShipRecordBytes shipBytes = RandomRecord<kShipRecordSize>(dice);
     ShipRecord ship;
-    ship.firstText = "The " + dice.Pick(kShipWords) + " " + dice.Pick(kShipNouns);
+    const std::string& shipNoun = dice.Pick(kShipNouns);
+    ship.firstText = "The " + dice.Pick(kShipWords) + " " + shipNoun;
     ship.secondText = "Reg. DV-" + std::to_string(dice.Between(10000, 99999));
     ship.shipType = static_cast<std::int16_t>(dice.Chance(60) ? dice.Between(0, 7) : dice.Between(0, 15));
     EncodeShipRecord(ship, shipBytes);
@@ -209,7 +216,10 @@ void WriteSectors(Dice& dice, Game& game) {
     }
 }
 
-std::string PlanetName(Dice& dice) { return dice.Pick(kPlanetStems) + dice.Pick(kPlanetEndings); }
+std::string PlanetName(Dice& dice) {
+    const std::string& ending = dice.Pick(kPlanetEndings);
+    return dice.Pick(kPlanetStems) + ending;
+}
 
 void WritePlanet(Dice& dice, Game& game, int number, const std::string& name, std::int16_t levelCode) {
     DataRecordBytes bytes = RandomRecord<kDataRecordSize>(dice);
@@ -295,9 +305,11 @@ void PrintUsage(std::FILE* to) {
                  kMaxTraders);
 }
 
-bool ParseNumber(const char* text, long low, long high, long& value) {
+// 64 bits wide on every host: a seed goes up to 2^32 - 1, more than a 32-bit
+// long holds.
+bool ParseNumber(const char* text, std::int64_t low, std::int64_t high, std::int64_t& value) {
     char* end = nullptr;
-    value = std::strtol(text, &end, 10);
+    value = std::strtoll(text, &end, 10);  // saturates out of range: refused below
     return end != text && *end == '\0' && value >= low && value <= high;
 }
 
@@ -305,8 +317,8 @@ bool ParseNumber(const char* text, long low, long high, long& value) {
 int ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        long value = 0;
-        auto number = [&](long low, long high) {
+        std::int64_t value = 0;
+        auto number = [&](std::int64_t low, std::int64_t high) {
             return i + 1 < argc && ParseNumber(argv[++i], low, high, value);
         };
         if (arg == "--help") {
@@ -317,7 +329,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
             options.bank = false;
         } else if (arg == "--version" && number(1, 2)) {
             options.version = static_cast<int>(value);
-        } else if (arg == "--seed" && number(0, 4294967295L)) {
+        } else if (arg == "--seed" && number(0, std::numeric_limits<std::uint32_t>::max())) {
             options.seed = static_cast<std::uint32_t>(value);
         } else if (arg == "--traders" && number(0, kMaxTraders)) {
             options.traders = static_cast<int>(value);

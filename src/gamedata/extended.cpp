@@ -4,21 +4,20 @@
 #include <cstring>
 #include <limits>
 
+#include "gamedata/extended_wide.h"
+
 namespace {
 
-using Wide = unsigned __int128;
+using Wide = WideUnsigned;
 
 constexpr int kLargestExponent = 16383;  // top of the x87 range
 
-int TopBit(Wide value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    if (high != 0) return 127 - std::countl_zero(high);
-    return 63 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
+// The lowest `count` bits set, 1 to 127 of them.
+Wide LowBits(int count) { return (Wide{1} << count) - Wide{1}; }
 
 bool RoundsUp(Wide kept, Wide rest, Wide half, bool sticky) {
     if (rest != half) return rest > half;
-    return sticky || (kept & 1) != 0;  // exactly half way: to even
+    return sticky || (kept.low & 1) != 0;  // exactly half way: to even
 }
 
 struct Rounded {
@@ -33,17 +32,17 @@ Rounded RoundTo64(Wide magnitude, int scale, bool sticky) {
     const int top = TopBit(magnitude);
     int exponent = top + scale;
     if (top <= 63) {
-        return {static_cast<std::uint64_t>(magnitude << (63 - top)), exponent};
+        return {(magnitude << (63 - top)).low, exponent};
     }
     const int drop = top - 63;
     Wide kept = magnitude >> drop;
-    const Wide rest = magnitude & ((Wide{1} << drop) - 1);
-    if (RoundsUp(kept, rest, Wide{1} << (drop - 1), sticky)) ++kept;
-    if ((kept >> 64) != 0) {  // rounded up to the next power of two
-        kept >>= 1;
+    const Wide rest = magnitude & LowBits(drop);
+    if (RoundsUp(kept, rest, Wide{1} << (drop - 1), sticky)) kept = kept + Wide{1};
+    if (kept.high != 0) {  // rounded up to the next power of two
+        kept = kept >> 1;
         ++exponent;
     }
-    return {static_cast<std::uint64_t>(kept), exponent};
+    return {kept.low, exponent};
 }
 
 struct BinaryFormat {
@@ -73,9 +72,9 @@ std::uint64_t Narrow(bool negative, std::uint64_t significand, int exponent, con
     const int drop = 64 - keep;
     if (drop > 64) return sign;  // below half the smallest subnormal
     Wide kept = Wide{significand} >> drop;
-    const Wide rest = Wide{significand} & ((Wide{1} << drop) - 1);
-    if (RoundsUp(kept, rest, Wide{1} << (drop - 1), false)) ++kept;
-    auto mantissa = static_cast<std::uint64_t>(kept);
+    const Wide rest = Wide{significand} & LowBits(drop);
+    if (RoundsUp(kept, rest, Wide{1} << (drop - 1), false)) kept = kept + Wide{1};
+    std::uint64_t mantissa = kept.low;
     // A subnormal that rounds up to the smallest normal encodes as such.
     if (subnormal) return sign | mantissa;
     if ((mantissa >> format.precision) != 0) {
@@ -152,10 +151,10 @@ Extended operator+(const Extended& a, const Extended& b) {
     const Wide largeBits = Wide{large.significand_} << 62;
     const Wide smallFull = Wide{small.significand_} << 62;
     const int distance = large.exponent_ - small.exponent_;
-    Wide smallBits = distance >= 128 ? 0 : smallFull >> distance;
-    if (distance >= 128 || (smallBits << distance) != smallFull) smallBits |= 1;
+    Wide smallBits = distance >= 128 ? Wide{} : smallFull >> distance;
+    if (distance >= 128 || (smallBits << distance) != smallFull) smallBits = smallBits | Wide{1};
     const Wide sum = large.negative_ == small.negative_ ? largeBits + smallBits : largeBits - smallBits;
-    if (sum == 0) return Extended{};  // x - x is +0 when rounding to nearest
+    if (sum == Wide{}) return Extended{};  // x - x is +0 when rounding to nearest
     const Rounded r = RoundTo64(sum, large.exponent_ - 63 - 62, false);
     return Extended::FromParts(large.negative_, r.significand, r.exponent);
 }
@@ -165,7 +164,7 @@ Extended operator-(const Extended& a, const Extended& b) { return a + Negated(b)
 Extended operator*(const Extended& a, const Extended& b) {
     const bool negative = a.negative_ != b.negative_;
     if (a.isZero() || b.isZero()) return Extended::FromParts(negative, 0, 0);
-    const Wide product = Wide{a.significand_} * b.significand_;
+    const Wide product = MultiplyWide(a.significand_, b.significand_);
     const Rounded r = RoundTo64(product, (a.exponent_ - 63) + (b.exponent_ - 63), false);
     return Extended::FromParts(negative, r.significand, r.exponent);
 }
@@ -176,13 +175,10 @@ Extended operator/(const Extended& a, const Extended& b) {
     if (a.isZero()) return Extended::FromParts(negative, 0, 0);
     // Long division in two 64-bit steps: a quotient of 127 or 128 bits, and
     // the last remainder as the sticky bit.
-    const Wide numerator = Wide{a.significand_} << 63;
-    const Wide high = numerator / b.significand_;
-    const Wide remainder = (numerator % b.significand_) << 64;
-    const Wide low = remainder / b.significand_;
-    const bool sticky = remainder % b.significand_ != 0;
-    const Wide quotient = (high << 64) | low;
-    const Rounded r = RoundTo64(quotient, a.exponent_ - b.exponent_ - 127, sticky);
+    const WideQuotient high = DivideWide(Wide{a.significand_} << 63, b.significand_);
+    const WideQuotient low = DivideWide(Wide{high.remainder, 0}, b.significand_);
+    const Wide quotient{high.quotient, low.quotient};
+    const Rounded r = RoundTo64(quotient, a.exponent_ - b.exponent_ - 127, low.remainder != 0);
     return Extended::FromParts(negative, r.significand, r.exponent);
 }
 

@@ -1,0 +1,36 @@
+// dvfixedclock: runs dvbullet with the bulletin clock held at a given local
+// date and time, so that the same game gives the same bulletins, title and
+// all, on every host and in every run, and two hosts' bulletins can be
+// compared whole:
+//   dvfixedclock "YYYY-MM-DD HH:MM:SS" PROGRAM-PATH [KEYWORD...]
+// PROGRAM-PATH is the path the program takes as its own: the configuration
+// is read beside it. For tests and comparisons only; it is not installed.
+#include <cstdio>
+
+#include "bulletin/bulletin_clock.h"
+#include "screen/tcxl_init.h"
+#include "shell/dispatch.h"
+
+namespace {
+
+bool ParseReading(const char* text, BulletinClockReading& reading) {
+    int length = 0;
+    const int fields = std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%n", &reading.year, &reading.month,
+                                   &reading.day, &reading.hour, &reading.minute, &reading.second, &length);
+    return fields == 6 && text[length] == '\0' && reading.year >= 1000 && reading.month >= 1 &&
+           reading.month <= 12 && reading.day >= 1 && reading.day <= 31 && reading.hour >= 0 &&
+           reading.hour <= 23 && reading.minute >= 0 && reading.minute <= 59 && reading.second >= 0 &&
+           reading.second <= 59;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BulletinClockReading reading;
+    if (argc < 3 || !ParseReading(argv[1], reading)) {
+        std::fprintf(stderr, "Usage: dvfixedclock \"YYYY-MM-DD HH:MM:SS\" PROGRAM-PATH [KEYWORD...]\n");
+        return 2;
+    }
+    SetBulletinClock([reading] { return reading; });
+    ProgramExit(RunProgram(argc - 2, argv + 2));
+}

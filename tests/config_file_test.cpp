@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "config/bulletin_config.h"
+#include "4_config/bulletin_config.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "gamedata/game_passes.h"
+#include "4_gamedata/game_passes.h"
 #include "support/game_fixture.h"
 
 namespace {

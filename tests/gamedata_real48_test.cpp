@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "gamedata/real48.h"
+#include "4_gamedata/real48.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "host/dos_file.h"
-#include "host/dos_path.h"
-#include "host/process_start.h"
-#include "host/program_path.h"
+#include "6_host/dos_file.h"
+#include "6_host/dos_path.h"
+#include "6_host/process_start.h"
+#include "6_host/program_path.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "screen/cp437.h"
-#include "screen/terminal_colours.h"
+#include "5_screen/cp437.h"
+#include "5_screen/terminal_colours.h"
 
 namespace {
 

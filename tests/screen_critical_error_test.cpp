@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "screen/critical_error.h"
-#include "screen/keyboard.h"
-#include "screen/screen_buffer.h"
-#include "screen/window.h"
+#include "5_screen/critical_error.h"
+#include "5_screen/keyboard.h"
+#include "5_screen/screen_buffer.h"
+#include "5_screen/window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/keyboard.h"
+#include "5_screen/keyboard.h"
 
 namespace {
 

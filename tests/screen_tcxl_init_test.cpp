@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 
-#include "screen/keyboard.h"
-#include "screen/screen_buffer.h"
-#include "screen/tcxl_init.h"
-#include "screen/window.h"
+#include "5_screen/keyboard.h"
+#include "5_screen/screen_buffer.h"
+#include "5_screen/tcxl_init.h"
+#include "5_screen/window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "screen/terminal_colours.h"
+#include "5_screen/terminal_colours.h"
 
 namespace {
 

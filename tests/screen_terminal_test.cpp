@@ -15,13 +15,13 @@
 #include <string>
 #include <thread>
 
-#include "host/dos_file.h"
-#include "screen/form_picture.h"
-#include "screen/form_view.h"
-#include "screen/keyboard.h"
-#include "screen/screen_buffer.h"
-#include "screen/tcxl_init.h"
-#include "screen/window.h"
+#include "6_host/dos_file.h"
+#include "5_screen/form_picture.h"
+#include "5_screen/form_view.h"
+#include "5_screen/keyboard.h"
+#include "5_screen/screen_buffer.h"
+#include "5_screen/tcxl_init.h"
+#include "5_screen/window.h"
 
 namespace {
 

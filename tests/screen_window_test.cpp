@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen_buffer.h"
-#include "screen/window.h"
+#include "5_screen/screen_buffer.h"
+#include "5_screen/window.h"
 
 namespace {
 

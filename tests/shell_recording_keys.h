@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "screen/keyboard.h"
-#include "screen/screen_buffer.h"
+#include "5_screen/keyboard.h"
+#include "5_screen/screen_buffer.h"
 
 struct RecordedWait {
     long milliseconds = 0;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "config/bulletin_config.h"
+#include "4_config/bulletin_config.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // is read beside it. For tests and comparisons only; it is not installed.
 #include <cstdio>
 
-#include "bulletin/bulletin_clock.h"
-#include "screen/tcxl_init.h"
-#include "shell/dispatch.h"
+#include "1_shell/dispatch.h"
+#include "3_bulletin/bulletin_clock.h"
+#include "5_screen/tcxl_init.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/record_encoding.h"
-#include "gamedata/records.h"
+#include "4_gamedata/record_encoding.h"
+#include "4_gamedata/records.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/bulletin_config.h"
+#include "4_config/bulletin_config.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <cstring>
 #include <string>
 
-#include "bulletin/generate_bulletins.h"
-#include "config/bulletin_config.h"
+#include "2_modes/make_mode.h"
+#include "4_config/bulletin_config.h"
 #include "coverage_mailbox.h"
 #include "fuzz_support.h"
 #include "game_carving.h"
-#include "screen/tcxl_init.h"
+#include "5_screen/tcxl_init.h"
 
 namespace {
 

@@ -1,0 +1,60 @@
+#include "1_shell/dispatch.h"
+
+#include <algorithm>
+#include <string>
+
+#include "1_shell/command_line.h"
+#include "2_modes/configure_form.h"
+#include "2_modes/help_screen.h"
+#include "2_modes/make_mode.h"
+#include "2_modes/progress_window.h"
+#include "5_screen/file_error_report.h"
+#include "5_screen/tcxl_init.h"
+#include "6_host/program_path.h"
+
+namespace {
+
+// The terminal must hold the tallest window the chosen modes can open.
+void NeedRowsFor(const ModeFlags& modes) {
+    int rows = 0;
+    const char* neededBy = "";
+    auto atLeast = [&](int windowRows, const char* opener) {
+        if (windowRows > rows) {
+            rows = windowRows;
+            neededBy = opener;
+        }
+    };
+    if (modes.help) atLeast(kHelpWindowRows, "the help");
+    if (modes.configure) {
+        atLeast(kConfigureWindowRows, "the configure form");
+    } else if (modes.make) {
+        atLeast(std::max(kProgressWindowRows, kFileErrorReportRows), "the progress window");
+    }
+    SetRowsNeeded(rows, neededBy);
+}
+
+void RunHelpMode() {
+    // Without a screen the text goes where a pager, cron's mail or an event
+    // log can show it.
+    if (TerminalActive()) ShowHelpScreen();
+    else ScreenWriteOutput(HelpText());
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    const std::string programPath = ProgramPathFromArgv0(argc > 0 ? argv[0] : nullptr);
+    int slotCount = 0;
+    const auto slots = FillArgumentSlots(argc, argv, slotCount);
+    const ModeFlags modes = MatchKeywords(slots, slotCount);
+
+    // No memory-manager search and no national-language case tables.
+    tcxlOptions &= ~(kOptionExpandedMemory | kOptionNationalLanguage);
+    NeedRowsFor(modes);
+    TcxlInit();
+
+    if (modes.help) RunHelpMode();
+    if (modes.configure) return RunConfigureMode(programPath);
+    if (modes.make) return RunMakeMode(programPath);
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "2_modes/configure_form.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "2_modes/config_report.h"
+#include "4_config/bulletin_config.h"
+#include "5_screen/form_picture.h"
+#include "5_screen/form_view.h"
+#include "5_screen/program_heading.h"
+#include "5_screen/tcxl_init.h"
+#include "5_screen/window.h"
+
+namespace {
+
+constexpr int kLabelAttr = 0x09;
+constexpr int kFieldColumn = 22;
+constexpr int kFirstFieldRow = 3;
+
+// Neither the directory nor the paths are looked up: the picture alone
+// keeps out what no file name may hold.
+int CheckGameDirectory(const std::string&) { return 0; }
+int CheckBulletinPath(const std::string&) { return 0; }
+
+std::array<std::string*, 3> RecordFields(BulletinConfig& config) {
+    return {&config.gameDirectory, &config.asciiBulletinPath, &config.ansiBulletinPath};
+}
+
+FormField ConfigField(int id, int row, FormCheck check) {
+    FormField field;
+    field.id = id;
+    field.row = row;
+    field.column = kFieldColumn;
+    field.width = kConfigFieldWidth;
+    field.picture = std::string(kConfigFieldWidth, kPictureFileName);
+    field.upperCase = true;
+    field.check = std::move(check);
+    return field;
+}
+
+void OpenWindows() {
+    WinOpen(0, 0, 4, 30, 0x80, 0x4F, 0x4F);
+    WinPrintCentred(1, 0x4F, "Configure");
+    WinOpenCentred(3, 0, 0, kConfigureWindowRows - 1, 79, 0x80, 0x0F, 0x0F);
+    PrintProgramHeading("Configure", 78);  // the main window is 80 columns wide
+    WinPrintf(3, 1, kLabelAttr, "Drevik Directory:");
+    WinPrintf(4, 1, kLabelAttr, "ASCII Bulletin File:");
+    WinPrintf(5, 1, kLabelAttr, "ANSI Bulletin File:");
+}
+
+}  // namespace
+
+Form ConfigureFormLayout() {
+    Form form;
+    form.fieldAttr = 0x07;
+    form.currentAttr = 0x1F;
+    form.fields = {
+        ConfigField(kGameDirectoryFieldId, kFirstFieldRow, CheckGameDirectory),
+        ConfigField(kAsciiPathFieldId, kFirstFieldRow + 1, CheckBulletinPath),
+        ConfigField(kAnsiPathFieldId, kFirstFieldRow + 2, CheckBulletinPath),
+    };
+    form.startId = kGameDirectoryFieldId;
+    return form;
+}
+
+void ApplyConfigureForm(const FormState& state, BulletinConfig& config) {
+    if (state.outcome != FormOutcome::Completed) return;
+    std::array<std::string*, 3> record = RecordFields(config);
+    for (std::size_t i = 0; i < record.size() && i < state.fields.size(); ++i) {
+        // The field's text is always its full width, blanks included.
+        if (state.fields[i].edited) *record[i] = state.fields[i].text;
+    }
+}
+
+void RunConfigureForm(BulletinConfig& config) {
+    OpenWindows();
+    FormState state = RunForm(ConfigureFormLayout(),
+                              {config.gameDirectory, config.asciiBulletinPath, config.ansiBulletinPath});
+    ApplyConfigureForm(state, config);
+}
+
+// Whatever way the form ended, the record goes back into the file. On a
+// terminal that cannot show the form, ending as if Esc were pressed would
+// rewrite the configuration unseen: nothing is touched then.
+int RunConfigureMode(const std::string& programPath) {
+    const std::string problem = TerminalTypeProblem();
+    if (!problem.empty()) {
+        ScreenLogError("dvbullet: the configure form cannot be shown: " + problem);
+        return kExitScreenFailure;
+    }
+    ConfigForEdit edit = OpenConfigForEdit(programPath);
+    if (edit.error != 0) return ReportConfigFailure(kConfigCannotCreate, edit.hostPath, edit.error);
+    RunConfigureForm(edit.config);
+    int error = 0;
+    if (!SaveConfig(edit, error)) return ReportConfigFailure(kConfigCannotCreate, edit.hostPath, error);
+    WinCloseAll();
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "2_modes/progress_window.h"
+
+#include <array>
+
+#include "5_screen/program_heading.h"
+#include "5_screen/window.h"
+
+namespace {
+
+constexpr int kWaitingAttr = 0x08;  // dark grey
+constexpr int kMarkerAttr = 0x8E;   // yellow, blinking
+constexpr int kCurrentAttr = 0x0B;  // light cyan
+
+struct StepLabel {
+    int row;
+    int col;
+    const char* label;  // bullet, blank, text
+};
+
+constexpr std::array<StepLabel, 6> kSteps = {{
+    {3, 5, "\xF9 Initializing"},
+    {4, 5, "\xF9 Scanning Players"},
+    {5, 5, "\xF9 Scanning Planets"},
+    {3, 35, "\xF9 Scanning Sectors"},
+    {4, 35, "\xF9 Looking in the Bank"},
+    {5, 35, "\xF9 Finishing up"},
+}};
+
+std::function<void()>& Observer() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+const StepLabel& LabelOf(ProgressStep step) { return kSteps[static_cast<std::size_t>(step) - 1]; }
+
+void ShowWaiting(const StepLabel& step) { WinPrintf(step.row, step.col, kWaitingAttr, "%s", step.label); }
+
+void Notify() {
+    if (Observer()) Observer()();
+}
+
+}  // namespace
+
+void OpenProgressWindow() {
+    WinOpenCentred(3, 0, 0, kProgressWindowRows - 1, 60, 0x80, 0x0F, 0x0F);
+    PrintProgramHeading("Make Bulletin", 59);  // the window is 61 columns wide
+    for (const StepLabel& step : kSteps) ShowWaiting(step);
+}
+
+void ShowStepCurrent(ProgressStep step) {
+    const StepLabel& label = LabelOf(step);
+    WinPrintf(label.row, label.col, kMarkerAttr, "\xFE");
+    WinPrintf(label.row, label.col + 2, kCurrentAttr, "%s", label.label + 2);
+    Notify();
+}
+
+void ShowStepDone(ProgressStep step) {
+    ShowWaiting(LabelOf(step));
+    Notify();
+}
+
+void SetProgressObserver(std::function<void()> observer) { Observer() = std::move(observer); }

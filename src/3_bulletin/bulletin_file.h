@@ -1,0 +1,56 @@
+#pragma once
+// The file of one bulletin. Its bytes go to a new, unnamed file beside the
+// target, which takes the target's place only once the whole bulletin has
+// been written without error. A device or a pipe in the target's place is
+// written directly.
+#include <string>
+#include <string_view>
+
+#include "3_bulletin/bulletin_target.h"
+
+class BulletinFile {
+public:
+    BulletinFile() = default;
+    ~BulletinFile();
+    BulletinFile(const BulletinFile&) = delete;
+    BulletinFile& operator=(const BulletinFile&) = delete;
+
+    // Starts a bulletin for `target` (or for `dosPath`, resolved first);
+    // `dosPath` is what reports name. False, with `error` set, when it
+    // cannot be created: a read-only target, a folder that takes no new
+    // files, a pipe with no reader.
+    bool Create(const BulletinTarget& target, const std::string& dosPath, int& error);
+    bool Create(const std::string& dosPath, int& error);
+
+    // Writes the whole bulletin; false, with `error` set, when the write
+    // failed. Later writes are dropped.
+    bool Write(std::string_view bytes, int& error);
+    // Keeps the previous bulletin (a second name for it, beside it) until
+    // PutPreviousBack or DropPrevious; false, with `error` set, when it
+    // cannot be kept. Nothing to keep is no failure.
+    bool KeepPrevious(int& error);
+    // Puts the finished file in the target's place: it gets a hidden name
+    // beside the target, is closed, and is renamed over it. False, with
+    // `error` set, when any of that fails.
+    bool Install(int& error);
+    // After Install: the target as it was before, or gone again when there
+    // was none.
+    void PutPreviousBack();
+    void DropPrevious();
+    // Removes the new file, leaving the target as it was; later writes are
+    // dropped.
+    void Discard();
+
+    // True when both files end up in the same file (after following
+    // symbolic links), so that only one of them may be put in place.
+    bool SharesTargetWith(const BulletinFile& other) const;
+
+    const std::string& path() const { return dosPath_; }
+    // Where it goes on the host (links followed); empty before Create.
+    const std::string& hostPath() const;
+
+private:
+    struct State;
+    std::string dosPath_;
+    State* state_ = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Where a bulletin really goes on the host: the DOS path resolved, symbolic
+// links followed to the file they name, its directory made canonical.
+#include <sys/types.h>
+
+#include <string>
+
+#include "6_host/file_identity.h"
+
+struct BulletinTarget {
+    std::string hostPath;   // the file the bulletin ends up in
+    std::string directory;  // its directory, canonical
+    std::string name;       // its last component
+    bool exists = false;
+    bool regular = false;  // an existing regular file (false for a device, a pipe)
+    mode_t mode = 0;       // permission bits of an existing target
+    uid_t owner = 0;
+    gid_t group = 0;
+    FileIdentity identity;  // of an existing target
+};
+
+// False, with `error` set to the host's error number, when the target's
+// directory cannot be reached or a link cannot be followed.
+bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error);
+
+// A regular file no one may write: the host's form of DOS's read-only
+// attribute, which no run replaces, whoever runs it.
+bool IsReadOnlyTarget(const BulletinTarget& target);

@@ -1,0 +1,40 @@
+#include "3_bulletin/number_format.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSign(char c) { return c == '+' || c == '-'; }
+
+}  // namespace
+
+std::string InsertThousandsSeparators(std::string_view source) {
+    const std::size_t integerEnd = std::min(source.find('.'), source.size());
+    const std::string_view integer = source.substr(0, integerEnd);
+    if (std::count_if(integer.begin(), integer.end(), IsDigit) <= 3) return std::string(source);
+
+    // Built from the last digit back, then turned round.
+    std::string grouped;
+    int groupLength = 0;
+    for (auto it = integer.rbegin(); it != integer.rend(); ++it) {
+        if (IsDigit(*it)) {
+            if (groupLength == 3) {
+                grouped += ',';
+                groupLength = 0;
+            }
+            grouped += *it;
+            ++groupLength;
+        } else if (IsSign(*it)) {
+            grouped += *it;
+        }
+    }
+    std::reverse(grouped.begin(), grouped.end());
+    grouped += source.substr(integerEnd);
+    return grouped;
+}
+
+void PadLeftToWidth(std::string& text, std::int16_t width) {
+    if (width <= 0 || text.size() >= static_cast<std::size_t>(width)) return;
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+}

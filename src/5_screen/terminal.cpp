@@ -1,0 +1,248 @@
+// The terminal presenter: curses sets the terminal up, knows its size and
+// colours and gives it back; the cells are drawn from the in-memory screen,
+// only those that changed since the last time.
+#include "5_screen/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "5_screen/key_decoder.h"
+#include "5_screen/terminal_draw.h"
+#include "6_host/termination.h"
+
+namespace {
+
+// xterm's modifyOtherKeys: lets Ctrl+Enter and Ctrl+Backspace through.
+constexpr std::string_view kModifyOtherKeysOn = "\x1b[>4;1m";
+constexpr std::string_view kModifyOtherKeysOff = "\x1b[>4;0m";
+
+// Cursor styles of the terminal's own cursor-style capability (Ss).
+constexpr int kStyleUsual = 0;  // the terminal's configured cursor
+constexpr int kStyleBlinkingBlock = 1;
+// curs_set's visibilities, for terminals without a cursor style.
+constexpr int kCursorNormal = 1, kCursorVeryVisible = 2;
+
+SCREEN* terminalScreen = nullptr;
+bool terminalUp = false;
+bool unicodeOutput = false;
+ScreenBuffer shown;     // what the terminal shows now
+bool redrawAll = true;  // the terminal shows nothing we know of
+CursorShape shownShape = CursorShape::Usual;
+std::string undrivableReason;
+
+// Set by SIGWINCH, acted on by the next presentation.
+volatile std::sig_atomic_t sizeChanged = 0;
+struct sigaction previousSizeAction {};
+
+void WriteToTerminal(std::string_view text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool LocaleIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// The terminal's erase character says what its Backspace sends.
+void LearnBackspace() {
+    termios settings{};
+    if (tcgetattr(STDIN_FILENO, &settings) != 0) return;
+    const unsigned char erase = settings.c_cc[VERASE];
+    if (erase == 0x08 || erase == 0x7F) SetBackspaceByte(erase);
+}
+
+// A string capability of the terminal, or null when it has none.
+const char* StringCapability(const char* name) {
+    char* value = tigetstr(name);
+    // curses gives (char*)-1 for a capability that is not a string.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
+
+// A capability as bytes to write: curses' padding ("$<5>") left out, since
+// nothing here waits for a slow terminal.
+std::string WithoutPadding(const char* capability) {
+    std::string bytes;
+    for (const char* p = capability; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end) {
+                p = end;
+                continue;
+            }
+        }
+        bytes += *p;
+    }
+    return bytes;
+}
+
+// What gives the terminal back when a signal leaves no time for curses:
+// attributes reset, the cursor shown, the shell's screen back, keys as they
+// were. Prepared while the terminal is taken, written by the signal handler.
+std::string SignalRestoreSequence() {
+    std::string bytes;
+    for (const char* name : {"sgr0", "rmcup"})
+        if (const char* capability = StringCapability(name)) bytes += WithoutPadding(capability);
+    bytes += WithoutPadding(CursorShapeRestoreSequence().c_str());
+    bytes += kModifyOtherKeysOff;
+    return bytes;
+}
+
+void OnSizeChange(int) { sizeChanged = 1; }
+
+void WatchSize() {
+    sizeChanged = 0;
+    struct sigaction action {};
+    action.sa_handler = OnSizeChange;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, &previousSizeAction);
+}
+
+void StopWatchingSize() { sigaction(SIGWINCH, &previousSizeAction, nullptr); }
+
+// The terminal has a new size: the layout stays as it is, and the whole
+// picture is sent again at once, as much of it as fits.
+void FollowSizeChange() {
+    sizeChanged = 0;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resizeterm(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);
+    redrawAll = true;
+}
+
+void ShowCursorShape(CursorShape shape) {
+    shownShape = shape;
+    const bool block = shape == CursorShape::Block;
+    if (const char* style = StringCapability("Ss")) {
+        WriteToTerminal(tiparm(style, block ? kStyleBlinkingBlock : kStyleUsual));
+    } else {
+        curs_set(block ? kCursorVeryVisible : kCursorNormal);
+    }
+}
+
+// Opens the curses screen on standard input and output; false, with the
+// reason kept, when the terminal's type cannot show windows.
+bool OpenCursesScreen() {
+    // The terminal library's own variable, named here when it fails.
+    const char* type = std::getenv("TERM");
+    terminalScreen = newterm(type, stdout, stdin);
+    if (!terminalScreen) {
+        undrivableReason = type && *type ? "TERM=" + std::string(type) + " is not a known terminal type"
+                                         : std::string("TERM is not set");
+        return false;
+    }
+    set_term(terminalScreen);
+    if (StringCapability("cup")) return true;
+    undrivableReason = "TERM=" + std::string(termname()) + " cannot place the cursor";
+    endwin();
+    delscreen(terminalScreen);
+    terminalScreen = nullptr;
+    return false;
+}
+
+void SetUpModes() {
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(kEscapeDelayMilliseconds);
+    SetUpColours();
+    curs_set(kCursorNormal);
+    WriteToTerminal(kModifyOtherKeysOn);
+}
+
+}  // namespace
+
+TerminalStart StartTerminal(int& rows, int& columns, int rowsNeeded) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalStart::NotATerminal;
+    termios shellSettings{};
+    const bool settingsKnown = tcgetattr(STDIN_FILENO, &shellSettings) == 0;
+    LearnBackspace();
+    // Only the character encoding is taken from the locale: numbers in the
+    // bulletins must not follow the sysop's national formats.
+    std::setlocale(LC_CTYPE, "");
+    unicodeOutput = LocaleIsUtf8();
+    if (!OpenCursesScreen()) return TerminalStart::Undrivable;
+    getmaxyx(stdscr, rows, columns);
+    if (columns < kTerminalColumns || rows < rowsNeeded) {
+        endwin();
+        return columns < kTerminalColumns ? TerminalStart::TooNarrow : TerminalStart::TooShort;
+    }
+    SetUpModes();
+    WatchSize();
+    if (settingsKnown)
+        SetTerminalRestore(STDOUT_FILENO, STDIN_FILENO, shellSettings, SignalRestoreSequence());
+    terminalUp = true;
+    redrawAll = true;
+    shownShape = CursorShape::Usual;
+    return TerminalStart::Started;
+}
+
+const std::string& UndrivableTerminalReason() { return undrivableReason; }
+
+bool TerminalIsUp() { return terminalUp; }
+
+void PresentOnTerminal(const ScreenBuffer& screen) {
+    if (!terminalUp) return;
+    if (sizeChanged) FollowSizeChange();
+    if (shown.rows() != screen.rows() || shown.columns() != screen.columns()) {
+        shown = ScreenBuffer(screen.rows(), screen.columns());
+        redrawAll = true;
+    }
+    // A terminal made smaller than the screen shows what fits.
+    const int rows = std::min(screen.rows(), LINES), columns = std::min(screen.columns(), COLS);
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < columns; ++col) {
+            const Cell& cell = screen.at(row, col);
+            if (!redrawAll && shown.at(row, col) == cell) continue;
+            DrawCell(row, col, cell, unicodeOutput);
+            shown.at(row, col) = cell;
+        }
+    }
+    redrawAll = false;
+    move(std::min(screen.cursor.row, rows - 1), std::min(screen.cursor.col, columns - 1));
+    refresh();
+    if (screen.cursorShape != shownShape) ShowCursorShape(screen.cursorShape);
+}
+
+std::string CursorShapeRestoreSequence() {
+    std::string restore;
+    if (const char* style = StringCapability("Ss")) restore += tiparm(style, kStyleUsual);
+    if (const char* normal = StringCapability("cnorm")) restore += normal;
+    return restore;
+}
+
+void StopTerminal() {
+    if (!terminalUp) return;
+    terminalUp = false;
+    ClearTerminalRestore();
+    StopWatchingSize();
+    attrset(A_NORMAL);
+    curs_set(kCursorNormal);
+    endwin();
+    // The cursor as it was at the start, even if curses thinks it already is.
+    WriteToTerminal(CursorShapeRestoreSequence());
+    WriteToTerminal(kModifyOtherKeysOff);
+}
+
+void TerminalBeep() {
+    if (terminalUp) beep();
+}

@@ -1,0 +1,253 @@
+#include "6_host/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <vector>
+
+#include "6_host/dos_path.h"
+
+namespace {
+
+// What the layer keeps of an open handle. Reads go through a read-ahead
+// block, as DOS's disk buffers did: a record costs one call here, and a run
+// through a game file a handful of system calls instead of one per record.
+constexpr std::size_t kReadAheadSize = std::size_t{32} * 1024;
+struct OpenFile {
+    std::string hostPath;              // for faults injected into reads and writes
+    std::int64_t position = 0;         // where the next read or write goes
+    std::vector<unsigned char> block;  // bytes of the file from blockStart on
+    std::int64_t blockStart = 0;
+    int readError = 0;  // the first read that failed
+};
+std::map<DosHandle, OpenFile> openFiles;
+std::vector<FileIdentity> filesOpened;  // every file a handle was opened on
+
+OpenFile* Find(DosHandle handle) {
+    auto found = openFiles.find(handle);
+    return found == openFiles.end() ? nullptr : &found->second;
+}
+
+// One read or write system call, retried as the critical-error handler says.
+template <typename Syscall>
+long TransferCall(DosOperation operation, const std::string& hostPath, Syscall syscall) {
+    return DosHostCall(operation, hostPath, [&] { return static_cast<long>(syscall()); });
+}
+
+// Fills the read-ahead block from `offset`; false, errno set, on a read error.
+bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t offset) {
+    file.block.resize(kReadAheadSize);
+    file.blockStart = offset;
+    std::size_t got = 0;
+    while (got < kReadAheadSize) {
+        long n = TransferCall(DosOperation::Read, file.hostPath, [&] {
+            return pread(handle, file.block.data() + got, kReadAheadSize - got,
+                         static_cast<off_t>(offset + got));
+        });
+        if (n < 0) {
+            const int error = errno;
+            file.block.clear();
+            errno = error;
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    file.block.resize(got);
+    return true;
+}
+
+// Reads at the handle's position and moves it on; -1 on an error, whatever
+// was read before it. Once a read has failed (the operator answered Fail),
+// the handle stays failed: a pass does not ask again for every record.
+long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, std::size_t count) {
+    if (file.readError != 0) {
+        errno = file.readError;
+        return -1;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        std::int64_t at = file.position;
+        bool inBlock =
+            at >= file.blockStart && at < file.blockStart + static_cast<std::int64_t>(file.block.size());
+        if (!inBlock) {
+            if (!FillBlock(handle, file, at)) {
+                if (file.readError == 0) file.readError = errno;
+                return -1;
+            }
+            if (file.block.empty()) break;  // end of the file
+        }
+        auto from = static_cast<std::size_t>(at - file.blockStart);
+        std::size_t n = std::min(count - done, file.block.size() - from);
+        std::copy_n(file.block.data() + from, n, bytes + done);
+        done += n;
+        file.position += static_cast<std::int64_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+bool IsDevice(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
+
+// Why an open descriptor cannot serve as a handle, 0 when it can.
+int RefusalOf(const struct stat& st, DosAccess access) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode) && !IsDevice(st)) return ESPIPE;  // a pipe or a socket: no records to seek
+    if (S_ISREG(st.st_mode) && access == DosAccess::ReadWrite && (st.st_mode & 0222) == 0) return EACCES;
+    return 0;
+}
+
+// Opens `hostPath` without waiting on a pipe, then makes sure it is a file
+// or a device the handle may use as asked.
+DosHandle OpenHost(const std::string& hostPath, DosAccess access, int extraFlags, int& error) {
+    const int accessFlags = access == DosAccess::ReadOnly ? O_RDONLY : O_RDWR;
+    const long fd = DosHostCall(DosOperation::Open, hostPath, [&] {
+        return static_cast<long>(
+            open(hostPath.c_str(), accessFlags | extraFlags | O_NONBLOCK | O_CLOEXEC, 0666));
+    });
+    if (fd < 0) {
+        error = errno;
+        return kNoHandle;
+    }
+    const auto handle = static_cast<DosHandle>(fd);
+    struct stat st;
+    int refusal = fstat(handle, &st) != 0 ? errno : RefusalOf(st, access);
+    if (refusal == 0 && IsDevice(st) && fcntl(handle, F_SETFL, accessFlags) != 0) refusal = errno;
+    if (refusal != 0) {
+        close(handle);
+        error = refusal;
+        return kNoHandle;
+    }
+    OpenFile file;
+    file.hostPath = hostPath;
+    openFiles[handle] = std::move(file);
+    filesOpened.push_back(FileIdentity{st.st_dev, st.st_ino});
+    return handle;
+}
+
+}  // namespace
+
+DosHandle DosOpen(const std::string& dosPath, DosAccess access, int& error) {
+    std::string hostPath;
+    if (!ResolveDosPath(dosPath, hostPath, error)) return kNoHandle;
+    return OpenHost(hostPath, access, 0, error);
+}
+
+DosHandle DosCreate(const std::string& dosPath, int& error) {
+    std::string hostPath;
+    if (!ResolveDosPath(dosPath, hostPath, error)) return kNoHandle;
+    int createError = 0;
+    DosHandle handle = OpenHost(hostPath, DosAccess::ReadWrite, O_CREAT | O_EXCL, createError);
+    if (handle != kNoHandle) return handle;
+    if (createError != EEXIST) {
+        error = createError;
+        return kNoHandle;
+    }
+    // It is there already (or a link points where it is to be): open it as
+    // an existing file, read-only attribute and all, then empty it.
+    handle = OpenHost(hostPath, DosAccess::ReadWrite, O_CREAT, error);
+    if (handle == kNoHandle) return kNoHandle;
+    struct stat st;
+    if (fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(handle, 0) != 0) {
+        error = errno;
+        DosClose(handle);
+        return kNoHandle;
+    }
+    return handle;
+}
+
+long DosRead(DosHandle handle, void* buffer, std::size_t count) {
+    OpenFile* file = Find(handle);
+    if (!file) {
+        errno = EBADF;
+        return -1;
+    }
+    return ReadFromPosition(handle, *file, static_cast<unsigned char*>(buffer), count);
+}
+
+long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::fill(bytes, bytes + count, 0);
+    if (!DosSeek(handle, offset)) {
+        errno = EBADF;
+        return -1;
+    }
+    const long n = ReadFromPosition(handle, *Find(handle), bytes, count);
+    if (n < 0) {
+        const int error = errno;
+        std::fill(bytes, bytes + count, 0);
+        errno = error;
+    }
+    return n;
+}
+
+namespace {
+
+// Writes all `count` bytes, `writeFrom(done)` writing what is left after the
+// first `done`; -1 with errno set on a failure.
+template <typename WriteFrom>
+long WriteAll(const std::string& hostPath, std::size_t count, WriteFrom writeFrom) {
+    std::size_t done = 0;
+    while (done < count) {
+        long n = TransferCall(DosOperation::Write, hostPath, [&] { return writeFrom(done); });
+        if (n < 0) return -1;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+}  // namespace
+
+long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
+    OpenFile* file = Find(handle);
+    if (!file) {
+        errno = EBADF;
+        return -1;
+    }
+    file->block.clear();  // what was read ahead may be stale now
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    long written = WriteAll(file->hostPath, count, [&](std::size_t done) {
+        return pwrite(handle, bytes + done, count - done, static_cast<off_t>(file->position + done));
+    });
+    if (written > 0) file->position += written;
+    return written;
+}
+
+long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count) {
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    return WriteAll(hostPath, count, [&](std::size_t done) { return write(fd, bytes + done, count - done); });
+}
+
+bool DosSeek(DosHandle handle, std::int64_t offset) {
+    OpenFile* file = Find(handle);
+    if (!file || offset < 0) return false;
+    file->position = offset;
+    return true;
+}
+
+bool DosClose(DosHandle handle) {
+    if (handle < 0 || !Find(handle)) {
+        errno = EBADF;
+        return false;
+    }
+    openFiles.erase(handle);
+    return close(handle) == 0;
+}
+
+const std::string& DosHostPath(DosHandle handle) {
+    static const std::string kNone;
+    const OpenFile* file = Find(handle);
+    return file ? file->hostPath : kNone;
+}
+
+int DosReadError(DosHandle handle) {
+    const OpenFile* file = Find(handle);
+    return file ? file->readError : 0;
+}
+
+bool IsFileOpenedThisRun(const FileIdentity& identity) {
+    return std::find(filesOpened.begin(), filesOpened.end(), identity) != filesOpened.end();
+}

@@ -1,0 +1,101 @@
+#include "6_host/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The first entry of `directory` (in byte order) that equals `name` but for
+// ASCII case; `name` itself when there is none (or the directory does not
+// exist). False when the directory exists but cannot be read.
+bool MatchEntry(const std::string& directory, const std::string& name, std::string& match, int& error) {
+    match = name;
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir) {
+        // A missing directory leaves the open to fail on its own; one that
+        // is there but cannot be listed is the open's failure now.
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        error = errno;
+        return false;
+    }
+    std::vector<std::string> matches;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) break;
+        std::string candidate = entry->d_name;
+        if (EqualIgnoringAsciiCase(candidate, name)) matches.push_back(std::move(candidate));
+    }
+    const int readError = errno;
+    closedir(dir);
+    if (readError != 0) {
+        error = readError;
+        return false;
+    }
+    if (!matches.empty()) match = *std::min_element(matches.begin(), matches.end());
+    return true;
+}
+
+std::string Join(const std::string& prefix, const std::string& component) {
+    if (prefix.empty()) return component;
+    if (prefix.back() == '/') return prefix + component;
+    return prefix + "/" + component;
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error) {
+    std::string path = dosPath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
+
+    std::string resolved = (!path.empty() && path[0] == '/') ? "/" : "";
+    std::size_t start = resolved.size();
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string component = path.substr(start, end - start);
+        if (!component.empty()) {
+            const std::string exact = Join(resolved, component);
+            if (component == "." || component == ".." || Exists(exact)) {
+                resolved = exact;
+            } else {
+                std::string match;
+                if (!MatchEntry(resolved, component, match, error)) return false;
+                resolved = Join(resolved, match);
+            }
+        }
+        if (end == path.size()) break;
+        start = end + 1;
+    }
+    // A trailing separator names a directory; keep it so the host agrees.
+    if (!path.empty() && path.back() == '/' && !resolved.empty() && resolved.back() != '/') resolved += '/';
+    hostPath = resolved;
+    return true;
+}
+
+std::string ResolveDosPath(const std::string& dosPath) {
+    std::string hostPath;
+    int error = 0;
+    return ResolveDosPath(dosPath, hostPath, error) ? hostPath : dosPath;
+}

@@ -1,0 +1,333 @@
+// Both bulletins after the trader table, byte for byte: planet statistics,
+// credits, fighters and the closing lines.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "3_bulletin/bulletin_text.h"
+#include "3_bulletin/general_sections.h"
+#include "3_bulletin/money_sections.h"
+#include "3_bulletin/planet_section.h"
+#include "4_gamedata/game_totals.h"
+
+namespace {
+
+std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+std::string Blocks(int count) { return std::string(static_cast<std::size_t>(count), '\xB1'); }
+std::string Doubles(int count) { return std::string(static_cast<std::size_t>(count), '\xCD'); }
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// A coloured text written with "ESC" for the escape character.
+std::string Ansi(const std::string& text) { return Replace(text, "ESC", "\x1b"); }
+// A plain text as the text stream stores it.
+std::string Plain(const std::string& text) { return Replace(text, "\n", "\r\n"); }
+
+// The on-screen width of each line holding a box border: bytes without the
+// colour codes.
+std::vector<int> BoxLineWidths(const std::string& ansi) {
+    std::vector<int> widths;
+    std::size_t start = 0;
+    for (std::size_t end = ansi.find("\r\n"); end != std::string::npos; end = ansi.find("\r\n", start)) {
+        const std::string line = ansi.substr(start, end - start);
+        start = end + 2;
+        if (line.find_first_of("\xBA\xC9\xC8") == std::string::npos) continue;
+        int width = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\x1b') {
+                i = line.find('m', i);
+                continue;
+            }
+            ++width;
+        }
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+const std::string kClosingPlain =
+    " *** Zaroruzuv only counts if it has been conqured.  Terra never counts. ***\n"
+    "    ** Drevik General Bulletin of Useful Info by Pemberly **\n";
+const std::string kClosingAnsi =
+    "ESC[0;34;1;40m *** Zaroruzuv only counts if it has been conquered.  Terra never counts ***\r\n"
+    "    ESC[0;33;1;40m** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
+const std::string kNoMoneyPlain = "   There is no money in the bank, on ships, or in Citadels.\n\n";
+const std::string kNoMoneyAnsi = "ESC[0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n";
+const std::string kNoFightersPlain = "   There are no fighters in sectors, on ships, or on planets...\n\n";
+const std::string kNoFightersAnsi =
+    "ESC[0;31;1;40m  There are no fighters in sectors, on ships, or on planets...\r\n\r\n";
+const std::string kPercentTail = "   ESC[0;34;40m\xBA\r\n";
+
+class GeneralSections : public ::testing::Test {
+protected:
+    const std::string& plain() const { return out.ascii.bytes(); }
+    const std::string& ansi() const { return out.ansi.bytes(); }
+
+    GameTotals totals;
+    Bulletins out;
+};
+
+TEST_F(GeneralSections, NothingBuiltNoMoneyNoFighters) {
+    totals.shieldsInUse = 7;  // never shown without planets
+    WriteGeneralSections(totals, out);
+    EXPECT_EQ(plain(), Plain("   No planets have been built.\n\n" + kNoMoneyPlain + kNoFightersPlain + kClosingPlain));
+    EXPECT_EQ(ansi(), Ansi("\r\nESC[0;31;1;40m  No planets have been built.\r\n\r\n" + kNoMoneyAnsi +
+                           kNoFightersAnsi + kClosingAnsi));
+    // The coloured file ends in bright yellow: no reset follows.
+    EXPECT_EQ(ansi().rfind('\x1b'), ansi().rfind("\x1b[0;33;1;40m"));
+}
+
+TEST_F(GeneralSections, PlanetSectionInBothForms) {
+    totals.planetCount = 3;
+    totals.citadelPlanetCount = 2;
+    totals.citadelLevelCount = {2, 0, 0, 0, 0};
+    WritePlanetStatistics(totals, out);
+
+    EXPECT_EQ(plain(), Plain("\n\n" + Blanks(23) + "Citadel Levels:  1    2    3    4    5\n" +
+                             "  3 planets.  (  2 Citadels -  67%)     2    0    0    0    0\n" +
+                             "         0 planetary shields are in use.\n"));
+
+    const std::string noBars = Blanks(50) + "   (  0%)" + kPercentTail;
+    const std::string expected =
+        "\r\n\r\nESC[0;34;40m\xC9\xCD\xCD\xCD\xB5 ESC[1;36mCitadelsESC[0;34;40m \xC6" + Doubles(60) + "\xBB\r\n" +
+        "\xBA" + Blanks(23) +
+        "ESC[0;31;40mCitadel Levels:  ESC[37m1    ESC[36m2    ESC[31m3    ESC[31;1m4    ESC[33;1m5" + Blanks(8) +
+        "ESC[0;34;40m" + Blanks(6) + "\xBA\r\n" +
+        "ESC[0;34;40m\xBA" "ESC[1;31;40m  3ESC[0;31m planets.  (ESC[1m  2ESC[0;31m Citadels - ESC[1m 67ESC[0;31m%)   " +
+        "ESC[37m  2  ESC[36m  0  ESC[31m  0  ESC[31;1m  0  ESC[33;1m  0ESC[0;34;40m" + Blanks(14) + "\xBA\r\n" +
+        "ESC[0;34;40m\xBA  No Citadel ESC[35m" + Blocks(16) + Blanks(34) + "   ( 33%)" + kPercentTail +
+        "ESC[0;34;40m\xBA     Level 1 ESC[35m" + Blocks(33) + Blanks(17) + "   ( 67%)" + kPercentTail +
+        "ESC[0;34;40m\xBA     Level 2 ESC[35m" + noBars + "ESC[0;34;40m\xBA     Level 3 ESC[35m" + noBars +
+        "ESC[0;34;40m\xBA     Level 4 ESC[35m" + noBars + "ESC[0;34;40m\xBA     Level 5 ESC[35m" + noBars +
+        "ESC[0;34;40m\xC8" + Doubles(21) + "\xB5 ESC[0;36;1;40m0 planetary shields are in use. ESC[0;34;40m\xC6" +
+        Doubles(19) + "\xBC\r\n";
+    EXPECT_EQ(ansi(), Ansi(expected));
+    EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(10, 77));
+}
+
+// Rows of the level chart, all dividing by the planet count.
+TEST_F(GeneralSections, LevelRows) {
+    struct Case {
+        std::int16_t planets;
+        std::int16_t citadels;
+        std::array<std::int16_t, 5> levels;
+        std::string planetsLine;  // plain, up to the level counts
+        std::string row;          // one coloured row that must appear
+    };
+    const Case cases[] = {
+        {5, 0, {0, 0, 0, 0, 0}, "  5 planets.  (  0 Citadels -   0%)   ",
+         "ESC[0;34;40m\xBA  No Citadel ESC[35m" + Blocks(50) + "   (100%)" + kPercentTail},
+        {5, 0, {0, 0, 0, 0, 0}, "  5 planets.  (  0 Citadels -   0%)   ",
+         "ESC[0;34;40m\xBA     Level 3 ESC[35m" + Blanks(50) + "   (  0%)" + kPercentTail},
+        {8, 1, {0, 0, 1, 0, 0}, "  8 planets.  (  1 Citadels -  13%)   ",
+         "ESC[0;34;40m\xBA     Level 3 ESC[35m" + Blocks(6) + Blanks(44) + "   ( 13%)" + kPercentTail},
+        {200, 1, {0, 0, 0, 0, 1}, "200 planets.  (  1 Citadels -   1%)   ",
+         "ESC[0;34;40m\xBA     Level 5 ESC[35m" + Blanks(50) + "   (  0%)" + kPercentTail},
+        {200, 199, {0, 199, 0, 0, 0}, "200 planets.  (199 Citadels - 100%)   ",
+         "ESC[0;34;40m\xBA     Level 2 ESC[35m" + Blocks(49) + Blanks(1) + "   (100%)" + kPercentTail},
+        {200, 29, {29, 0, 0, 0, 0}, "200 planets.  ( 29 Citadels -  15%)   ",
+         "ESC[0;34;40m\xBA     Level 1 ESC[35m" + Blocks(7) + Blanks(43) + "   ( 14%)" + kPercentTail},
+        {40, 21, {0, 0, 0, 21, 0}, " 40 planets.  ( 21 Citadels -  52%)   ",
+         "ESC[0;34;40m\xBA     Level 4 ESC[35m" + Blocks(26) + Blanks(24) + "   ( 52%)" + kPercentTail},
+        // Wider than their fields: written in full, the line grows.
+        {1200, 1000, {1000, 0, 0, 0, 0}, "1200 planets.  (1000 Citadels -  83%)   ",
+         "ESC[0;34;40m\xBA     Level 1 ESC[35m" + Blocks(41) + Blanks(9) + "   ( 83%)" + kPercentTail},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        totals.planetCount = c.planets;
+        totals.citadelPlanetCount = c.citadels;
+        totals.citadelLevelCount = c.levels;
+        WritePlanetStatistics(totals, out);
+        EXPECT_NE(plain().find(c.planetsLine), std::string::npos) << c.planetsLine;
+        EXPECT_NE(ansi().find(Ansi(c.row)), std::string::npos) << c.planets << " " << c.row;
+    }
+}
+
+TEST_F(GeneralSections, ShieldsLineAndBottomEdge) {
+    struct Case {
+        std::int32_t shields;
+        std::string plainLine;
+        std::string sentence;
+        int leftRun;
+        int rightRun;
+    };
+    const Case cases[] = {
+        {0, "         0 planetary shields are in use.\n", "0 planetary shields are in use.", 21, 19},
+        {999, "       999 planetary shields are in use.\n", "999 planetary shields are in use.", 20, 18},
+        {1000, "1,000 planetary shields are in use.\n", "1,000 planetary shields are in use.", 19, 17},
+        {12345, "12,345 planetary shields are in use.\n", "12,345 planetary shields are in use.", 18, 17},
+        {40000, "40,000 planetary shields are in use.\n", "40,000 planetary shields are in use.", 18, 17},
+        {2147483647, "2,147,483,647 planetary shields are in use.\n",
+         "2,147,483,647 planetary shields are in use.", 15, 13},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        totals.planetCount = 1;
+        totals.shieldsInUse = c.shields;
+        WritePlanetStatistics(totals, out);
+        const std::string plainTail = Plain(c.plainLine);
+        EXPECT_EQ(plain().substr(plain().size() - plainTail.size()), plainTail) << c.shields;
+        const std::string edge = Ansi("ESC[0;34;40m\xC8" + Doubles(c.leftRun) + "\xB5 ESC[0;36;1;40m" + c.sentence +
+                                      " ESC[0;34;40m\xC6" + Doubles(c.rightRun) + "\xBC\r\n");
+        EXPECT_EQ(ansi().substr(ansi().size() - edge.size()), edge) << c.shields;
+        EXPECT_EQ(BoxLineWidths(edge), std::vector<int>{77}) << c.shields;
+    }
+}
+
+TEST_F(GeneralSections, BottomEdgeOfALongSentenceHasNoRuns) {
+    const std::string sentence(75, 'x');
+    EXPECT_EQ(PlanetBoxBottomEdge(sentence),
+              Ansi("ESC[0;34;40m\xC8\xB5 ESC[0;36;1;40m" + sentence + " ESC[0;34;40m\xC6\xBC\r\n"));
+}
+
+TEST_F(GeneralSections, CreditsSection) {
+    totals.creditsOnShips = 1000000;
+    totals.creditsInBank = 3000000;
+    WriteCreditsSection(totals, out);
+    EXPECT_EQ(totals.creditsTotal, 4000000.0);
+    EXPECT_EQ(plain(), Plain("Credits:   In Citadels:  " + Blanks(17) + "0\n" +
+                             "           On Ships:     " + Blanks(9) + "1,000,000\n" +
+                             "           In the bank:  " + Blanks(9) + "3,000,000\n\n"));
+    const std::string expected =
+        "ESC[0;34;40m\xC9\xCD\xCD\xCD\xB5 ESC[1;36mCreditsESC[0;34;40m \xC6" + Doubles(61) + "\xBB\r\n" +
+        "ESC[0;34;40m\xBA  ESC[32;1;40mTotal Credits:" + Blanks(8) + "4,000,000" + Blanks(42) + "ESC[0;34;40m\xBA\r\n" +
+        "ESC[0;34;40m\xBA  ESC[32;1;40mOn Ships:    " + Blanks(9) + "1,000,000  " + Blocks(7) + Blanks(21) +
+        "   ( 25%)" + kPercentTail + "ESC[0;34;40m\xBA  ESC[32;1;40mIn the Bank: " + Blanks(9) + "3,000,000  " +
+        Blocks(21) + Blanks(7) + "   ( 75%)" + kPercentTail + "ESC[0;34;40m\xBA  ESC[32;1;40mOn Planets:  " +
+        Blanks(17) + "0  " + Blanks(28) + "   (  0%)" + kPercentTail + "ESC[0;34;40m\xC8" + Doubles(75) + "\xBC\r\n";
+    EXPECT_EQ(ansi(), Ansi(expected));
+    EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(6, 77));
+}
+
+TEST_F(GeneralSections, CreditTotalIsAddedInExtendedPrecision) {
+    // In doubles, 1 + 2^53 rounds back to 2^53 and the second 1 is lost too.
+    totals.creditsInBank = 1;
+    totals.creditsOnShips = 9007199254740992.0;
+    totals.creditsInCitadels = 1;
+    WriteCreditsSection(totals, out);
+    EXPECT_EQ(totals.creditsTotal, 9007199254740994.0);
+    EXPECT_NE(ansi().find("Total Credits:9,007,199,254,740,994" + Blanks(42)), std::string::npos);
+}
+
+TEST_F(GeneralSections, AmountsRoundHalfToEvenAndGrowTheirLines) {
+    struct Case {
+        double amount;
+        std::string plainLine;
+        std::string colouredNumber;
+    };
+    const Case cases[] = {
+        {2.5, Blanks(17) + "2", Blanks(17) + "2"},
+        {3.5, Blanks(17) + "4", Blanks(17) + "4"},
+        {1234567.5, Blanks(9) + "1,234,568", Blanks(9) + "1,234,568"},
+        {999.4, Blanks(15) + "999", Blanks(15) + "999"},
+        {1e20, "100,000,000,000,000,000,000", "100,000,000,000,000,000,000"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        totals.creditsOnShips = c.amount;
+        WriteCreditsSection(totals, out);
+        EXPECT_NE(plain().find(Plain("           On Ships:     " + c.plainLine + "\n")), std::string::npos)
+            << c.amount;
+        EXPECT_NE(ansi().find(Ansi("ESC[32;1;40mOn Ships:    " + c.colouredNumber + "  " + Blocks(28) +
+                                   "   (100%)")),
+                  std::string::npos)
+            << c.amount;
+    }
+}
+
+TEST_F(GeneralSections, NoMoneyWhenTheTotalIsZero) {
+    totals.creditsInBank = -0.0;
+    totals.creditsOnShips = 250;
+    totals.creditsInCitadels = -250;
+    WriteCreditsSection(totals, out);
+    EXPECT_EQ(plain(), Plain(kNoMoneyPlain));
+    EXPECT_EQ(ansi(), Ansi(kNoMoneyAnsi));
+}
+
+TEST_F(GeneralSections, FightersSection) {
+    totals.fightersOnPlanets = 5;
+    WriteFightersSection(totals, out);
+    EXPECT_EQ(totals.fightersTotal, 5);
+    EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(14) + "0\n" +
+                             "           On Ships:     " + Blanks(14) + "0\n" +
+                             "           On Planets:   " + Blanks(14) + "5\n\n"));
+    const std::string expected =
+        "ESC[0;34;40m\xC9\xCD\xCD\xCD\xB5 ESC[1;36mFightersESC[0;34;40m \xC6" + Doubles(60) + "\xBB\r\n" +
+        "ESC[0;34;40m\xBA  ESC[32;1;40mOn Ships:    " + Blanks(17) + "0  " + Blanks(28) + "   (  0%)" +
+        kPercentTail + "ESC[0;34;40m\xBA  ESC[32;1;40mIn Sectors:  " + Blanks(17) + "0  " + Blanks(28) +
+        "   (  0%)" + kPercentTail + "ESC[0;34;40m\xBA  ESC[32;1;40mOn Planets:  " + Blanks(17) + "5  " +
+        Blocks(28) + "   (100%)" + kPercentTail + "ESC[0;34;40m\xC8" + Doubles(75) + "\xBC\r\n";
+    EXPECT_EQ(ansi(), Ansi(expected));
+    EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(5, 77));
+}
+
+TEST_F(GeneralSections, FighterCountsAreGroupedAndPadded) {
+    totals.fightersInSectors = 1234567;
+    totals.fightersOnShips = 32000;
+    totals.fightersOnPlanets = 999;
+    WriteFightersSection(totals, out);
+    EXPECT_EQ(totals.fightersTotal, 1267566);
+    EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(6) + "1,234,567\n" +
+                             "           On Ships:     " + Blanks(9) + "32,000\n" +
+                             "           On Planets:   " + Blanks(12) + "999\n\n"));
+    EXPECT_NE(ansi().find(Ansi("In Sectors:  " + Blanks(9) + "1,234,567  " + Blocks(27) + Blanks(1) + "   ( 97%)")),
+              std::string::npos);
+    EXPECT_NE(ansi().find(Ansi("On Ships:    " + Blanks(12) + "32,000  " + Blanks(28) + "   (  3%)")),
+              std::string::npos);
+}
+
+TEST_F(GeneralSections, FighterTotalIsA32BitSum) {
+    struct Case {
+        std::int32_t sectors, planets, ships, total;
+    };
+    const Case cases[] = {
+        {5, 0, -5, 0},                       // cancels out: the no-fighters texts
+        {2147483647, 1, 0, -2147483647 - 1}, // wraps around
+        {-3, 10, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        totals.fightersInSectors = c.sectors;
+        totals.fightersOnPlanets = c.planets;
+        totals.fightersOnShips = c.ships;
+        WriteFightersSection(totals, out);
+        EXPECT_EQ(totals.fightersTotal, c.total);
+        EXPECT_EQ(plain() == Plain(kNoFightersPlain), c.total == 0);
+        EXPECT_EQ(ansi() == Ansi(kNoFightersAnsi), c.total == 0);
+    }
+    // -3 of 7: no blocks, a negative percentage; 10 of 7: a full bar.
+    EXPECT_NE(ansi().find(Ansi("In Sectors:  " + Blanks(16) + "-3  " + Blanks(28) + "   (-42%)")), std::string::npos);
+    EXPECT_NE(ansi().find(Ansi("On Planets:  " + Blanks(16) + "10  " + Blocks(28) + "   (143%)")), std::string::npos);
+}
+
+TEST_F(GeneralSections, WholeRunInOrder) {
+    totals.planetCount = 1;
+    totals.creditsInCitadels = 10;
+    totals.fightersOnShips = 1;
+    WriteGeneralSections(totals, out);
+    const std::string& text = plain();
+    const std::size_t planets = text.find("  1 planets.");
+    const std::size_t credits = text.find("Credits:   In Citadels:");
+    const std::size_t fighters = text.find("Fighters:  In sectors:");
+    const std::size_t closing = text.find(" *** Zaroruzuv");
+    ASSERT_NE(closing, std::string::npos);
+    EXPECT_LT(planets, credits);
+    EXPECT_LT(credits, fighters);
+    EXPECT_LT(fighters, closing);
+    EXPECT_EQ(text.substr(closing), Plain(kClosingPlain));
+    const std::string closingAnsi = Ansi(kClosingAnsi);
+    EXPECT_EQ(ansi().substr(ansi().size() - closingAnsi.size()), closingAnsi);
+    // Every box line of the whole coloured file is 77 columns wide.
+    EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(10 + 6 + 5, 77));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "3_bulletin/number_format.h"
+
+namespace {
+
+std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+TEST(InsertThousandsSeparators, GroupsTheIntegerStretch) {
+    struct Case {
+        std::string source;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"1234567", "1,234,567"},
+        {"123456", "123,456"},
+        {"1000", "1,000"},
+        {"999", "999"},
+        {"-1234.50", "-1,234.50"},
+        {Blanks(7) + "1234567", "1,234,567"},
+        {Blanks(7) + "123", Blanks(7) + "123"},
+        {"12.3456", "12.3456"},
+        {"1234.5678", "1,234.5678"},  // digits after the point are not grouped
+        {"", ""},
+        {"abc", "abc"},
+        {"+1234", "+1,234"},
+        {"-999", "-999"},
+        {"1000000000", "1,000,000,000"},
+        {"-123456", "-123,456"},
+        {Blanks(3) + "-12345", "-12,345"},
+        {"4000000", "4,000,000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InsertThousandsSeparators(c.source), c.expected) << '"' << c.source << '"';
+    }
+}
+
+TEST(PadLeftToWidth, RightJustifiesWithoutCutting) {
+    struct Case {
+        std::string text;
+        int width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"1,234", 18, Blanks(13) + "1,234"},
+        {"", 3, Blanks(3)},
+        {std::string(18, '9'), 18, std::string(18, '9')},
+        {std::string(20, '9'), 18, std::string(20, '9')},
+        {"12", 0, "12"},
+        {"12", -5, "12"},
+        {"12", 3, " 12"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        PadLeftToWidth(text, static_cast<std::int16_t>(c.width));
+        EXPECT_EQ(text, c.expected) << '"' << c.text << "\" to " << c.width;
+    }
+}
+
+// How the bulletin combines the two: a number right-justified in a field,
+// grouped, then padded to the same width, stays right-justified.
+TEST(NumberFormatting, FieldThenGroupThenPad) {
+    struct Case {
+        long value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1234567, Blanks(9) + "1,234,567"},
+        {123, Blanks(15) + "123"},
+        {0, Blanks(17) + "0"},
+        {-1234, Blanks(12) + "-1,234"},
+    };
+    for (const Case& c : cases) {
+        char field[32];
+        std::snprintf(field, sizeof field, "%18ld", c.value);
+        std::string text = InsertThousandsSeparators(field);
+        PadLeftToWidth(text, 18);
+        EXPECT_EQ(text, c.expected) << c.value;
+    }
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "3_bulletin/unfinished_names.h"
 #include "6_host/dos_file.h"
 #include "6_host/process_start.h"
+#include "support/fake_clock.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -399,17 +400,18 @@ TEST_F(BulletinFileTest, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     fs::create_directory(dir / "out");
     const int other = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
+    FakeClock clock;
     FolderLocks locks;
     std::string blocked;
-    const auto start = std::chrono::steady_clock::now();
     // The same folder by two paths is locked once, never waited for by itself.
-    EXPECT_FALSE(
-        locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FALSE(locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
     EXPECT_EQ(blocked, dir / "out");
+    // It tried again every 10 ms until the limit, and gave up there.
+    EXPECT_EQ(clock.pauses, std::vector<std::chrono::milliseconds>(10, std::chrono::milliseconds(10)));
     close(other);
-    EXPECT_TRUE(
-        locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
+    clock.pauses.clear();
+    EXPECT_TRUE(locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
+    EXPECT_TRUE(clock.pauses.empty());
     // Held: another try from elsewhere must wait.
     const int again = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
     EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);

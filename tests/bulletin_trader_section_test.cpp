@@ -13,13 +13,13 @@
 
 namespace {
 
-BulletinClockReading At(int year, int month, int day, int hour, int minute, int second) {
+LocalDateTime At(int year, int month, int day, int hour, int minute, int second) {
     return {year, month, day, hour, minute, second};
 }
 
 TEST(BulletinClockText, DateUsesTheYearPlusTwelveLessTwoThousand) {
     struct Case {
-        BulletinClockReading reading;
+        LocalDateTime reading;
         const char* date;
     } cases[] = {
         {At(1995, 3, 7, 0, 0, 0), "03/07/07"},

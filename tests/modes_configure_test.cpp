@@ -10,8 +10,9 @@
 #include "4_config/bulletin_config.h"
 #include "2_modes/configure_form.h"
 #include "5_screen/keyboard.h"
-#include "5_screen/screen_buffer.h"
 #include "5_screen/window.h"
+#include "support/fake_screen.h"
+#include "support/screen_cells.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -22,25 +23,6 @@ constexpr int kInsideTop = 9;
 constexpr int kInsideLeft = 1;
 constexpr int kFieldRow = kInsideTop + 3;
 constexpr int kFieldCol = kInsideLeft + 22;
-
-// Answers each wait with the next key (none left: no keyboard) and keeps
-// the screen as it was at each wait.
-class PlayedKeys : public KeySource {
-public:
-    PlayedKeys(std::deque<int> keys, std::vector<ScreenBuffer>& seen) : keys_(std::move(keys)), seen_(seen) {}
-    void Flush() override {}
-    int Wait(long) override {
-        seen_.push_back(Screen());
-        if (keys_.empty()) return KeyNone;
-        int key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-
-private:
-    std::deque<int> keys_;
-    std::vector<ScreenBuffer>& seen_;
-};
 
 std::vector<int> Typed(const std::string& text) {
     std::vector<int> keys;
@@ -53,12 +35,6 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
     return a;
 }
 
-std::string Chars(const ScreenBuffer& screen, int row, int col, int length) {
-    std::string s;
-    for (int c = col; c < col + length; ++c) s += static_cast<char>(screen.at(row, c).ch);
-    return s;
-}
-
 bool AllAttr(const ScreenBuffer& screen, int row, int col, int length, int attr) {
     for (int c = col; c < col + length; ++c)
         if (screen.at(row, c).attr != attr) return false;
@@ -69,19 +45,16 @@ std::string Blanks55(const std::string& text) { return text + std::string(55 - t
 
 class ConfigureForm : public testing::Test {
 protected:
-    void SetUp() override { ResetScreen(); }
-    void TearDown() override {
-        WinCloseAll();
-        SetKeySource(nullptr);
-    }
-
     // Runs the form with these keys; gives the screens seen at each wait.
     std::vector<ScreenBuffer> Run(const std::vector<int>& keys) {
-        std::vector<ScreenBuffer> seen;
-        SetKeySource(std::make_unique<PlayedKeys>(std::deque<int>(keys.begin(), keys.end()), seen));
+        screen.log.answers.assign(keys.begin(), keys.end());
         RunConfigureForm(config);
+        std::vector<ScreenBuffer> seen;
+        for (const RecordedWait& wait : screen.log.waits) seen.push_back(wait.screen);
         return seen;
     }
+
+    FakeScreen screen;
 
     BulletinConfig config{"C:\\DOORS\\DREVIK\\", "C:\\BBS\\DREVIK.ASC", "C:\\BBS\\DREVIK.ANS"};
 };
@@ -90,33 +63,33 @@ TEST_F(ConfigureForm, WindowsTitleAndLabels) {
     Run({});
     const ScreenBuffer& s = Screen();
     // Caption window: rows 0 to 4, columns 0 to 30, white on red.
-    EXPECT_EQ(Chars(s, 0, 0, 31), "\xDA" + std::string(29, '\xC4') + "\xBF");
-    EXPECT_EQ(Chars(s, 4, 0, 31), "\xC0" + std::string(29, '\xC4') + "\xD9");
+    EXPECT_EQ(TextAt(s, 0, 0, 31), "\xDA" + std::string(29, '\xC4') + "\xBF");
+    EXPECT_EQ(TextAt(s, 4, 0, 31), "\xC0" + std::string(29, '\xC4') + "\xD9");
     for (int row = 0; row <= 4; ++row) EXPECT_TRUE(AllAttr(s, row, 0, 31, 0x4F)) << row;
     // "Configure" on inside row 1: column 29 / 2 - 9 / 2 = 10 inside.
-    EXPECT_EQ(Chars(s, 2, 1, 29), std::string(10, ' ') + "Configure" + std::string(10, ' '));
+    EXPECT_EQ(TextAt(s, 2, 1, 29), std::string(10, ' ') + "Configure" + std::string(10, ' '));
 
     // Main window: rows 8 to 16, the full width, white on black.
-    EXPECT_EQ(Chars(s, 8, 0, 80), "\xDA" + std::string(78, '\xC4') + "\xBF");
-    EXPECT_EQ(Chars(s, 16, 0, 80), "\xC0" + std::string(78, '\xC4') + "\xD9");
+    EXPECT_EQ(TextAt(s, 8, 0, 80), "\xDA" + std::string(78, '\xC4') + "\xBF");
+    EXPECT_EQ(TextAt(s, 16, 0, 80), "\xC0" + std::string(78, '\xC4') + "\xD9");
     EXPECT_TRUE(AllAttr(s, 8, 0, 80, 0x0F));
     EXPECT_EQ(s.at(12, 0).ch, 0xB3);
     EXPECT_EQ(s.at(12, 79).ch, 0xB3);
 
     // Title from inside column 17, its "v 1.20" from column 43 blinking light red.
-    EXPECT_EQ(Chars(s, kInsideTop, kInsideLeft + 17, 44), "Drevik Bulletin Generator v 1.20 (Configure)");
+    EXPECT_EQ(TextAt(s, kInsideTop, kInsideLeft + 17, 44), "Drevik Bulletin Generator v 1.20 (Configure)");
     EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 17, 26, 0x0E));
     EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 43, 6, 0x8C));
     EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 49, 12, 0x0E));
     // "By Pemberly" from inside column 78 / 2 - 11 / 2 = 34.
-    EXPECT_EQ(Chars(s, kInsideTop + 1, kInsideLeft + 34, 11), "By Pemberly");
+    EXPECT_EQ(TextAt(s, kInsideTop + 1, kInsideLeft + 34, 11), "By Pemberly");
     EXPECT_TRUE(AllAttr(s, kInsideTop + 1, kInsideLeft + 34, 11, 0x0A));
 
     const char* labels[] = {"Drevik Directory:", "ASCII Bulletin File:", "ANSI Bulletin File:"};
     for (int i = 0; i < 3; ++i) {
         std::string label = labels[i];
         int length = static_cast<int>(label.size());
-        EXPECT_EQ(Chars(s, kFieldRow + i, kInsideLeft + 1, length), label);
+        EXPECT_EQ(TextAt(s, kFieldRow + i, kInsideLeft + 1, length), label);
         EXPECT_TRUE(AllAttr(s, kFieldRow + i, kInsideLeft + 1, length, 0x09)) << label;
     }
 }
@@ -125,9 +98,9 @@ TEST_F(ConfigureForm, FieldsShowRecordOverFullWidthCurrentOneHighlighted) {
     std::vector<ScreenBuffer> seen = Run({KeyDown, KeyEsc});
     ASSERT_EQ(seen.size(), 2u);
     const ScreenBuffer& first = seen[0];
-    EXPECT_EQ(Chars(first, kFieldRow, kFieldCol, 55), Blanks55("C:\\DOORS\\DREVIK\\"));
-    EXPECT_EQ(Chars(first, kFieldRow + 1, kFieldCol, 55), Blanks55("C:\\BBS\\DREVIK.ASC"));
-    EXPECT_EQ(Chars(first, kFieldRow + 2, kFieldCol, 55), Blanks55("C:\\BBS\\DREVIK.ANS"));
+    EXPECT_EQ(TextAt(first, kFieldRow, kFieldCol, 55), Blanks55("C:\\DOORS\\DREVIK\\"));
+    EXPECT_EQ(TextAt(first, kFieldRow + 1, kFieldCol, 55), Blanks55("C:\\BBS\\DREVIK.ASC"));
+    EXPECT_EQ(TextAt(first, kFieldRow + 2, kFieldCol, 55), Blanks55("C:\\BBS\\DREVIK.ANS"));
     EXPECT_TRUE(AllAttr(first, kFieldRow, kFieldCol, 55, 0x1F));
     EXPECT_TRUE(AllAttr(first, kFieldRow + 1, kFieldCol, 55, 0x07));
     EXPECT_TRUE(AllAttr(first, kFieldRow + 2, kFieldCol, 55, 0x07));
@@ -149,7 +122,7 @@ TEST_F(ConfigureForm, TypedDirectoryShownInCapitalsAndStoredAs55Characters) {
     std::vector<ScreenBuffer> seen = Run(Typed("c:\\game\\") + std::vector<int>{KeyEnter, KeyEnter, KeyEnter});
     ASSERT_EQ(seen.size(), 11u);
     const ScreenBuffer& typed = seen[8];
-    EXPECT_EQ(Chars(typed, kFieldRow, kFieldCol, 55), Blanks55("C:\\GAME\\"));
+    EXPECT_EQ(TextAt(typed, kFieldRow, kFieldCol, 55), Blanks55("C:\\GAME\\"));
     EXPECT_EQ(typed.cursor.col, kFieldCol + 8);
     EXPECT_EQ(config.gameDirectory, Blanks55("C:\\GAME\\"));
     // Fields not edited keep what they held, here nothing.
@@ -163,7 +136,7 @@ TEST_F(ConfigureForm, RefusedCharactersShowNothing) {
     config = {};
     std::vector<ScreenBuffer> seen = Run(Typed(" ?*|") + std::vector<int>{KeyCtrlEnter});
     ASSERT_EQ(seen.size(), 5u);
-    EXPECT_EQ(Chars(seen[4], kFieldRow, kFieldCol, 55), std::string(55, ' '));
+    EXPECT_EQ(TextAt(seen[4], kFieldRow, kFieldCol, 55), std::string(55, ' '));
     EXPECT_EQ(seen[4].cursor.col, kFieldCol);
     EXPECT_EQ(config.gameDirectory, "");
 }
@@ -177,8 +150,8 @@ TEST_F(ConfigureForm, EscFirstChangesNothing) {
     EXPECT_EQ(config.asciiBulletinPath, loaded.asciiBulletinPath);
     EXPECT_EQ(config.ansiBulletinPath, loaded.ansiBulletinPath);
     // The fields show their texts from before the form again.
-    EXPECT_EQ(Chars(Screen(), kFieldRow, kFieldCol, 55), std::string(55, 'D'));
-    EXPECT_EQ(Chars(Screen(), kFieldRow + 1, kFieldCol, 55), Blanks55("C:\\BBS\\DREVIK.ASC"));
+    EXPECT_EQ(TextAt(Screen(), kFieldRow, kFieldCol, 55), std::string(55, 'D'));
+    EXPECT_EQ(TextAt(Screen(), kFieldRow + 1, kFieldCol, 55), Blanks55("C:\\BBS\\DREVIK.ASC"));
 }
 
 TEST_F(ConfigureForm, NoKeyboardEndsAtOnceAsEsc) {
@@ -238,16 +211,17 @@ TEST_F(ConfigureForm, CtrlYBlanksOnwardAndCtrlRGivesBackCurrentField) {
 
 // Through the configuration file: a first run creates it, and Esc rewrites it as loaded.
 TEST(ConfigureFormFile, SavesRecordHoweverTheFormEnded) {
-    ResetScreen();
     ScratchDir dir;
-    std::vector<ScreenBuffer> seen;
-    SetKeySource(std::make_unique<PlayedKeys>(std::deque<int>{'e', ':', KeyCtrlEnter}, seen));
-    EXPECT_EQ(RunConfigureMode(dir / "dvbullet"), 0);
-    EXPECT_EQ(WinOpenCount(), 0);
+    {
+        FakeScreen screen;
+        screen.log.answers = {'e', ':', KeyCtrlEnter};
+        EXPECT_EQ(RunConfigureMode(dir / "dvbullet"), 0);
+        EXPECT_EQ(WinOpenCount(), 0);
+    }
     std::string expected = Blanks55("E:") + std::string(5, '\0') + std::string(140, '\0');
     EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), expected);
 
-    SetKeySource(nullptr);
+    // No keyboard: the form ends at once as with Esc.
     EXPECT_EQ(RunConfigureMode(dir / "dvbullet"), 0);
     EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), std::string("E:\\") + std::string(197, '\0'));
 }

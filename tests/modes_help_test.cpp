@@ -6,8 +6,8 @@
 #include "5_screen/screen_buffer.h"
 #include "5_screen/window.h"
 #include "2_modes/help_screen.h"
-#include "shell_recording_keys.h"
-#include "shell_screen_cells.h"
+#include "support/fake_screen.h"
+#include "support/screen_cells.h"
 
 namespace {
 
@@ -17,14 +17,12 @@ constexpr int kIn = kTop + 1, kCol = kLeft + 1, kLastCol = kRight - 1;
 
 class HelpScreen : public testing::Test {
 protected:
-    void SetUp() override { ResetScreen(); }
-    void TearDown() override { ResetScreen(); }
 
     const RecordedWait& Page(std::size_t n) {
-        EXPECT_EQ(keys.script.waits.size(), 2u);
-        return keys.script.waits.at(n);
+        EXPECT_EQ(screen.log.waits.size(), 2u);
+        return screen.log.waits.at(n);
     }
-    ScriptedKeyboard keys;
+    FakeScreen screen;
 };
 
 void ExpectHeading(const ScreenBuffer& s) {
@@ -98,12 +96,12 @@ TEST_F(HelpScreen, SecondPageDescribesTheProgramUnderTheSameHeading) {
 }
 
 TEST_F(HelpScreen, EachPageWaitsFifteenHundredTicksForItsOwnKey) {
-    keys.script.typedAhead = {'a'};
-    keys.script.answers = {KeyEnter};           // the first page ends by a key...
-    keys.script.typedDuringWait = {'b'};         // ...with another typed behind it
+    screen.log.typedAhead = {'a'};
+    screen.log.answers = {KeyEnter};           // the first page ends by a key...
+    screen.log.typedDuringWait = {'b'};         // ...with another typed behind it
     ShowHelpScreen();
-    ASSERT_EQ(keys.script.waits.size(), 2u);
-    for (const RecordedWait& wait : keys.script.waits) {
+    ASSERT_EQ(screen.log.waits.size(), 2u);
+    for (const RecordedWait& wait : screen.log.waits) {
         EXPECT_NEAR(wait.milliseconds, 82418, 1);  // 1500 ticks of 1/18.2 s
         EXPECT_TRUE(wait.flushedJustBefore);
         EXPECT_EQ(wait.keysWaiting, 0u);
@@ -114,13 +112,13 @@ TEST_F(HelpScreen, LeavesTheScreenAsItFoundIt) {
     FillScreenWithPattern();
     const ScreenBuffer before = Screen();
     ShowHelpScreen();  // both pages end by their time-outs
-    EXPECT_EQ(keys.script.waits.size(), 2u);
+    EXPECT_EQ(screen.log.waits.size(), 2u);
     EXPECT_TRUE(SameCells(Screen(), before));
     EXPECT_EQ(WinOpenCount(), 0);
 }
 
 TEST_F(HelpScreen, StaysCentredOnAScreenOfOtherSize) {
-    ResetScreen(30, 100);
+    screen.Restart(30, 100);
     ShowHelpScreen();
     const ScreenBuffer& s = Page(0).screen;
     // (30 - 12 - 1) / 2 = 8 and (100 - 70 - 1) / 2 = 14; same size.
@@ -130,14 +128,14 @@ TEST_F(HelpScreen, StaysCentredOnAScreenOfOtherSize) {
 }
 
 TEST_F(HelpScreen, ScreenTooShortForTheWindowStaysUntouched) {
-    ResetScreen(12, 80);
+    screen.Restart(12, 80);
     FillScreenWithPattern();
     WinOpen(0, 0, 4, 30, 0, 0x4F, 0x4F);  // a window of the caller's stays open
     const ScreenBuffer before = Screen();
     ShowHelpScreen();
     EXPECT_TRUE(SameCells(Screen(), before));
     EXPECT_EQ(WinOpenCount(), 1);
-    EXPECT_TRUE(keys.script.waits.empty());
+    EXPECT_TRUE(screen.log.waits.empty());
 }
 
 }  // namespace

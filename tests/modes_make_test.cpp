@@ -6,15 +6,14 @@
 #include <filesystem>
 #include <set>
 
-#include "3_bulletin/bulletin_clock.h"
 #include "2_modes/progress_window.h"
 #include "5_screen/keyboard.h"
-#include "6_host/host_call.h"
-#include "5_screen/screen_buffer.h"
 #include "5_screen/window.h"
+#include "6_host/host_call.h"
 #include "support/bulletin_game_fixture.h"
-#include "support/terminal_program.h"
+#include "support/fake_screen.h"
 #include "support/scratch_dir.h"
+#include "support/terminal_program.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ namespace {
 constexpr int kInsideTop = 9;
 constexpr int kInsideLeft = 10;
 
-std::string TextAt(const ScreenBuffer& screen, int row, int col, std::size_t length) {
+std::string InsideText(const ScreenBuffer& screen, int row, int col, std::size_t length) {
     std::string text;
     for (std::size_t i = 0; i < length; ++i) {
         text += static_cast<char>(screen.at(kInsideTop + row, kInsideLeft + col + static_cast<int>(i)).ch);
@@ -31,7 +30,7 @@ std::string TextAt(const ScreenBuffer& screen, int row, int col, std::size_t len
 }
 
 // The colour of every cell of a run, or -1 when they differ.
-int AttrOf(const ScreenBuffer& screen, int row, int col, std::size_t length) {
+int InsideAttr(const ScreenBuffer& screen, int row, int col, std::size_t length) {
     int attr = screen.at(kInsideTop + row, kInsideLeft + col).attr;
     for (std::size_t i = 1; i < length; ++i) {
         if (screen.at(kInsideTop + row, kInsideLeft + col + static_cast<int>(i)).attr != attr) return -1;
@@ -49,14 +48,14 @@ const Label kLabels[] = {
 };
 
 bool IsWaiting(const ScreenBuffer& s, const Label& l) {
-    return TextAt(s, l.row, l.col, l.text.size() + 2) == "\xF9 " + l.text &&
-           AttrOf(s, l.row, l.col, l.text.size() + 2) == 0x08;
+    return InsideText(s, l.row, l.col, l.text.size() + 2) == "\xF9 " + l.text &&
+           InsideAttr(s, l.row, l.col, l.text.size() + 2) == 0x08;
 }
 
 bool IsCurrent(const ScreenBuffer& s, const Label& l) {
-    return TextAt(s, l.row, l.col, 1) == "\xFE" && AttrOf(s, l.row, l.col, 1) == 0x8E &&
-           TextAt(s, l.row, l.col + 2, l.text.size()) == l.text &&
-           AttrOf(s, l.row, l.col + 2, l.text.size()) == 0x0B;
+    return InsideText(s, l.row, l.col, 1) == "\xFE" && InsideAttr(s, l.row, l.col, 1) == 0x8E &&
+           InsideText(s, l.row, l.col + 2, l.text.size()) == l.text &&
+           InsideAttr(s, l.row, l.col + 2, l.text.size()) == 0x0B;
 }
 
 // Steps (1 to 6) shown as current; every other step must show as waiting or done.
@@ -69,31 +68,25 @@ std::set<int> CurrentSteps(const ScreenBuffer& screen) {
     return current;
 }
 
-// Each wait for a key: how long, how many windows were open, what the
-// screen showed. No key ever comes.
-struct KeyWait {
-    long milliseconds;
-    int windows;
-    ScreenBuffer screen;
-};
-
-class WaitLog : public KeySource {
-public:
-    explicit WaitLog(std::vector<KeyWait>& waits) : waits_(waits) {}
-    void Flush() override {}
-    int Wait(long milliseconds) override {
-        waits_.push_back({milliseconds, WinOpenCount(), Screen()});
-        return KeyNone;
+// The states the steps went through, as the screen showed them: screens on
+// which every step is whole (waiting or current), each change once.
+std::vector<std::set<int>> StepChanges(const std::vector<ScreenBuffer>& presented) {
+    std::vector<std::set<int>> changes;
+    for (const ScreenBuffer& screen : presented) {
+        std::set<int> current;
+        bool whole = true;
+        for (int i = 0; i < 6 && whole; ++i) {
+            if (IsCurrent(screen, kLabels[i])) current.insert(i + 1);
+            else whole = IsWaiting(screen, kLabels[i]);
+        }
+        if (whole && (changes.empty() || changes.back() != current)) changes.push_back(current);
     }
-
-private:
-    std::vector<KeyWait>& waits_;
-};
+    return changes;
+}
 
 class ProgressWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetScreen(); }
-    void TearDown() override { ResetScreen(); }
+    FakeScreen screen;
 };
 
 TEST_F(ProgressWindowTest, OpensCentredWithTitleVersionAuthorAndEveryStepWaiting) {
@@ -103,13 +96,13 @@ TEST_F(ProgressWindowTest, OpensCentredWithTitleVersionAuthorAndEveryStepWaiting
     EXPECT_EQ(s.at(16, 69).ch, 0xD9);
     EXPECT_EQ(s.at(8, 9).attr, 0x0F);
     EXPECT_EQ(s.at(12, 40).attr, 0x0F);
-    EXPECT_EQ(TextAt(s, 0, 5, 48), "Drevik Bulletin Generator v 1.20 (Make Bulletin)");
-    EXPECT_EQ(AttrOf(s, 0, 5, 26), 0x0E);
-    EXPECT_EQ(TextAt(s, 0, 31, 6), "v 1.20");
-    EXPECT_EQ(AttrOf(s, 0, 31, 6), 0x8C);
-    EXPECT_EQ(AttrOf(s, 0, 37, 16), 0x0E);
-    EXPECT_EQ(TextAt(s, 1, 24, 11), "By Pemberly");
-    EXPECT_EQ(AttrOf(s, 1, 24, 11), 0x0A);
+    EXPECT_EQ(InsideText(s, 0, 5, 48), "Drevik Bulletin Generator v 1.20 (Make Bulletin)");
+    EXPECT_EQ(InsideAttr(s, 0, 5, 26), 0x0E);
+    EXPECT_EQ(InsideText(s, 0, 31, 6), "v 1.20");
+    EXPECT_EQ(InsideAttr(s, 0, 31, 6), 0x8C);
+    EXPECT_EQ(InsideAttr(s, 0, 37, 16), 0x0E);
+    EXPECT_EQ(InsideText(s, 1, 24, 11), "By Pemberly");
+    EXPECT_EQ(InsideAttr(s, 1, 24, 11), 0x0A);
     EXPECT_EQ(CurrentSteps(s), std::set<int>{});
 }
 
@@ -117,39 +110,31 @@ TEST_F(ProgressWindowTest, ACurrentStepShowsTheMarkerAndADoneStepItsBulletAgain)
     OpenProgressWindow();
     ShowStepCurrent(ProgressStep::LookingInBank);
     EXPECT_EQ(CurrentSteps(Screen()), std::set<int>{5});
-    EXPECT_EQ(AttrOf(Screen(), 4, 36, 1), 0x08);  // the blank between marker and text
+    EXPECT_EQ(InsideAttr(Screen(), 4, 36, 1), 0x08);  // the blank between marker and text
     ShowStepDone(ProgressStep::LookingInBank);
     EXPECT_EQ(CurrentSteps(Screen()), std::set<int>{});
 }
 
 // The make mode in this process: a configuration beside a program path in
-// a scratch directory, a small game, keys that never come.
+// a scratch directory, a small game, keys that never come, a fixed clock.
 class MakeModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetScreen();
         std::filesystem::create_directory(dir / "game");
         FixtureGame game;
         game.traders = {{.record = 2, .name = "Ann", .rank = 1, .credits = 10}};
         game.planets = {{.number = 2, .levelCode = 1}};
         WriteFixtureGame(dir / "game", game);
         WriteFile(dir / "DVBULLET.CFG", FixtureConfig(dir.path() + "\\GAME\\", dir / "BULL.TXT", dir / "BULL.ANS"));
-        SetBulletinClock([] { return BulletinClockReading{1995, 3, 7, 14, 5, 9}; });
-        SetProgressObserver([this] { snapshots.push_back(Screen()); });
-        SetKeySource(std::make_unique<WaitLog>(waits));
+        screen.log.keepPresented = true;
     }
-    void TearDown() override {
-        SetProgressObserver(nullptr);
-        SetBulletinClock(nullptr);
-        SetKeySource(nullptr);
-        SetDosFaultInjector(nullptr);
-        ResetScreen();
-    }
+    void TearDown() override { SetDosFaultInjector(nullptr); }
     int Make() { return RunMakeMode(dir / "dvbullet"); }
 
     ScratchDir dir;
-    std::vector<ScreenBuffer> snapshots;
-    std::vector<KeyWait> waits;
+    FakeScreen screen;
+    FakeClock clock;
+    std::vector<RecordedWait>& waits = screen.log.waits;
 };
 
 TEST_F(MakeModeTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
@@ -157,23 +142,28 @@ TEST_F(MakeModeTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
     EXPECT_EQ(Make(), 0);
 
     const std::vector<std::set<int>> expected = {
-        {1}, {}, {2}, {2, 5}, {5}, {}, {3}, {}, {4}, {}, {6},
+        {}, {1}, {}, {2}, {2, 5}, {5}, {}, {3}, {}, {4}, {}, {6},
     };
-    ASSERT_EQ(snapshots.size(), expected.size());
-    for (std::size_t i = 0; i < snapshots.size(); ++i) {
-        EXPECT_EQ(CurrentSteps(snapshots[i]), expected[i]) << "change " << i;
-    }
-    // The probe prints the version on row 6 once it has read it.
-    EXPECT_EQ(TextAt(snapshots[0], 6, 0, 59), std::string(59, ' '));
-    EXPECT_EQ(TextAt(snapshots[1], 6, 18, 22), "DREVIK is version 1.03");
-    EXPECT_EQ(AttrOf(snapshots[1], 6, 18, 22), 0x02);
-    EXPECT_EQ(TextAt(snapshots.back(), 6, 18, 22), "DREVIK is version 1.03");
+    EXPECT_EQ(StepChanges(screen.log.presented), expected);
+    // The probe prints the version on row 6 once it has read it: not yet
+    // while step 1 begins, then until the end.
+    const auto firstCurrent = std::find_if(screen.log.presented.begin(), screen.log.presented.end(),
+                                           [](const ScreenBuffer& s) { return IsCurrent(s, kLabels[0]); });
+    ASSERT_NE(firstCurrent, screen.log.presented.end());
+    EXPECT_EQ(InsideText(*firstCurrent, 6, 0, 59), std::string(59, ' '));
+    const auto lastStep = std::find_if(screen.log.presented.rbegin(), screen.log.presented.rend(),
+                                       [](const ScreenBuffer& s) { return IsCurrent(s, kLabels[5]); });
+    ASSERT_NE(lastStep, screen.log.presented.rend());
+    EXPECT_EQ(InsideText(*lastStep, 6, 18, 22), "DREVIK is version 1.03");
+    EXPECT_EQ(InsideAttr(*lastStep, 6, 18, 22), 0x02);
 
     EXPECT_EQ(WinOpenCount(), 0);
     for (int row = 0; row < 25; ++row) {
         for (int col = 0; col < 80; ++col) ASSERT_EQ(Screen().at(row, col), before.at(row, col)) << row << "," << col;
     }
     EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(clock.pauses.empty()) << "nothing grows without a terminal";
+    // The title holds the clock's date and time.
     EXPECT_EQ(ReadFile(dir / "BULL.TXT").substr(0, 63),
               std::string(14, ' ') + "Drevik Trader Statistics : 03/07/07 02:05:09 PM\r\n");
     EXPECT_EQ(ReadFile(dir / "BULL.ANS").substr(0, 25), std::string(14, ' ') + "\x1b[0;32;40mD");
@@ -192,9 +182,9 @@ TEST_F(MakeModeTest, AnUnknownVersionIsShownWaitedOnAndEndsWith100) {
         EXPECT_EQ(waits[0].milliseconds, TicksToMilliseconds(400));
         EXPECT_EQ(waits[0].windows, 1);
         // 47 characters centred: 59 / 2 - 47 / 2 = 6 inside the window.
-        EXPECT_EQ(TextAt(waits[0].screen, 6, 0, 59),
+        EXPECT_EQ(InsideText(waits[0].screen, 6, 0, 59),
                   std::string(6, ' ') + "DREVIK version UNKNOWN! -- Press a key to exit." + std::string(6, ' '));
-        EXPECT_EQ(AttrOf(waits[0].screen, 6, 6, 47), 0x0C);
+        EXPECT_EQ(InsideAttr(waits[0].screen, 6, 6, 47), 0x0C);
         EXPECT_EQ(WinOpenCount(), 0);
         EXPECT_NE(err.find("dvbullet: DREVIK version UNKNOWN! (byte " + std::to_string(versionByte) + " "),
                   std::string::npos)
@@ -215,7 +205,7 @@ TEST_F(MakeModeTest, AMissingExecutableIsReportedUnderTheVersionAndEndsWith97) {
     EXPECT_EQ(waits[0].windows, 2);
     // The report has closed; the progress window stays, the version on it.
     EXPECT_EQ(WinOpenCount(), 1);
-    EXPECT_EQ(TextAt(Screen(), 6, 18, 22), "DREVIK is version 1.03");
+    EXPECT_EQ(InsideText(Screen(), 6, 18, 22), "DREVIK is version 1.03");
 }
 
 TEST_F(MakeModeTest, EachMissingFileEndsWithItsOwnCode) {

@@ -1,5 +1,5 @@
-// The DOS critical-error prompt on the in-memory screen, answered by a
-// scripted keyboard.
+// The DOS critical-error prompt on the in-memory screen, answered from a
+// script of keys.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,83 +9,51 @@
 
 #include "5_screen/critical_error.h"
 #include "5_screen/keyboard.h"
-#include "5_screen/screen_buffer.h"
 #include "5_screen/window.h"
+#include "support/fake_screen.h"
+#include "support/screen_cells.h"
 
 namespace {
 
-std::vector<Cell> Snapshot() {
-    std::vector<Cell> cells;
-    for (int r = 0; r < Screen().rows(); ++r)
-        for (int c = 0; c < Screen().columns(); ++c) cells.push_back(Screen().at(r, c));
-    return cells;
-}
-
-std::string Chars(const std::vector<Cell>& cells, int row, int col, int length) {
-    std::string s;
-    for (int c = col; c < col + length; ++c) s += static_cast<char>(cells[static_cast<std::size_t>(row * 80 + c)].ch);
-    return s;
-}
-
-int AttrAt(const std::vector<Cell>& cells, int row, int col) { return cells[static_cast<std::size_t>(row * 80 + col)].attr; }
-
-// Gives its keys one per wait, keeping what the screen showed at the first.
-struct ScriptedKeys : KeySource {
-    std::deque<int> keys;
-    int waits = 0;
-    int flushes = 0;
-    std::vector<Cell> shownAtFirstWait;
-    void Flush() override { ++flushes; }
-    int Wait(long) override {
-        if (waits++ == 0) shownAtFirstWait = Snapshot();
-        if (keys.empty()) return KeyNone;
-        int key = keys.front();
-        keys.pop_front();
-        return key;
-    }
-};
-
 class CriticalPromptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetScreen();
-        auto source = std::make_unique<ScriptedKeys>();
-        keys_ = source.get();
-        previous_ = SetKeySource(std::move(source));
+    const ScreenBuffer& ShownAtFirstWait() {
+        static const ScreenBuffer kNothing(1, 1);
+        return log.waits.empty() ? kNothing : log.waits[0].screen;
     }
-    void TearDown() override { SetKeySource(std::move(previous_)); }
-
-    ScriptedKeys* keys_ = nullptr;
-    std::unique_ptr<KeySource> previous_;
+    FakeScreen screen;
+    PresenterLog& log = screen.log;
 };
 
+int AttrAt(const ScreenBuffer& shown, int row, int col) { return shown.at(row, col).attr; }
+
 TEST_F(CriticalPromptTest, ShowsTitleChoicesAndHotLettersCentred) {
-    keys_->keys = {'f'};
+    log.answers = {'f'};
     RunCriticalErrorPrompt(CriticalChoices{true, false, true});
-    const std::vector<Cell>& shown = keys_->shownAtFirstWait;
-    ASSERT_FALSE(shown.empty());
+    const ScreenBuffer& shown = ShownAtFirstWait();
+    ASSERT_EQ(log.waits.size(), 1u);
     // 5 rows by 42 columns centred on 80 by 25: rows 10-14, columns 19-60.
-    EXPECT_EQ(Chars(shown, 10, 19, 42),
+    EXPECT_EQ(TextAt(shown, 10, 19, 42),
               "\xDA" + std::string(10, '\xC4') + "[DOS Critical Error]" + std::string(10, '\xC4') + "\xBF");
-    EXPECT_EQ(Chars(shown, 11, 19, 42), "\xB3" + std::string(40, ' ') + "\xB3");
-    EXPECT_EQ(Chars(shown, 12, 19, 42), "\xB3   [Abort]  [Retry]  [Ignore]  [Fail]   \xB3");
-    EXPECT_EQ(Chars(shown, 13, 19, 42), "\xB3" + std::string(40, ' ') + "\xB3");
-    EXPECT_EQ(Chars(shown, 14, 19, 42), "\xC0" + std::string(40, '\xC4') + "\xD9");
+    EXPECT_EQ(TextAt(shown, 11, 19, 42), "\xB3" + std::string(40, ' ') + "\xB3");
+    EXPECT_EQ(TextAt(shown, 12, 19, 42), "\xB3   [Abort]  [Retry]  [Ignore]  [Fail]   \xB3");
+    EXPECT_EQ(TextAt(shown, 13, 19, 42), "\xB3" + std::string(40, ' ') + "\xB3");
+    EXPECT_EQ(TextAt(shown, 14, 19, 42), "\xC0" + std::string(40, '\xC4') + "\xD9");
     for (int r = 10; r <= 14; ++r) {
         for (int c = 19; c <= 60; ++c) {
             bool hot = r == 12 && (c == 24 || c == 33 || c == 52);  // A, R, F; Ignore not allowed
             EXPECT_EQ(AttrAt(shown, r, c), hot ? 0x74 : 0x4F) << r << "," << c;
         }
     }
-    EXPECT_EQ(Chars(shown, 12, 42, 1), "I");
-    EXPECT_EQ(Chars(shown, 9, 19, 1), " ");  // nothing drawn outside
-    EXPECT_EQ(Chars(shown, 10, 18, 1), " ");
+    EXPECT_EQ(TextAt(shown, 12, 42, 1), "I");
+    EXPECT_EQ(TextAt(shown, 9, 19, 1), " ");  // nothing drawn outside
+    EXPECT_EQ(TextAt(shown, 10, 18, 1), " ");
 }
 
 TEST_F(CriticalPromptTest, EveryAllowedLetterIsHighlighted) {
-    keys_->keys = {'a'};
+    log.answers = {'a'};
     RunCriticalErrorPrompt(CriticalChoices{false, true, false});
-    const std::vector<Cell>& shown = keys_->shownAtFirstWait;
+    const ScreenBuffer& shown = ShownAtFirstWait();
     EXPECT_EQ(AttrAt(shown, 12, 24), 0x74);  // Abort is always allowed
     EXPECT_EQ(AttrAt(shown, 12, 33), 0x4F);
     EXPECT_EQ(AttrAt(shown, 12, 42), 0x74);
@@ -114,30 +82,34 @@ TEST_F(CriticalPromptTest, KeysPickAllowedChoicesAndRingOnOthers) {
         {"only Abort", {false, false, false}, {'r', 'f', 'i', 'a'}, CriticalAnswer::Abort, 4},
     };
     for (const Case& c : cases) {
-        keys_->keys = c.keys;
-        keys_->waits = 0;
+        log.answers = c.keys;
+        log.waits.clear();
+        log.beeps = 0;
         EXPECT_EQ(RunCriticalErrorPrompt(c.allowed), c.answer) << c.what;
-        EXPECT_EQ(keys_->waits, c.waits) << c.what;
+        EXPECT_EQ(static_cast<int>(log.waits.size()), c.waits) << c.what;
+        EXPECT_EQ(log.beeps, c.waits - 1) << c.what << ": every refused key rings";
     }
 }
 
 TEST_F(CriticalPromptTest, KeysTypedAheadAreDiscarded) {
-    keys_->keys = {'r'};
+    log.answers = {'r'};
     RunCriticalErrorPrompt(CriticalChoices{});
-    EXPECT_EQ(keys_->flushes, 1);
+    EXPECT_EQ(log.flushes, 1);
+    ASSERT_EQ(log.waits.size(), 1u);
+    EXPECT_TRUE(log.waits[0].flushedJustBefore);
 }
 
 TEST_F(CriticalPromptTest, GivesTheScreenAndTheActiveWindowBack) {
     ASSERT_GE(WinOpenCentred(3, 0, 0, 8, 60, 0x80, 0x0F, 0x0F), 0);
     WinPrintCentred(0, 0x0E, "Drevik Bulletin Generator v 1.20 (Make Bulletin)");
     WinGotoXY(4, 7);
-    std::vector<Cell> before = Snapshot();
+    const ScreenBuffer before = Screen();
     CursorPos cursor = Screen().cursor;
 
-    keys_->keys = {'x', 'r'};
+    log.answers = {'x', 'r'};
     EXPECT_EQ(RunCriticalErrorPrompt(CriticalChoices{}), CriticalAnswer::Retry);
-    EXPECT_NE(keys_->shownAtFirstWait, before);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(SameCells(ShownAtFirstWait(), before));
+    EXPECT_TRUE(SameCells(Screen(), before));
     EXPECT_EQ(WinOpenCount(), 1);
     EXPECT_EQ(Screen().cursor.row, cursor.row);
     EXPECT_EQ(Screen().cursor.col, cursor.col);
@@ -146,27 +118,34 @@ TEST_F(CriticalPromptTest, GivesTheScreenAndTheActiveWindowBack) {
 }
 
 TEST_F(CriticalPromptTest, WithNoKeyToComeTheCallFails) {
-    keys_->keys = {};
+    log.answers = {};
     EXPECT_EQ(RunCriticalErrorPrompt(CriticalChoices{true, false, true}), CriticalAnswer::Fail);
     EXPECT_EQ(RunCriticalErrorPrompt(CriticalChoices{true, false, false}), CriticalAnswer::Abort);
 }
 
 TEST_F(CriticalPromptTest, TooSmallAScreenFailsTheCallWithoutDrawing) {
-    ResetScreen(4, 80);
-    std::vector<Cell> before = Snapshot();
-    keys_->keys = {'r'};
+    screen.Restart(4, 80);
+    const ScreenBuffer before = Screen();
+    log.answers = {'r'};
     EXPECT_EQ(RunCriticalErrorPrompt(CriticalChoices{}), CriticalAnswer::Fail);
-    EXPECT_EQ(keys_->waits, 0);
-    EXPECT_EQ(Snapshot(), before);
-    ResetScreen();
+    EXPECT_TRUE(log.waits.empty());
+    EXPECT_TRUE(SameCells(Screen(), before));
 }
 
 TEST_F(CriticalPromptTest, WithoutATerminalTheHandlerFailsAtOnce) {
-    keys_->keys = {'r'};
-    std::vector<Cell> before = Snapshot();
+    log.answers = {'r'};
+    const ScreenBuffer before = Screen();
     EXPECT_EQ(AnswerCriticalError(DosOperation::Open, EIO), CriticalChoice::Fail);
-    EXPECT_EQ(keys_->waits, 0);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(log.waits.empty());
+    EXPECT_TRUE(SameCells(Screen(), before));
+}
+
+TEST(CriticalErrorHandler, OnATerminalTheOperatorIsAsked) {
+    FakeScreen terminal(true);
+    terminal.log.answers = {'r', 'f'};
+    EXPECT_EQ(AnswerCriticalError(DosOperation::Read, EIO), CriticalChoice::Retry);
+    EXPECT_EQ(AnswerCriticalError(DosOperation::Read, EIO), CriticalChoice::Fail);
+    EXPECT_EQ(terminal.log.waits.size(), 2u);
 }
 
 }  // namespace

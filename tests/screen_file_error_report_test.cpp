@@ -7,8 +7,8 @@
 #include "5_screen/screen_buffer.h"
 #include "5_screen/window.h"
 #include "5_screen/file_error_report.h"
-#include "shell_recording_keys.h"
-#include "shell_screen_cells.h"
+#include "support/fake_screen.h"
+#include "support/screen_cells.h"
 
 namespace {
 
@@ -18,15 +18,13 @@ constexpr int kIn = kTop + 1, kCol = kLeft + 1;
 
 class FileErrorReport : public testing::Test {
 protected:
-    void SetUp() override { ResetScreen(); }
-    void TearDown() override { ResetScreen(); }
 
     // The screen as it stood while the report waited for its key.
     const ScreenBuffer& Shown() {
-        EXPECT_EQ(keys.script.waits.size(), 1u);
-        return keys.script.waits.at(0).screen;
+        EXPECT_EQ(screen.log.waits.size(), 1u);
+        return screen.log.waits.at(0).screen;
     }
-    ScriptedKeyboard keys;
+    FakeScreen screen;
 };
 
 TEST_F(FileErrorReport, ShowsWhatFailedWhyAndWhatToDo) {
@@ -81,7 +79,7 @@ TEST_F(FileErrorReport, ReasonAndAdviceFollowTheErrorByName) {
          "documentation for help on this."},
     };
     for (const Case& c : cases) {
-        keys.script.waits.clear();
+        screen.log.waits.clear();
         testing::internal::CaptureStderr();
         ReportFileError("C:\\X", c.error);
         testing::internal::GetCapturedStderr();
@@ -104,10 +102,10 @@ TEST_F(FileErrorReport, LongPathIsCutAtTheWindowsEdge) {
 }
 
 TEST_F(FileErrorReport, WaitsFourThousandTicksForAKeyPressedWhileThePromptShows) {
-    keys.script.typedAhead = {'x', KeyEnter};
+    screen.log.typedAhead = {'x', KeyEnter};
     ReportFileError("C:\\GAME\\SHIPFILE.DAT", EACCES);
-    ASSERT_EQ(keys.script.waits.size(), 1u);
-    const RecordedWait& wait = keys.script.waits[0];
+    ASSERT_EQ(screen.log.waits.size(), 1u);
+    const RecordedWait& wait = screen.log.waits[0];
     // 4000 ticks of 1/18.2 s.
     EXPECT_NEAR(wait.milliseconds, 219780, 1);
     EXPECT_TRUE(wait.flushedJustBefore);
@@ -123,7 +121,7 @@ TEST_F(FileErrorReport, GivesTheScreenAndTheActiveWindowBack) {
     WinGotoXY(4, 7);
     const ScreenBuffer before = Screen();
 
-    keys.script.answers = {'q'};  // a key ends the report as the time-out does
+    screen.log.answers = {'q'};  // a key ends the report as the time-out does
     ReportFileError("C:\\GAME\\DVDATA.DAT", ENOENT);
     EXPECT_TRUE(SameCells(Screen(), before));
     EXPECT_EQ(WinOpenCount(), 1);
@@ -146,7 +144,7 @@ TEST_F(FileErrorReport, WithoutAnyWindowTheScreenComesBackWhole) {
 }
 
 TEST_F(FileErrorReport, AScreenTooShortForTheReportLeavesTheCallersWindowOpen) {
-    ResetScreen(8, 80);
+    screen.Restart(8, 80);
     WinOpen(1, 1, 6, 60, 0, 0x0F, 0x0F);
     WinPrintf(0, 0, 0x0E, "Scanning traders");
     const ScreenBuffer before = Screen();
@@ -155,7 +153,7 @@ TEST_F(FileErrorReport, AScreenTooShortForTheReportLeavesTheCallersWindowOpen) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("DVDATA.DAT"), std::string::npos);
     EXPECT_EQ(WinOpenCount(), 1);
     EXPECT_TRUE(SameCells(Screen(), before));
-    EXPECT_TRUE(keys.script.waits.empty()) << "nothing shows, so nothing waits";
+    EXPECT_TRUE(screen.log.waits.empty()) << "nothing shows, so nothing waits";
 }
 
 TEST_F(FileErrorReport, LogsOnePlainLineOnStandardError) {

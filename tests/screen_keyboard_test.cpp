@@ -1,43 +1,15 @@
-// Timed waits and flushing through the key source.
+// Timed waits and flushing through the presenter.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <deque>
-#include <string>
-#include <vector>
-
 #include "5_screen/keyboard.h"
+#include "support/fake_screen.h"
 
 namespace {
 
-// Records what it was asked and answers from a queue.
-struct SourceLog {
-    std::vector<std::string> calls;
-    std::deque<int> keys;
-};
-
-class RecordingSource : public KeySource {
-public:
-    explicit RecordingSource(SourceLog& log) : log_(log) {}
-    void Flush() override { log_.calls.push_back("flush"); }
-    int Wait(long milliseconds) override {
-        log_.calls.push_back("wait " + std::to_string(milliseconds));
-        if (log_.keys.empty()) return KeyNone;
-        int key = log_.keys.front();
-        log_.keys.pop_front();
-        return key;
-    }
-
-private:
-    SourceLog& log_;
-};
-
 class KeyboardTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = SetKeySource(std::make_unique<RecordingSource>(log_)); }
-    void TearDown() override { SetKeySource(std::move(previous_)); }
-    SourceLog log_;
-    std::unique_ptr<KeySource> previous_;
+    FakeScreen screen;
+    PresenterLog& log = screen.log;
 };
 
 TEST(TicksToMilliseconds, EighteenPointTwoTicksASecond) {
@@ -50,30 +22,37 @@ TEST(TicksToMilliseconds, EighteenPointTwoTicksASecond) {
 }
 
 TEST_F(KeyboardTest, TimedWaitFlushesFirstThenWaitsTheTicksAsMilliseconds) {
-    log_.keys = {'x'};
-    EXPECT_EQ(KeyWaitTimed(4000), 'x');
+    log.typedAhead = {'y'};
+    log.answers = {'x'};
+    EXPECT_EQ(KeyWaitTimed(4000), 'x') << "a key typed before the wait does not end it";
     EXPECT_EQ(KeyWaitTimed(1500), KeyNone);
     EXPECT_EQ(KeyWaitTimed(-1), KeyNone);
-    EXPECT_EQ(log_.calls, (std::vector<std::string>{"flush", "wait 219780", "flush", "wait 82418", "flush",
-                                                    "wait -1"}));
+    ASSERT_EQ(log.waits.size(), 3u);
+    EXPECT_EQ(log.flushes, 3);
+    const long expected[] = {219780, 82418, -1};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(log.waits[i].milliseconds, expected[i]);
+        EXPECT_TRUE(log.waits[i].flushedJustBefore);
+    }
 }
 
-TEST_F(KeyboardTest, FlushAndGetReachTheSource) {
-    log_.keys = {KeyEnter};
+TEST_F(KeyboardTest, FlushAndGetReachThePresenter) {
+    log.typedAhead = {'a'};
+    log.answers = {KeyEnter};
     KeyFlush();
     EXPECT_EQ(KeyGet(), KeyEnter);
-    EXPECT_EQ(log_.calls, (std::vector<std::string>{"flush", "wait -1"}));
+    ASSERT_EQ(log.waits.size(), 1u);
+    EXPECT_EQ(log.waits[0].milliseconds, -1);
+    EXPECT_EQ(log.flushes, 1);
 }
 
+// Without a terminal there is no keyboard: every wait ends at once.
 TEST(NoKeyboard, WaitsEndAtOnceWithNoKey) {
-    auto previous = SetKeySource(nullptr);  // nothing: as without a terminal
-    auto start = std::chrono::steady_clock::now();
+    StartScreen(MakeNoTerminal());
     KeyFlush();
     EXPECT_EQ(KeyWaitTimed(4000), KeyNone);
     EXPECT_EQ(KeyWaitTimed(-1), KeyNone);
     EXPECT_EQ(KeyGet(), KeyNone);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-    SetKeySource(std::move(previous));
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "5_screen/keyboard.h"
-#include "5_screen/screen_buffer.h"
+#include "5_screen/no_terminal.h"
+#include "5_screen/screen.h"
 #include "5_screen/tcxl_init.h"
 #include "5_screen/window.h"
 
@@ -46,7 +46,6 @@ ChildResult RunInChild(const std::function<void()>& body) {
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
-        ResetTcxlForTests();
         body();
         std::fflush(nullptr);
         _exit(0);
@@ -75,17 +74,13 @@ TEST(TcxlInit, SecondCallEndsWith255AndItsMessage) {
 
 TEST(TcxlInit, WithoutATerminalRunsOnAnEightyByTwentyFiveScreenWithNoKeyboard) {
     ChildResult r = RunInChild([] {
-        ResetScreen(10, 40);
+        StartScreen(MakeNoTerminal(10, 40));
         TcxlInit();
-        auto start = std::chrono::steady_clock::now();
         int key = KeyWaitTimed(4000);
-        long waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                          .count();
-        std::printf("%dx%d active=%d key=%d quick=%d", Screen().rows(), Screen().columns(), TerminalActive(), key,
-                    waited < 100);
+        std::printf("%dx%d active=%d key=%d", Screen().rows(), Screen().columns(), TerminalActive(), key);
     });
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "25x80 active=0 key=-1 quick=1");
+    EXPECT_EQ(r.out, "25x80 active=0 key=-1");
     EXPECT_EQ(r.err, "");
 }
 

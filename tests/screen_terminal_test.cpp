@@ -13,15 +13,15 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "6_host/dos_file.h"
 #include "5_screen/form_picture.h"
 #include "5_screen/form_view.h"
 #include "5_screen/keyboard.h"
-#include "5_screen/screen_buffer.h"
+#include "5_screen/screen.h"
 #include "5_screen/tcxl_init.h"
 #include "5_screen/window.h"
+#include "support/fake_screen.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ public:
             setenv("TERM", "xterm-256color", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             alarm(30);  // never outlive a test that went wrong
-            ResetTcxlForTests();
             body();
             _exit(0);
         }
@@ -125,7 +124,10 @@ TEST(Terminal, DrawsTakesKeysAndGivesTheTerminalBack) {
         WinOpen(2, 2, 6, 30, 0, 0x4F, 0x1E);
         WinPrintf(1, 1, 0x4E, "FIRST");
         ScreenLogError("held line");
-        std::this_thread::sleep_for(300ms);  // a key typed now is flushed
+        // A key typed now, before the wait, is flushed by it: the child
+        // waits until the key has arrived.
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 5000) != 1) ProgramExit(42);
         WinPrintf(2, 1, 0x4E, "SECOND");
         // Each wait discards what came before it, so the test types one key
         // per wait, after its marker.
@@ -216,13 +218,13 @@ TEST(Terminal, LargerTerminalGivesALargerScreen) {
     EXPECT_EQ(ExitCode(child.Finish()), 0);
 }
 
+// On a terminal the pauses of the growing effect are asked of the clock.
 TEST(Terminal, GrowingWindowPausesTwentyMillisecondsAStep) {
     PtyChild child(25, 80, [] {
+        FakeClock clock;
         TcxlInit();
-        auto start = std::chrono::steady_clock::now();
         WinOpen(8, 0, 16, 79, 0x80, 0x0F, 0x0F);  // 20 steps to the full width
-        auto took = std::chrono::steady_clock::now() - start;
-        ProgramExit(took >= 400ms && took < 3000ms ? 0 : 1);
+        ProgramExit(clock.pauses == std::vector<std::chrono::milliseconds>(20, 20ms) ? 0 : 1);
     });
     ASSERT_TRUE(child.started());
     EXPECT_EQ(ExitCode(child.Finish()), 0);

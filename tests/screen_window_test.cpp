@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "5_screen/screen_buffer.h"
+#include "5_screen/screen.h"
 #include "5_screen/window.h"
+#include "support/fake_screen.h"
+#include "support/screen_cells.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ std::string Rule(char left, char fill, char right, int inner) {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetScreen(); }
+    FakeScreen screen{false};  // no terminal: nothing pauses
 };
 
 TEST_F(WindowTest, StyleZeroDrawsSingleLineBorderAndBlankInside) {
@@ -69,19 +71,32 @@ TEST_F(WindowTest, StyleZeroDrawsSingleLineBorderAndBlankInside) {
     EXPECT_EQ(WinOpenCount(), 1);
 }
 
-TEST_F(WindowTest, GrowingWindowEndsLikeThePlainOneWithoutPausesOffTerminal) {
+// On a terminal a growing window shows itself from the centre out, a row up
+// and down and two columns left and right a step, 20 ms a step; without
+// one it pauses for nothing. Either way it ends as the plain one does.
+TEST_F(WindowTest, GrowingWindowGrowsStepByStepOnATerminalOnly) {
     FillPattern();
     ASSERT_GE(WinOpen(8, 0, 16, 79, 0, 0x0F, 0x0F), 0);
-    std::vector<Cell> plain = Snapshot();
+    const std::vector<Cell> plain = Snapshot();
 
-    ResetScreen();
-    FillPattern();
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_GE(WinOpen(8, 0, 16, 79, 0x80, 0x0F, 0x0F), 0);
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(Snapshot(), plain);
-    // 20 steps of 20 ms would take 400 ms on a terminal.
-    EXPECT_LT(elapsed, std::chrono::milliseconds(200));
+    for (bool onTerminal : {true, false}) {
+        FakeScreen shown(onTerminal);
+        shown.log.keepPresented = true;
+        FakeClock clock;
+        FillPattern();
+        ASSERT_GE(WinOpen(8, 0, 16, 79, 0x80, 0x0F, 0x0F), 0);
+        EXPECT_EQ(Snapshot(), plain);
+        // From the centre (12, 39) to the corners: 20 steps of two columns.
+        const std::size_t steps = onTerminal ? 20 : 0;
+        EXPECT_EQ(clock.pauses, std::vector<std::chrono::milliseconds>(steps, std::chrono::milliseconds(20)));
+        ASSERT_GE(shown.log.presented.size(), 21u);
+        const ScreenBuffer& first = shown.log.presented[0];
+        EXPECT_EQ(TextAt(first, 11, 37, 5), "\xDA\xC4\xC4\xC4\xBF");
+        EXPECT_EQ(TextAt(first, 12, 37, 5), "\xB3   \xB3");
+        EXPECT_EQ(TextAt(first, 13, 37, 5), "\xC0\xC4\xC4\xC4\xD9");
+        EXPECT_EQ(first.at(10, 37).ch, 'A' + (10 + 37) % 26);
+        EXPECT_EQ(TextAt(shown.log.presented[3], 8, 31, 17), Rule('\xDA', '\xC4', '\xBF', 15));
+    }
 }
 
 TEST_F(WindowTest, GrowingCaptionWindowInTheCornerStaysInsideItsCorners) {
@@ -152,7 +167,7 @@ TEST(WindowCentring, TopAndLeftFollowTheScreenSize) {
         {25, 79, 8, 79, -1, -1},  // wider than the screen
     };
     for (const Case& c : cases) {
-        ResetScreen(c.screenRows, c.screenColumns);
+        StartScreen(MakeNoTerminal(c.screenRows, c.screenColumns));
         int handle = WinOpenCentred(3, 0, 0, c.bottom, c.right, 0, 0x0F, 0x0F);
         std::string where = std::to_string(c.screenRows) + "x" + std::to_string(c.screenColumns) + " " +
                             std::to_string(c.bottom) + "," + std::to_string(c.right);
@@ -171,7 +186,7 @@ TEST(WindowCentring, TopAndLeftFollowTheScreenSize) {
             EXPECT_EQ(Screen().at(c.top, c.left - 1).ch, ' ') << where;
         }
     }
-    ResetScreen();
+    StartScreen(MakeNoTerminal());
 }
 
 TEST_F(WindowTest, CentringOnOneAxisKeepsTheOther) {
@@ -199,7 +214,7 @@ TEST_F(WindowTest, PrintCentredUsesHalfWidthLessHalfLength) {
         {4, 30, "Configure", 10},
     };
     for (const Case& c : cases) {
-        ResetScreen();
+        StartScreen(MakeNoTerminal());
         ASSERT_GE(WinOpenCentred(3, 0, 0, c.bottom, c.right, 0, 0x4F, 0x4F), 0);
         int top = (25 - c.bottom - 1) / 2, left = (80 - c.right - 1) / 2;
         std::string text = c.text;

@@ -8,12 +8,26 @@
 #include <cstdio>
 
 #include "1_shell/dispatch.h"
-#include "3_bulletin/bulletin_clock.h"
 #include "5_screen/tcxl_init.h"
+#include "6_host/clock.h"
 
 namespace {
 
-bool ParseReading(const char* text, BulletinClockReading& reading) {
+// The machine's clock for every pause and time-out, the given moment for
+// the date and time.
+class FixedDateClock : public Clock {
+public:
+    explicit FixedDateClock(const LocalDateTime& reading) : reading_(reading) {}
+    TimePoint Now() override { return machine_.Now(); }
+    void Pause(std::chrono::milliseconds length) override { machine_.Pause(length); }
+    LocalDateTime LocalNow() override { return reading_; }
+
+private:
+    Clock& machine_ = CurrentClock();
+    LocalDateTime reading_;
+};
+
+bool ParseReading(const char* text, LocalDateTime& reading) {
     int length = 0;
     const int fields = std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%n", &reading.year, &reading.month,
                                    &reading.day, &reading.hour, &reading.minute, &reading.second, &length);
@@ -26,11 +40,12 @@ bool ParseReading(const char* text, BulletinClockReading& reading) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    BulletinClockReading reading;
+    LocalDateTime reading;
     if (argc < 3 || !ParseReading(argv[1], reading)) {
         std::fprintf(stderr, "Usage: dvfixedclock \"YYYY-MM-DD HH:MM:SS\" PROGRAM-PATH [KEYWORD...]\n");
         return 2;
     }
-    SetBulletinClock([reading] { return reading; });
+    static FixedDateClock clock(reading);
+    UseClock(&clock);
     ProgramExit(RunProgram(argc - 2, argv + 2));
 }

@@ -218,7 +218,7 @@ int MakeRun::Generate() {
     ShowStepDone(ProgressStep::Initializing);
     ShowStepCurrent(ProgressStep::ScanningPlayers);
     ShowStepCurrent(ProgressStep::LookingInBank);
-    WriteTraderStatistics({files_, shipTypes_}, ReadBulletinClock(), bulletins_, totals_);
+    WriteTraderStatistics({files_, shipTypes_}, CurrentClock().LocalNow(), bulletins_, totals_);
     if (EarlyEnd end = EndIfReadFailed()) return *end;
     ShowStepDone(ProgressStep::ScanningPlayers);
     ShowStepDone(ProgressStep::LookingInBank);

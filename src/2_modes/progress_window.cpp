@@ -26,18 +26,9 @@ constexpr std::array<StepLabel, 6> kSteps = {{
     {5, 35, "\xF9 Finishing up"},
 }};
 
-std::function<void()>& Observer() {
-    static std::function<void()> observer;
-    return observer;
-}
-
 const StepLabel& LabelOf(ProgressStep step) { return kSteps[static_cast<std::size_t>(step) - 1]; }
 
 void ShowWaiting(const StepLabel& step) { WinPrintf(step.row, step.col, kWaitingAttr, "%s", step.label); }
-
-void Notify() {
-    if (Observer()) Observer()();
-}
 
 }  // namespace
 
@@ -51,12 +42,6 @@ void ShowStepCurrent(ProgressStep step) {
     const StepLabel& label = LabelOf(step);
     WinPrintf(label.row, label.col, kMarkerAttr, "\xFE");
     WinPrintf(label.row, label.col + 2, kCurrentAttr, "%s", label.label + 2);
-    Notify();
 }
 
-void ShowStepDone(ProgressStep step) {
-    ShowWaiting(LabelOf(step));
-    Notify();
-}
-
-void SetProgressObserver(std::function<void()> observer) { Observer() = std::move(observer); }
+void ShowStepDone(ProgressStep step) { ShowWaiting(LabelOf(step)); }

@@ -1,7 +1,6 @@
 #pragma once
 // The make mode's progress window: the program's title and six steps, each
 // waiting, current or done.
-#include <functional>
 
 // The window's height with its border.
 constexpr int kProgressWindowRows = 9;
@@ -21,6 +20,3 @@ void OpenProgressWindow();
 
 void ShowStepCurrent(ProgressStep step);
 void ShowStepDone(ProgressStep step);
-
-// Called after every change of a step's state (tests look at the screen then).
-void SetProgressObserver(std::function<void()> observer);

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 
+#include "6_host/clock.h"
 #include "6_host/file_identity.h"
 
 namespace {
@@ -45,19 +45,20 @@ FolderLocks::~FolderLocks() { Unlock(); }
 
 bool FolderLocks::Lock(const std::vector<std::string>& directories, std::chrono::milliseconds limit,
                        std::string& blocked) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Clock& clock = CurrentClock();
+    const Clock::TimePoint deadline = clock.Now() + limit;
     for (const Folder& folder : DistinctFolders(directories)) {
         const int fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;  // a folder we may not read: used without a lock
         fds_.push_back(fd);
         while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here
-            if (std::chrono::steady_clock::now() >= deadline) {
+            if (clock.Now() >= deadline) {
                 blocked = folder.path;
                 Unlock();
                 return false;
             }
-            std::this_thread::sleep_for(kRetryPause);
+            clock.Pause(kRetryPause);
         }
     }
     return true;

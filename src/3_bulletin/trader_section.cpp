@@ -99,13 +99,13 @@ std::string ShowableName(std::string name) {
     return name;
 }
 
-std::string TraderTitle(const BulletinClockReading& reading) {
+std::string TraderTitle(const LocalDateTime& reading) {
     return "Drevik Trader Statistics : " + BulletinDateText(reading) + " " + BulletinTimeText(reading);
 }
 
 int TraderTitleIndent(const std::string& title) { return 37 - static_cast<int>(title.size()) / 2; }
 
-void WriteTraderStatistics(const TraderSource& source, const BulletinClockReading& now, Bulletins& out,
+void WriteTraderStatistics(const TraderSource& source, const LocalDateTime& now, Bulletins& out,
                            GameTotals& totals) {
     std::vector<RankEntry> ranking = ListTraders(source.files);
     const int n = static_cast<int>(ranking.size());

@@ -17,7 +17,7 @@ struct TraderSource {
 
 // Reads the traders, writes the section (titled with `now`) to both
 // bulletins, and adds credits, bank balances and fighters into `totals`.
-void WriteTraderStatistics(const TraderSource& source, const BulletinClockReading& now, Bulletins& out,
+void WriteTraderStatistics(const TraderSource& source, const LocalDateTime& now, Bulletins& out,
                            GameTotals& totals);
 
 // Cuts `text` after `width` characters, or fills it with blanks to `width`.
@@ -29,6 +29,6 @@ void PadToWidth(std::string& text, int width);
 std::string ShowableName(std::string name);
 
 // "Drevik Trader Statistics : <date> <time>".
-std::string TraderTitle(const BulletinClockReading& reading);
+std::string TraderTitle(const LocalDateTime& reading);
 // Blanks before the title, so that it stands centred on 74 columns.
 int TraderTitleIndent(const std::string& title);

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "5_screen/keyboard.h"
-#include "5_screen/screen_buffer.h"
+#include "5_screen/screen.h"
 #include "5_screen/tcxl_init.h"
-#include "5_screen/terminal.h"
 #include "5_screen/window.h"
-#include "5_screen/window_stack.h"
 
 namespace {
 
@@ -83,7 +81,7 @@ CriticalAnswer WaitForAllowedKey(const CriticalChoices& allowed) {
         if (key == KeyNone) return WhenNoOneCanAnswer(allowed);
         CriticalAnswer answer;
         if (AnswerOfKey(key, answer) && Allowed(allowed, answer)) return answer;
-        TerminalBeep();
+        ScreenPresenter().Beep();
     }
 }
 
@@ -101,7 +99,7 @@ CriticalAnswer RunCriticalErrorPrompt(const CriticalChoices& allowed) {
 }
 
 CriticalChoice AnswerCriticalError(DosOperation, int) {
-    if (!TerminalActive()) return CriticalChoice::Fail;
+    if (!ScreenPresenter().Shows()) return CriticalChoice::Fail;
     switch (RunCriticalErrorPrompt(CriticalChoices{})) {
         case CriticalAnswer::Retry: return CriticalChoice::Retry;
         case CriticalAnswer::Abort: ProgramExit(kCriticalAbortExitCode);

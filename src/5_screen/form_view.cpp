@@ -1,7 +1,7 @@
 #include "5_screen/form_view.h"
 
 #include "5_screen/keyboard.h"
-#include "5_screen/screen_buffer.h"
+#include "5_screen/screen.h"
 #include "5_screen/window.h"
 
 void DrawForm(const Form& form, const FormState& state) {

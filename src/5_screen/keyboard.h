@@ -3,8 +3,6 @@
 // 437 character; 1 to 26 are the control letters Ctrl+A to Ctrl+Z (except
 // the ones named below); the named keys have codes from 0x100. Every key
 // pressed gives a code, so any key ends a wait.
-#include <memory>
-
 enum Key : int {
     KeyNone = -1,
     KeyCtrlR = 18,
@@ -41,18 +39,6 @@ int KeyWaitTimed(int ticks);
 // Waits without limit for the next key (the form's loop); -1 when there is
 // no keyboard.
 int KeyGet();
-
-// Where keys come from: the terminal, nothing (no terminal), or a test.
-class KeySource {
-public:
-    virtual ~KeySource() = default;
-    virtual void Flush() = 0;
-    // Waits at most `milliseconds` (-1: without limit); gives a key or -1.
-    virtual int Wait(long milliseconds) = 0;
-};
-
-// Replaces the key source (tests); gives back the one it replaced.
-std::unique_ptr<KeySource> SetKeySource(std::unique_ptr<KeySource> source);
 
 // Milliseconds that `ticks` clock ticks last.
 long TicksToMilliseconds(int ticks);

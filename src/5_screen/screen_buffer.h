@@ -1,6 +1,6 @@
 #pragma once
 // The PC text screen in memory: one code page 437 byte and one attribute per
-// cell. The window operations draw here; a presenter shows it on a terminal.
+// cell, the text cursor and its shape.
 #include <cstdint>
 #include <vector>
 
@@ -39,14 +39,3 @@ private:
     int columns_;
     std::vector<Cell> cells_;
 };
-
-// The one screen of the run.
-ScreenBuffer& Screen();
-
-// Starts over with a blank screen of the given size and no windows (tests;
-// TcxlInit sizes it to the terminal).
-void ResetScreen(int rows = 25, int columns = 80);
-
-// Sends what changed since the last call to the terminal, if there is one.
-// Every window operation calls it; pauses of the growing effect follow it.
-void PresentScreen();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "5_screen/critical_error.h"
-#include "5_screen/keyboard.h"
-#include "5_screen/screen_buffer.h"
+#include "5_screen/no_terminal.h"
+#include "5_screen/screen.h"
 #include "5_screen/terminal.h"
 #include "6_host/host_call.h"
 #include "6_host/termination.h"
@@ -18,6 +18,7 @@ namespace {
 
 bool initialised = false;
 bool exitHandlingInstalled = false;
+std::string terminalTypeProblem;
 int rowsNeeded = kCriticalPromptRows;
 std::string rowsNeededBy = "the critical-error prompt";
 
@@ -29,13 +30,13 @@ void WriteText(std::FILE* stream, const std::string& text) {
 // While the terminal shows the screen, text for standard output or error is
 // held: written then, it would land on the screen and go down with it.
 void WriteOrHold(std::FILE* stream, const std::string& text) {
-    if (TerminalIsUp() && HoldOutput(fileno(stream), text)) return;
+    if (ScreenPresenter().Shows() && HoldOutput(fileno(stream), text)) return;
     WriteText(stream, text);
 }
 
 // Ends the terminal session and lets out what was held back meanwhile.
 void GiveTerminalBack() {
-    StopTerminal();
+    ScreenPresenter().Stop();
     std::fflush(nullptr);
     WriteHeldOutput();
 }
@@ -43,7 +44,7 @@ void GiveTerminalBack() {
 void OnExit() { GiveTerminalBack(); }
 
 // A signal ends the program through the host layer's one handler, which
-// gives the terminal back with what StartTerminal prepared for it.
+// gives the terminal back with what the terminal prepared for it.
 void InstallExitHandling() {
     if (exitHandlingInstalled) return;
     exitHandlingInstalled = true;
@@ -73,19 +74,20 @@ void TcxlInit() {
     if (initialised) StartupFailure("TcxlInit MUST only be called ONCE -- exiting!", kExitScreenFailure);
     initialised = true;
     InstallExitHandling();
-    int rows = 25, columns = 80;
-    switch (StartTerminal(rows, columns, rowsNeeded)) {
+    TerminalOpening terminal = OpenTerminal(rowsNeeded);
+    const int rows = terminal.rows, columns = terminal.columns;
+    switch (terminal.start) {
         case TerminalStart::TooNarrow:
             TerminalTooSmall("Unsupported 40-column video mode -- exiting!", rows, columns);
         case TerminalStart::TooShort:
             TerminalTooSmall("Unsupported " + std::to_string(rows) + "-row video mode -- exiting!", rows,
                              columns);
-        case TerminalStart::Started: SetKeySource(MakeTerminalKeySource()); break;
-        case TerminalStart::Undrivable:
+        case TerminalStart::Undrivable: terminalTypeProblem = terminal.problem; break;
+        case TerminalStart::Started:
         case TerminalStart::NotATerminal: break;
     }
     try {
-        ResetScreen(rows, columns);
+        StartScreen(terminal.presenter ? std::move(terminal.presenter) : MakeNoTerminal());
     } catch (const std::bad_alloc&) {
         StartupFailure("Insufficient memory for program -- exiting!", 254);
     }
@@ -98,9 +100,9 @@ void SetRowsNeeded(int rows, const std::string& neededBy) {
     rowsNeededBy = neededBy;
 }
 
-bool TerminalActive() { return TerminalIsUp(); }
+bool TerminalActive() { return ScreenPresenter().Shows(); }
 
-std::string TerminalTypeProblem() { return UndrivableTerminalReason(); }
+std::string TerminalTypeProblem() { return terminalTypeProblem; }
 
 void ScreenLogError(const std::string& line) { WriteOrHold(stderr, line + "\n"); }
 
@@ -111,5 +113,3 @@ void ProgramExit(int code) {
     std::fflush(nullptr);
     std::exit(code);
 }
-
-void ResetTcxlForTests() { initialised = false; }

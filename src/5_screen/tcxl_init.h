@@ -44,6 +44,3 @@ void ScreenWriteOutput(const std::string& text);
 // Ends the program with `code` after giving the terminal back and flushing
 // what was written (also what atexit handlers flush).
 [[noreturn]] void ProgramExit(int code);
-
-// Test seam: forget that TcxlInit ran.
-void ResetTcxlForTests();

@@ -18,6 +18,8 @@
 
 #include "5_screen/key_decoder.h"
 #include "5_screen/terminal_draw.h"
+#include "5_screen/terminal_keys.h"
+#include "6_host/clock.h"
 #include "6_host/termination.h"
 
 namespace {
@@ -89,6 +91,16 @@ std::string WithoutPadding(const char* capability) {
         bytes += *p;
     }
     return bytes;
+}
+
+// The bytes that give the cursor back the shape it had at the start: the
+// terminal's usual cursor style, where it has cursor styles, and its normal
+// cursor.
+std::string CursorShapeRestoreSequence() {
+    std::string restore;
+    if (const char* style = StringCapability("Ss")) restore += tiparm(style, kStyleUsual);
+    if (const char* normal = StringCapability("cnorm")) restore += normal;
+    return restore;
 }
 
 // What gives the terminal back when a signal leaves no time for curses:
@@ -169,8 +181,6 @@ void SetUpModes() {
     WriteToTerminal(kModifyOtherKeysOn);
 }
 
-}  // namespace
-
 TerminalStart StartTerminal(int& rows, int& columns, int rowsNeeded) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalStart::NotATerminal;
     termios shellSettings{};
@@ -196,10 +206,6 @@ TerminalStart StartTerminal(int& rows, int& columns, int rowsNeeded) {
     return TerminalStart::Started;
 }
 
-const std::string& UndrivableTerminalReason() { return undrivableReason; }
-
-bool TerminalIsUp() { return terminalUp; }
-
 void PresentOnTerminal(const ScreenBuffer& screen) {
     if (!terminalUp) return;
     if (sizeChanged) FollowSizeChange();
@@ -223,13 +229,6 @@ void PresentOnTerminal(const ScreenBuffer& screen) {
     if (screen.cursorShape != shownShape) ShowCursorShape(screen.cursorShape);
 }
 
-std::string CursorShapeRestoreSequence() {
-    std::string restore;
-    if (const char* style = StringCapability("Ss")) restore += tiparm(style, kStyleUsual);
-    if (const char* normal = StringCapability("cnorm")) restore += normal;
-    return restore;
-}
-
 void StopTerminal() {
     if (!terminalUp) return;
     terminalUp = false;
@@ -243,6 +242,39 @@ void StopTerminal() {
     WriteToTerminal(kModifyOtherKeysOff);
 }
 
-void TerminalBeep() {
-    if (terminalUp) beep();
+// The screen shown on the terminal and the keys read from it.
+class TerminalPresenter : public Presenter {
+public:
+    TerminalPresenter(int rows, int columns) : rows_(rows), columns_(columns), keys_(CurrentClock()) {}
+    ~TerminalPresenter() override { StopTerminal(); }
+
+    bool Shows() const override { return terminalUp; }
+    int rows() const override { return rows_; }
+    int columns() const override { return columns_; }
+    void Present(const ScreenBuffer& screen) override { PresentOnTerminal(screen); }
+    void FlushKeys() override { keys_.Flush(); }
+    // A resize interrupts the wait: the picture is sent again at once.
+    int ReadKey(long milliseconds) override {
+        return keys_.Read(milliseconds, [] { PresentOnTerminal(ScreenBuffer(shown)); });
+    }
+    void Beep() override {
+        if (terminalUp) beep();
+    }
+    void Stop() override { StopTerminal(); }
+
+private:
+    int rows_;
+    int columns_;
+    TerminalKeys keys_;
+};
+
+}  // namespace
+
+TerminalOpening OpenTerminal(int rowsNeeded) {
+    TerminalOpening opening;
+    opening.start = StartTerminal(opening.rows, opening.columns, rowsNeeded);
+    if (opening.start == TerminalStart::Started)
+        opening.presenter = std::make_unique<TerminalPresenter>(opening.rows, opening.columns);
+    if (opening.start == TerminalStart::Undrivable) opening.problem = undrivableReason;
+    return opening;
 }

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
-#include <thread>
 
-#include "5_screen/terminal.h"
-#include "5_screen/window_stack.h"
+#include "5_screen/screen.h"
+#include "6_host/clock.h"
 
 namespace {
 
@@ -16,10 +15,6 @@ constexpr auto kGrowStepPause = std::chrono::milliseconds(20);
 
 constexpr unsigned char kTopLeft = 0xDA, kTopRight = 0xBF, kBottomLeft = 0xC0, kBottomRight = 0xD9,
                         kHorizontal = 0xC4, kVertical = 0xB3;
-
-std::vector<OpenWindow> windows;
-CursorPos cursorBeforeWindows;  // where the cursor was before the first window
-int nextHandle = 1;
 
 struct Rect {
     int top, left, bottom, right;
@@ -57,7 +52,7 @@ void GrowBox(const Rect& final, int borderAttr, int windowAttr) {
         r.right = std::min(final.right, r.right + 2);
         DrawBox(r, borderAttr, windowAttr);
         PresentScreen();
-        if (TerminalIsUp()) std::this_thread::sleep_for(kGrowStepPause);
+        if (ScreenPresenter().Shows()) CurrentClock().Pause(kGrowStepPause);
     }
 }
 
@@ -86,24 +81,10 @@ int CentredStart(int extent, int span) { return (extent - span - 1) / 2; }
 
 }  // namespace
 
-OpenWindow* ActiveWindow() { return windows.empty() ? nullptr : &windows.back(); }
-
-void SyncScreenCursor() {
-    if (const OpenWindow* w = ActiveWindow()) {
-        Screen().cursor = {w->top + 1 + w->cursor.row, w->left + 1 + w->cursor.col};
-    } else {
-        Screen().cursor = cursorBeforeWindows;
-    }
-}
-
-void ForgetAllWindows() {
-    windows.clear();
-    cursorBeforeWindows = {};
-}
-
 int WinOpen(int top, int left, int bottom, int right, int style, int borderAttr, int windowAttr) {
     Rect r{top, left, bottom, right};
     if ((style & ~kStyleGrow) != 0 || !FitsOnScreen(r)) return -1;
+    std::vector<OpenWindow>& windows = OpenWindows();
     OpenWindow w;
     try {
         w.saved = SaveUnder(r);
@@ -111,8 +92,8 @@ int WinOpen(int top, int left, int bottom, int right, int style, int borderAttr,
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    if (windows.empty()) cursorBeforeWindows = Screen().cursor;
-    w.handle = nextHandle++;
+    if (windows.empty()) RememberCursorBeforeWindows();
+    w.handle = NewWindowHandle();
     w.top = top, w.left = left, w.bottom = bottom, w.right = right;
     w.windowAttr = windowAttr;
     if (style & kStyleGrow) GrowBox(r, borderAttr, windowAttr);
@@ -139,6 +120,7 @@ int WinOpenCentred(int flags, int top, int left, int bottom, int right, int styl
 }
 
 int WinClose() {
+    std::vector<OpenWindow>& windows = OpenWindows();
     if (windows.empty()) return -1;
     RestoreUnder(windows.back());
     windows.pop_back();
@@ -148,9 +130,9 @@ int WinClose() {
 }
 
 int WinCloseAll() {
-    if (windows.empty()) return -1;
-    while (!windows.empty()) WinClose();
+    if (OpenWindows().empty()) return -1;
+    while (!OpenWindows().empty()) WinClose();
     return 0;
 }
 
-int WinOpenCount() { return static_cast<int>(windows.size()); }
+int WinOpenCount() { return static_cast<int>(OpenWindows().size()); }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "5_screen/screen.h"
 #include "5_screen/window.h"
-#include "5_screen/window_stack.h"
 
 namespace {
 

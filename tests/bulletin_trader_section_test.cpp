@@ -49,23 +49,6 @@ TEST(TraderTitle, IsDatedAndIndentedByHalfItsLength) {
     EXPECT_EQ(TraderTitleIndent(title), 14);
 }
 
-TEST(PadToWidth, CutsLongTextsAndFillsShortOnes) {
-    struct Case {
-        std::string text;
-        std::string padded;
-    } cases[] = {
-        {"Captain Bartholomew Ravensworth III", "Captain Bartholomew Ravenswort"},
-        {"Alpha", "Alpha                         "},
-        {"", std::string(30, ' ')},
-        {std::string(30, 'x'), std::string(30, 'x')},
-    };
-    for (auto& c : cases) {
-        std::string text = c.text;
-        PadToWidth(text, 30);
-        EXPECT_EQ(text, c.padded);
-    }
-}
-
 TEST(ShowableName, TurnsEveryControlByteIntoAQuestionMark) {
     EXPECT_EQ(ShowableName("\x1b[2J\x1b[31mRed\x07"), "?[2J?[31mRed?");
     EXPECT_EQ(ShowableName(std::string("a\0b\x1f\x7f", 5)), "a?b??");

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "1_shell/dispatch.h"
-#include "5_screen/tcxl_init.h"
+#include "5_screen/program_end.h"
 #include "6_host/clock.h"
 
 namespace {

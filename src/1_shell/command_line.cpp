@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "6_host/ascii_text.h"
+
 namespace {
 
 constexpr std::size_t kSlotLength = 4;
@@ -24,21 +26,10 @@ constexpr Keyword kKeywords[] = {
     {"Crea", Mode::Make},      {"/Cre", Mode::Make},
 };
 
-// Only the letters a to z fold; bytes beyond ASCII compare as they are.
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    }
-    return true;
-}
-
 bool ContainsIgnoringCase(std::string_view slot, std::string_view keyword) {
     if (keyword.size() > slot.size()) return false;
     for (std::size_t start = 0; start + keyword.size() <= slot.size(); ++start) {
-        if (EqualIgnoringCase(slot.substr(start, keyword.size()), keyword)) return true;
+        if (EqualIgnoringAsciiCase(slot.substr(start, keyword.size()), keyword)) return true;
     }
     return false;
 }

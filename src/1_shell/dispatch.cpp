@@ -9,7 +9,8 @@
 #include "2_modes/make_mode.h"
 #include "2_modes/progress_window.h"
 #include "5_screen/file_error_report.h"
-#include "5_screen/tcxl_init.h"
+#include "5_screen/program_end.h"
+#include "5_screen/screen_start.h"
 #include "6_host/program_path.h"
 
 namespace {
@@ -24,11 +25,11 @@ void NeedRowsFor(const ModeFlags& modes) {
             neededBy = opener;
         }
     };
-    if (modes.help) atLeast(kHelpWindowRows, "the help");
+    if (modes.help) atLeast(kHelpWindow.rows, "the help");
     if (modes.configure) {
-        atLeast(kConfigureWindowRows, "the configure form");
+        atLeast(kConfigureWindow.rows, "the configure form");
     } else if (modes.make) {
-        atLeast(std::max(kProgressWindowRows, kFileErrorReportRows), "the progress window");
+        atLeast(std::max(kProgressWindow.rows, kFileErrorReportWindow.rows), "the progress window");
     }
     SetRowsNeeded(rows, neededBy);
 }
@@ -48,8 +49,9 @@ int RunProgram(int argc, char** argv) {
     const auto slots = FillArgumentSlots(argc, argv, slotCount);
     const ModeFlags modes = MatchKeywords(slots, slotCount);
 
-    // No memory-manager search and no national-language case tables.
-    tcxlOptions &= ~(kOptionExpandedMemory | kOptionNationalLanguage);
+    // The screen searches for no memory manager and has no national case
+    // tables (ASCII letters alone fold), so no start-up option needs
+    // switching off.
     NeedRowsFor(modes);
     TcxlInit();
 

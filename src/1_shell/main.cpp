@@ -1,5 +1,5 @@
 #include "1_shell/dispatch.h"
-#include "5_screen/tcxl_init.h"
+#include "5_screen/program_end.h"
 #include "6_host/process_start.h"
 #include "6_host/termination.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "5_screen/tcxl_init.h"
+#include "5_screen/program_end.h"
 
 int ReportConfigFailure(const char* message, const std::string& hostPath, int error) {
     ScreenWriteOutput(message);

@@ -2,14 +2,14 @@
 
 #include <array>
 #include <string>
-#include <utility>
 
 #include "2_modes/config_report.h"
 #include "4_config/bulletin_config.h"
 #include "5_screen/form_picture.h"
 #include "5_screen/form_view.h"
+#include "5_screen/program_end.h"
 #include "5_screen/program_heading.h"
-#include "5_screen/tcxl_init.h"
+#include "5_screen/screen_start.h"
 #include "5_screen/window.h"
 
 namespace {
@@ -18,16 +18,13 @@ constexpr int kLabelAttr = 0x09;
 constexpr int kFieldColumn = 22;
 constexpr int kFirstFieldRow = 3;
 
-// Neither the directory nor the paths are looked up: the picture alone
-// keeps out what no file name may hold.
-int CheckGameDirectory(const std::string&) { return 0; }
-int CheckBulletinPath(const std::string&) { return 0; }
-
 std::array<std::string*, 3> RecordFields(BulletinConfig& config) {
     return {&config.gameDirectory, &config.asciiBulletinPath, &config.ansiBulletinPath};
 }
 
-FormField ConfigField(int id, int row, FormCheck check) {
+// Neither the directory nor the paths are looked up (no check hook): the
+// picture alone keeps out what no file name may hold.
+FormField ConfigField(int id, int row) {
     FormField field;
     field.id = id;
     field.row = row;
@@ -35,15 +32,14 @@ FormField ConfigField(int id, int row, FormCheck check) {
     field.width = kConfigFieldWidth;
     field.picture = std::string(kConfigFieldWidth, kPictureFileName);
     field.upperCase = true;
-    field.check = std::move(check);
     return field;
 }
 
 void OpenWindows() {
     WinOpen(0, 0, 4, 30, 0x80, 0x4F, 0x4F);
     WinPrintCentred(1, 0x4F, "Configure");
-    WinOpenCentred(3, 0, 0, kConfigureWindowRows - 1, 79, 0x80, 0x0F, 0x0F);
-    PrintProgramHeading("Configure", 78);  // the main window is 80 columns wide
+    WinOpenCentred(kConfigureWindow, 0x80, 0x0F, 0x0F);
+    PrintProgramHeading("Configure");
     WinPrintf(3, 1, kLabelAttr, "Drevik Directory:");
     WinPrintf(4, 1, kLabelAttr, "ASCII Bulletin File:");
     WinPrintf(5, 1, kLabelAttr, "ANSI Bulletin File:");
@@ -56,9 +52,9 @@ Form ConfigureFormLayout() {
     form.fieldAttr = 0x07;
     form.currentAttr = 0x1F;
     form.fields = {
-        ConfigField(kGameDirectoryFieldId, kFirstFieldRow, CheckGameDirectory),
-        ConfigField(kAsciiPathFieldId, kFirstFieldRow + 1, CheckBulletinPath),
-        ConfigField(kAnsiPathFieldId, kFirstFieldRow + 2, CheckBulletinPath),
+        ConfigField(kGameDirectoryFieldId, kFirstFieldRow),
+        ConfigField(kAsciiPathFieldId, kFirstFieldRow + 1),
+        ConfigField(kAnsiPathFieldId, kFirstFieldRow + 2),
     };
     form.startId = kGameDirectoryFieldId;
     return form;

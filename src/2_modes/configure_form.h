@@ -6,14 +6,15 @@
 
 #include "4_config/bulletin_config.h"
 #include "5_screen/form.h"
+#include "5_screen/window.h"
 
 // Field ids of the form, in the order of its fields.
 constexpr int kGameDirectoryFieldId = 1001;
 constexpr int kAsciiPathFieldId = 1002;
 constexpr int kAnsiPathFieldId = 1003;
 constexpr int kConfigFieldWidth = 55;
-// The main window's height with its border (the caption window is shorter).
-constexpr int kConfigureWindowRows = 9;
+// The main window's size with its border (the caption window is smaller).
+constexpr WindowSize kConfigureWindow{9, 80};
 
 // Gives the exit code: 0, or 99 when the configuration cannot be created,
 // read or saved.

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kPageTicks = 1500;
-constexpr int kInnerWidth = 69;   // the window is 71 columns wide
 constexpr int kFirstPageRow = 2;  // below the heading
 constexpr int kLastRow = 10;
 
@@ -71,8 +70,8 @@ void WaitForReader() {
 }  // namespace
 
 void ShowHelpScreen() {
-    if (WinOpenCentred(3, 0, 0, kHelpWindowRows - 1, 70, 0x80, 0x0A, 0x0F) < 0) return;
-    PrintProgramHeading("Help", kInnerWidth);
+    if (WinOpenCentred(kHelpWindow, 0x80, 0x0A, 0x0F) < 0) return;
+    PrintProgramHeading("Help");
     PrintPage(kUsagePage);
     WaitForReader();
 
@@ -84,5 +83,6 @@ void ShowHelpScreen() {
 }
 
 std::string HelpText() {
-    return ProgramHeadingText("Help", kInnerWidth) + PageText(kUsagePage) + PageText(kAboutPage);
+    return ProgramHeadingText("Help", kHelpWindow.innerColumns()) + PageText(kUsagePage) +
+           PageText(kAboutPage);
 }

@@ -2,8 +2,10 @@
 // The help mode: usage page, then description page, each waiting for a key.
 #include <string>
 
-// The help window's height with its border.
-constexpr int kHelpWindowRows = 13;
+#include "5_screen/window.h"
+
+// The help window's size with its border.
+constexpr WindowSize kHelpWindow{13, 71};
 
 // The window with both pages; returns when the operator has read them (a key
 // or a time-out each). Leaves the screen as it found it; does nothing when

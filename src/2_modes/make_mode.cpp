@@ -20,7 +20,8 @@
 #include "4_gamedata/installation_probe.h"
 #include "5_screen/file_error_report.h"
 #include "5_screen/keyboard.h"
-#include "5_screen/tcxl_init.h"
+#include "5_screen/program_end.h"
+#include "5_screen/screen_start.h"
 #include "5_screen/window.h"
 
 namespace {

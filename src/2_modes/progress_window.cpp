@@ -33,8 +33,8 @@ void ShowWaiting(const StepLabel& step) { WinPrintf(step.row, step.col, kWaiting
 }  // namespace
 
 void OpenProgressWindow() {
-    WinOpenCentred(3, 0, 0, kProgressWindowRows - 1, 60, 0x80, 0x0F, 0x0F);
-    PrintProgramHeading("Make Bulletin", 59);  // the window is 61 columns wide
+    WinOpenCentred(kProgressWindow, 0x80, 0x0F, 0x0F);
+    PrintProgramHeading("Make Bulletin");
     for (const StepLabel& step : kSteps) ShowWaiting(step);
 }
 

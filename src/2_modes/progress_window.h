@@ -1,9 +1,10 @@
 #pragma once
 // The make mode's progress window: the program's title and six steps, each
 // waiting, current or done.
+#include "5_screen/window.h"
 
-// The window's height with its border.
-constexpr int kProgressWindowRows = 9;
+// The window's size with its border.
+constexpr WindowSize kProgressWindow{9, 61};
 
 enum class ProgressStep {
     Initializing = 1,

@@ -11,15 +11,6 @@
 
 namespace {
 
-std::string BoxTop(const char* title, int runLength) {
-    // ╔═══╡ title ╞═...═╗
-    std::string top = "\x1b[0;34;40m\xC9\xCD\xCD\xCD\xB5 \x1b[1;36m";
-    top += title;
-    top += "\x1b[0;34;40m \xC6";
-    top += std::string(static_cast<std::size_t>(runLength), '\xCD');
-    return top + "\xBB\r\n";
-}
-
 std::string BoxBottom() {
     return "\x1b[0;34;40m\xC8" + std::string(75, '\xCD') + "\xBC\r\n";  // ╚═...═╝
 }

@@ -12,12 +12,9 @@
 
 namespace {
 
-const std::string kDoubleLine = "\xCD";  // ═
-
+// A run of `count` double lines (═); none for 0 or less.
 std::string DoubleLines(int count) {
-    std::string run;
-    for (int i = 0; i < count; ++i) run += kDoubleLine;
-    return run;
+    return std::string(static_cast<std::size_t>(count > 0 ? count : 0), '\xCD');
 }
 
 void WriteNoPlanets(Bulletins& out) {
@@ -38,9 +35,7 @@ void WritePlainPlanets(const GameTotals& t, std::int16_t percentage, BulletinTex
 
 void WriteColouredHeading(const GameTotals& t, std::int16_t percentage, BulletinText& ansi) {
     const auto& level = t.citadelLevelCount;
-    // ╔═══╡ Citadels ╞═...═╗
-    ansi.Write("\r\n\r\n\x1b[0;34;40m\xC9\xCD\xCD\xCD\xB5 \x1b[1;36mCitadels\x1b[0;34;40m \xC6" +
-               DoubleLines(60) + "\xBB\r\n");
+    ansi.Write("\r\n\r\n" + BoxTop("Citadels", 60));
     ansi.Write(
         "\xBA                       \x1b[0;31;40mCitadel Levels:  \x1b[37m1    \x1b[36m2    "
         "\x1b[31m3    \x1b[31;1m4    \x1b[33;1m5        \x1b[0;34;40m      \xBA\r\n");

@@ -9,6 +9,10 @@ std::string FormatSectionText(const char* format, ...) __attribute__((format(pri
 // The same from a va_list (the bulletin streams' Printf).
 std::string FormatTextList(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
+// The top edge of a coloured box: "╔═══╡ <title> ╞", `runLength` double
+// lines, "╗" and the line end.
+std::string BoxTop(const std::string& title, int runLength);
+
 // An amount in whole credits ("%.0f", or "%18.0f" with a field width of 18;
 // 0 means no field width), grouped in thousands and padded to `padWidth`.
 std::string FormatAmount(double amount, int fieldWidth, std::int16_t padWidth);

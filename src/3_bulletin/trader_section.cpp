@@ -6,6 +6,7 @@
 #include "3_bulletin/ranking.h"
 #include "4_gamedata/game_passes.h"
 #include "4_gamedata/records.h"
+#include "6_host/ascii_text.h"
 
 namespace {
 
@@ -86,10 +87,6 @@ void AddToTotals(GameTotals& totals, const TraderData& trader) {
 }
 
 }  // namespace
-
-void PadToWidth(std::string& text, int width) {
-    text.resize(static_cast<std::size_t>(width > 0 ? width : 0), ' ');
-}
 
 std::string ShowableName(std::string name) {
     for (char& c : name) {

@@ -20,9 +20,6 @@ struct TraderSource {
 void WriteTraderStatistics(const TraderSource& source, const LocalDateTime& now, Bulletins& out,
                            GameTotals& totals);
 
-// Cuts `text` after `width` characters, or fills it with blanks to `width`.
-void PadToWidth(std::string& text, int width);
-
 // A trader's name as callers may see it: every control byte (0x00 to 0x1F,
 // 0x7F) becomes "?", so a name keeps its width and can never drive the
 // reader's terminal.

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "5_screen/keyboard.h"
+#include "5_screen/program_end.h"
 #include "5_screen/screen.h"
-#include "5_screen/tcxl_init.h"
 #include "5_screen/window.h"
+#include "6_host/ascii_text.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void DrawChoices(const CriticalChoices& allowed) {
 }
 
 bool AnswerOfKey(int key, CriticalAnswer& answer) {
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    key = AsciiUpper(key);
     for (const ChoiceLabel& label : kLabels) {
         if (key == label.text[1]) {
             answer = label.answer;
@@ -88,7 +89,7 @@ CriticalAnswer WaitForAllowedKey(const CriticalChoices& allowed) {
 }  // namespace
 
 CriticalAnswer RunCriticalErrorPrompt(const CriticalChoices& allowed) {
-    if (WinOpenCentred(3, 0, 0, kCriticalPromptRows - 1, 41, 0, kPromptAttr, kPromptAttr) < 0)
+    if (WinOpenCentred(kCriticalPromptWindow, 0, kPromptAttr, kPromptAttr) < 0)
         return WhenNoOneCanAnswer(allowed);
     DrawTitle();
     DrawChoices(allowed);

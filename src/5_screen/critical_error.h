@@ -2,6 +2,7 @@
 // The screen layer's answer to a DOS critical error (a drive or share not
 // ready, a write-protected disk): a white-on-red prompt with the choices
 // Abort, Retry, Ignore and Fail.
+#include "5_screen/window.h"
 #include "6_host/host_call.h"
 
 enum class CriticalAnswer { Abort, Retry, Ignore, Fail };
@@ -26,5 +27,5 @@ CriticalAnswer RunCriticalErrorPrompt(const CriticalChoices& allowed);
 CriticalChoice AnswerCriticalError(DosOperation operation, int error);
 
 constexpr int kCriticalAbortExitCode = 94;
-// The prompt's height with its border.
-constexpr int kCriticalPromptRows = 5;
+// The prompt's size with its border.
+constexpr WindowSize kCriticalPromptWindow{5, 42};

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "5_screen/keyboard.h"
-#include "5_screen/tcxl_init.h"
+#include "5_screen/program_end.h"
 #include "5_screen/window.h"
 
 namespace {
@@ -57,7 +57,7 @@ void ReportFileError(const std::string& path, int error, const std::string& deta
     LogFileError(path, explanation, detail.empty() ? std::strerror(error) : detail);
 
     // Printing without its own window would write over the caller's.
-    if (WinOpenCentred(3, 0, 0, kFileErrorReportRows - 1, 60, 0, kWhiteOnRed, kWhiteOnRed) < 0) return;
+    if (WinOpenCentred(kFileErrorReportWindow, 0, kWhiteOnRed, kWhiteOnRed) < 0) return;
     WinPrintCentred(0, kYellowOnRed, "ERROR:  Unable to open/create a file");
     WinPrintf(1, 2, kWhiteOnRed, "Filename:");
     WinPrintf(2, 2, kWhiteOnRed, "Reason:");

@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
 
-// The report window's height with its border.
-constexpr int kFileErrorReportRows = 9;
+#include "5_screen/window.h"
+
+// The report window's size with its border.
+constexpr WindowSize kFileErrorReportWindow{9, 61};
 
 // Explains in a window why `path` could not be opened or created, from the
 // error number the failed call left; waits for a key or a time-out, closes

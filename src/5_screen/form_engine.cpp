@@ -2,6 +2,7 @@
 #include "5_screen/form_field_edit.h"
 #include "5_screen/form_picture.h"
 #include "5_screen/keyboard.h"
+#include "6_host/ascii_text.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool IsCharacterKey(int key) { return key >= 0x20 && key <= 0xFF && key != 0x7F;
 
 void Type(const Form& form, FormState& state, int key) {
     const FormField& field = form.fields[state.current];
-    if (field.upperCase && key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (field.upperCase) key = AsciiUpper(key);
     const char format = FormatAt(field, state.cursor);
     key = PictureTranslates(format, key);
     if (!PictureAccepts(format, key)) return;
@@ -155,7 +156,8 @@ FormState BeginForm(const Form& form, const std::vector<std::string>& texts) {
     bool startFound = false;
     for (std::size_t i = 0; i < form.fields.size(); ++i) {
         FieldState field;
-        field.original = FitToWidth(i < texts.size() ? texts[i] : std::string(), form.fields[i].width);
+        field.original = i < texts.size() ? texts[i] : std::string();
+        PadToWidth(field.original, form.fields[i].width);
         field.text = field.original;
         state.fields.push_back(field);
         if (!startFound && form.fields[i].id == form.startId) {

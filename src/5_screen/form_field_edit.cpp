@@ -6,12 +6,6 @@ int Width(const std::string& field) { return static_cast<int>(field.size()); }
 
 }  // namespace
 
-std::string FitToWidth(const std::string& text, int width) {
-    std::string field = text.substr(0, static_cast<std::size_t>(width));
-    field.resize(static_cast<std::size_t>(width), ' ');
-    return field;
-}
-
 int FieldEndPosition(const std::string& field) {
     std::size_t last = field.find_last_not_of(' ');
     if (last == std::string::npos) return 0;

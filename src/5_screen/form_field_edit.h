@@ -5,9 +5,6 @@
 // say whether they did.
 #include <string>
 
-// `text` cut or padded with blanks to `width` positions.
-std::string FitToWidth(const std::string& text, int width);
-
 // Where End puts the cursor: just after the last non-blank, at most on the
 // last position; 0 for a blank field.
 int FieldEndPosition(const std::string& field);

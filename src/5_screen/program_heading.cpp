@@ -1,5 +1,6 @@
 #include "5_screen/program_heading.h"
 
+#include "5_screen/screen.h"
 #include "5_screen/window.h"
 
 namespace {
@@ -23,7 +24,10 @@ std::string CentredLine(int innerWidth, const std::string& text) {
 
 }  // namespace
 
-void PrintProgramHeading(const std::string& mode, int innerWidth) {
+void PrintProgramHeading(const std::string& mode) {
+    const OpenWindow* window = ActiveWindow();
+    if (!window) return;
+    const int innerWidth = window->innerColumns();
     const std::string title = TitleOf(mode);
     WinPrintCentred(0, 0x0E, title);
     const int versionColumn = CentredColumn(innerWidth, title) + static_cast<int>(sizeof kTitleStart - 1);

@@ -119,6 +119,10 @@ int WinOpenCentred(int flags, int top, int left, int bottom, int right, int styl
     return WinOpen(top, left, bottom, right, style, borderAttr, windowAttr);
 }
 
+int WinOpenCentred(const WindowSize& size, int style, int borderAttr, int windowAttr) {
+    return WinOpenCentred(3, 0, 0, size.rows - 1, size.columns - 1, style, borderAttr, windowAttr);
+}
+
 int WinClose() {
     std::vector<OpenWindow>& windows = OpenWindows();
     if (windows.empty()) return -1;

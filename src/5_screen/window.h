@@ -8,6 +8,15 @@
 int WinOpen(int top, int left, int bottom, int right, int style, int borderAttr, int windowAttr);
 int WinOpenCentred(int flags, int top, int left, int bottom, int right, int style, int borderAttr,
                    int windowAttr);
+
+// A window's size with its border. Every window but the configure form's
+// caption opens centred both ways by its size.
+struct WindowSize {
+    int rows;
+    int columns;
+    constexpr int innerColumns() const { return columns - 2; }
+};
+int WinOpenCentred(const WindowSize& size, int style, int borderAttr, int windowAttr);
 int WinClose();
 int WinCloseAll();
 int WinPrintCentred(int row, int attr, const std::string& text);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "6_host/ascii_text.h"
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -54,15 +56,6 @@ std::string Join(const std::string& prefix, const std::string& component) {
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
 
 bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error) {
     std::string path = dosPath;

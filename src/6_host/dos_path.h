@@ -14,7 +14,3 @@ bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& erro
 
 // The same where a folder that cannot be read may simply give no match.
 std::string ResolveDosPath(const std::string& dosPath);
-
-// ASCII letters folded to lower case; other bytes as they are.
-char AsciiLower(char c);
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b);

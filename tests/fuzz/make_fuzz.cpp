@@ -22,7 +22,8 @@
 #include "coverage_mailbox.h"
 #include "fuzz_support.h"
 #include "game_carving.h"
-#include "5_screen/tcxl_init.h"
+#include "5_screen/program_end.h"
+#include "5_screen/screen_start.h"
 
 namespace {
 
@@ -122,7 +123,6 @@ int ExpectedExit(const CarvedGame& game) {
     close(nowhere);
     SendCoverageAtExit();
 
-    tcxlOptions &= ~(kOptionExpandedMemory | kOptionNationalLanguage);
     TcxlInit();
     ProgramExit(RunMakeMode(Paths().programPath));
 }

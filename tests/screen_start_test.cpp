@@ -13,7 +13,8 @@
 #include "5_screen/keyboard.h"
 #include "5_screen/no_terminal.h"
 #include "5_screen/screen.h"
-#include "5_screen/tcxl_init.h"
+#include "5_screen/program_end.h"
+#include "5_screen/screen_start.h"
 #include "5_screen/window.h"
 
 namespace {

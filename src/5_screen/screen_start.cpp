@@ -1,56 +1,21 @@
-#include "5_screen/tcxl_init.h"
+#include "5_screen/screen_start.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string>
 
 #include "5_screen/critical_error.h"
 #include "5_screen/no_terminal.h"
+#include "5_screen/program_end.h"
 #include "5_screen/screen.h"
 #include "5_screen/terminal.h"
 #include "6_host/host_call.h"
-#include "6_host/termination.h"
-
-unsigned tcxlOptions = 0xFFFF;
 
 namespace {
 
 bool initialised = false;
-bool exitHandlingInstalled = false;
 std::string terminalTypeProblem;
-int rowsNeeded = kCriticalPromptRows;
+int rowsNeeded = kCriticalPromptWindow.rows;
 std::string rowsNeededBy = "the critical-error prompt";
-
-void WriteText(std::FILE* stream, const std::string& text) {
-    std::fputs(text.c_str(), stream);
-    std::fflush(stream);
-}
-
-// While the terminal shows the screen, text for standard output or error is
-// held: written then, it would land on the screen and go down with it.
-void WriteOrHold(std::FILE* stream, const std::string& text) {
-    if (ScreenPresenter().Shows() && HoldOutput(fileno(stream), text)) return;
-    WriteText(stream, text);
-}
-
-// Ends the terminal session and lets out what was held back meanwhile.
-void GiveTerminalBack() {
-    ScreenPresenter().Stop();
-    std::fflush(nullptr);
-    WriteHeldOutput();
-}
-
-void OnExit() { GiveTerminalBack(); }
-
-// A signal ends the program through the host layer's one handler, which
-// gives the terminal back with what the terminal prepared for it.
-void InstallExitHandling() {
-    if (exitHandlingInstalled) return;
-    exitHandlingInstalled = true;
-    std::atexit(OnExit);
-    InstallTerminationHandler();
-}
 
 void LogStartupMessage(const std::string& message) { ScreenLogError("\n" + message + "\a"); }
 
@@ -73,7 +38,7 @@ void LogStartupMessage(const std::string& message) { ScreenLogError("\n" + messa
 void TcxlInit() {
     if (initialised) StartupFailure("TcxlInit MUST only be called ONCE -- exiting!", kExitScreenFailure);
     initialised = true;
-    InstallExitHandling();
+    InstallEndHandling();
     TerminalOpening terminal = OpenTerminal(rowsNeeded);
     const int rows = terminal.rows, columns = terminal.columns;
     switch (terminal.start) {
@@ -103,13 +68,3 @@ void SetRowsNeeded(int rows, const std::string& neededBy) {
 bool TerminalActive() { return ScreenPresenter().Shows(); }
 
 std::string TerminalTypeProblem() { return terminalTypeProblem; }
-
-void ScreenLogError(const std::string& line) { WriteOrHold(stderr, line + "\n"); }
-
-void ScreenWriteOutput(const std::string& text) { WriteOrHold(stdout, text); }
-
-void ProgramExit(int code) {
-    GiveTerminalBack();
-    std::fflush(nullptr);
-    std::exit(code);
-}

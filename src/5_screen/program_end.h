@@ -1,0 +1,20 @@
+#pragma once
+// How the program ends, and what it writes meanwhile: text for standard
+// output and error is held while a terminal shows the screen, and every end
+// gives the terminal back first, then lets that text out.
+#include <string>
+
+// Writes a line for standard error: at once without a terminal, held until
+// the terminal has been given back otherwise.
+void ScreenLogError(const std::string& line);
+// Writes `text` to standard output the same way: held while the terminal is
+// up, so it is still there once the terminal has been given back.
+void ScreenWriteOutput(const std::string& text);
+
+// From now on every end of the program (exit, a signal) gives the terminal
+// back and writes what was held. Safe to call more than once.
+void InstallEndHandling();
+
+// Ends the program with `code` after giving the terminal back and flushing
+// what was written (also what atexit handlers flush).
+[[noreturn]] void ProgramExit(int code);

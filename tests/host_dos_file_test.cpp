@@ -250,9 +250,22 @@ TEST(OpenedFiles, EveryFileAHandleWasOpenedOnIsKnownByIdentity) {
     DosClose(DosOpen(dir / "dvdata.dat", DosAccess::ReadOnly, error));
     FileIdentity second, program;
     ASSERT_TRUE(IdentityOfPath(dir / "second-name", second));
-    ASSERT_TRUE(IdentityOfProgram(program));
+    ASSERT_TRUE(IdentityOfPath(DVBULLET_PATH, program));
     EXPECT_TRUE(IsFileOpenedThisRun(second)) << "also once closed, also by another name";
     EXPECT_FALSE(IsFileOpenedThisRun(program));
+}
+
+// The program is known by the path it was started by (links followed), also
+// where the host runs an emulator in its place.
+TEST(OpenedFiles, TheProgramIsKnownByItsPath) {
+    ScratchDir dir;
+    const std::string link = dir.LinkProgram();
+    FileIdentity program, other;
+    ASSERT_TRUE(IdentityOfPath(DVBULLET_PATH, program));
+    WriteFile(dir / "other", "x");
+    ASSERT_TRUE(IdentityOfPath(dir / "other", other));
+    EXPECT_TRUE(IsProgramFile(program, link));
+    EXPECT_FALSE(IsProgramFile(other, link));
 }
 
 TEST(StandardDescriptors, ClosedOnesAreTakenByNullSoNoFileGetsTheirNumbers) {

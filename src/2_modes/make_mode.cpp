@@ -51,7 +51,8 @@ struct PlannedBulletin {
 // One make run: what it has loaded, opened and written so far.
 class MakeRun {
 public:
-    explicit MakeRun(const BulletinConfig& config) : config_(config) {}
+    MakeRun(const BulletinConfig& config, const std::string& programPath)
+        : config_(config), programPath_(programPath) {}
     ~MakeRun() { CloseGameFiles(files_); }
     MakeRun(const MakeRun&) = delete;
     MakeRun& operator=(const MakeRun&) = delete;
@@ -70,6 +71,7 @@ private:
     EarlyEnd LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii);
 
     BulletinConfig config_;
+    std::string programPath_;
     GameFiles files_;
     ShipTypeTable shipTypes_;
     GameTotals totals_;
@@ -135,17 +137,16 @@ EarlyEnd MakeRun::BulletinFailed(const std::string& dosPath, int error, const st
 
 // A bulletin must never take the place of what the run reads: the game's
 // files, the configuration, the program itself.
-bool IsProgramInput(const BulletinTarget& target) {
+bool IsProgramInput(const BulletinTarget& target, const std::string& programPath) {
     if (!target.exists) return false;
-    FileIdentity program;
-    return IsFileOpenedThisRun(target.identity) || (IdentityOfProgram(program) && program == target.identity);
+    return IsFileOpenedThisRun(target.identity) || IsProgramFile(target.identity, programPath);
 }
 
 EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
     int error = 0;
     if (!ResolveBulletinTarget(bulletin.dosPath, bulletin.target, error))
         return BulletinFailed(bulletin.dosPath, error);
-    if (IsProgramInput(bulletin.target))
+    if (IsProgramInput(bulletin.target, programPath_))
         return BulletinFailed(bulletin.dosPath, EACCES,
                               "the program reads this file; no bulletin may replace it");
     return std::nullopt;
@@ -246,6 +247,6 @@ int MakeRun::Generate() {
 int RunMakeMode(const std::string& programPath) {
     const LoadedConfig loaded = LoadConfig(programPath);
     if (loaded.error != 0) return ReportConfigFailure(kConfigCannotOpen, loaded.hostPath, loaded.error);
-    MakeRun run(loaded.config);
+    MakeRun run(loaded.config, programPath);
     return run.Generate();
 }

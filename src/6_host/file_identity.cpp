@@ -22,4 +22,12 @@ bool IdentityOfDescriptor(int fd, FileIdentity& identity) {
     return true;
 }
 
-bool IdentityOfProgram(FileIdentity& identity) { return IdentityOfPath("/proc/self/exe", identity); }
+// Under an emulator the host runs the emulator, so the program path counts
+// as well.
+bool IsProgramFile(const FileIdentity& identity, const std::string& programPath) {
+    FileIdentity program;
+    for (const std::string& path : {programPath, std::string("/proc/self/exe")}) {
+        if (IdentityOfPath(path, program) && program == identity) return true;
+    }
+    return false;
+}

@@ -15,5 +15,6 @@ struct FileIdentity {
 bool IdentityOfPath(const std::string& hostPath, FileIdentity& identity);
 bool IdentityOfDescriptor(int fd, FileIdentity& identity);
 
-// The program's own executable file.
-bool IdentityOfProgram(FileIdentity& identity);
+// True when `identity` is the program's own executable: the file its
+// program path names (links followed) or the one the host runs.
+bool IsProgramFile(const FileIdentity& identity, const std::string& programPath);

@@ -13,7 +13,6 @@
 #include "support/bulletin_game_fixture.h"
 #include "support/fake_screen.h"
 #include "support/scratch_dir.h"
-#include "support/terminal_program.h"
 
 namespace {
 

@@ -48,3 +48,10 @@ bool FileExists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
+
+void PatchByte(const std::string& path, long offset, unsigned char value) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
+    file.put(static_cast<char>(value));
+    if (!file) throw std::runtime_error("cannot patch " + path);
+}

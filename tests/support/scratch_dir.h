@@ -23,3 +23,5 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// Replaces the byte at `offset` of a file.
+void PatchByte(const std::string& path, long offset, unsigned char value);

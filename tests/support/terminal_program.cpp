@@ -42,13 +42,6 @@ void WriteSampleGame(const std::string& hostDirectory) {
         throw std::runtime_error("dvsample failed: " + result.out + result.err);
 }
 
-void PatchByte(const std::string& path, long offset, unsigned char value) {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(offset);
-    file.put(static_cast<char>(value));
-    if (!file) throw std::runtime_error("cannot patch " + path);
-}
-
 ProgramOnTerminal::ProgramOnTerminal(const ScratchDir& dir, const std::vector<std::string>& args,
                                      int columns, int rows, const std::string& term)
     : session(ProgramArgv(dir, args), dir.path(), columns, rows, term) {}

@@ -20,8 +20,6 @@ std::string ConfigRecord(const std::string& gameDirectory, const std::string& as
 // the sample writer fails.
 void WriteSampleGame(const std::string& hostDirectory);
 
-// Replaces the byte at `offset` of a file.
-void PatchByte(const std::string& path, long offset, unsigned char value);
 
 // The program, linked into `dir`, started with `args` in `dir` on tmux,
 // under the terminal type `term`.

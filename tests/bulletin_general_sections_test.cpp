@@ -12,12 +12,13 @@
 #include "3_bulletin/money_sections.h"
 #include "3_bulletin/planet_section.h"
 #include "4_gamedata/game_totals.h"
+#include "support/expected_bulletin.h"
 
 namespace {
 
-std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-std::string Blocks(int count) { return std::string(static_cast<std::size_t>(count), '\xB1'); }
-std::string Doubles(int count) { return std::string(static_cast<std::size_t>(count), '\xCD'); }
+using namespace expected;
+
+std::string Blocks(int count) { return Repeat("\xB1", count); }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -53,21 +54,16 @@ std::vector<int> BoxLineWidths(const std::string& ansi) {
     return widths;
 }
 
-const std::string kClosingPlain =
-    " *** Zaroruzuv only counts if it has been conqured.  Terra never counts. ***\n"
-    "    ** Drevik General Bulletin of Useful Info by Pemberly **\n";
-const std::string kClosingAnsi =
-    "ESC[0;34;1;40m *** Zaroruzuv only counts if it has been conquered.  Terra never counts ***\r\n"
-    "    ESC[0;33;1;40m** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
 const std::string kNoMoneyPlain = "   There is no money in the bank, on ships, or in Citadels.\n\n";
-const std::string kNoMoneyAnsi = "ESC[0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n";
 const std::string kNoFightersPlain = "   There are no fighters in sectors, on ships, or on planets...\n\n";
-const std::string kNoFightersAnsi =
-    "ESC[0;31;1;40m  There are no fighters in sectors, on ships, or on planets...\r\n\r\n";
-const std::string kPercentTail = "   ESC[0;34;40m\xBA\r\n";
 
 class GeneralSections : public ::testing::Test {
 protected:
+    // Starts over: tests that loop over cases call it for each.
+    void SetUp() override {
+        totals = GameTotals{};
+        out = Bulletins{};
+    }
     const std::string& plain() const { return out.ascii.bytes(); }
     const std::string& ansi() const { return out.ansi.bytes(); }
 
@@ -78,9 +74,9 @@ protected:
 TEST_F(GeneralSections, NothingBuiltNoMoneyNoFighters) {
     totals.shieldsInUse = 7;  // never shown without planets
     WriteGeneralSections(totals, out);
-    EXPECT_EQ(plain(), Plain("   No planets have been built.\n\n" + kNoMoneyPlain + kNoFightersPlain + kClosingPlain));
-    EXPECT_EQ(ansi(), Ansi("\r\nESC[0;31;1;40m  No planets have been built.\r\n\r\n" + kNoMoneyAnsi +
-                           kNoFightersAnsi + kClosingAnsi));
+    EXPECT_EQ(plain(), Plain("   No planets have been built.\n\n" + kNoMoneyPlain + kNoFightersPlain) + kAsciiClosing);
+    EXPECT_EQ(ansi(), Ansi("\r\nESC[0;31;1;40m  No planets have been built.\r\n\r\n") + kNoMoneyAnsi +
+                          kNoFightersAnsi + kAnsiClosing);
     // The coloured file ends in bright yellow: no reset follows.
     EXPECT_EQ(ansi().rfind('\x1b'), ansi().rfind("\x1b[0;33;1;40m"));
 }
@@ -91,25 +87,14 @@ TEST_F(GeneralSections, PlanetSectionInBothForms) {
     totals.citadelLevelCount = {2, 0, 0, 0, 0};
     WritePlanetStatistics(totals, out);
 
-    EXPECT_EQ(plain(), Plain("\n\n" + Blanks(23) + "Citadel Levels:  1    2    3    4    5\n" +
-                             "  3 planets.  (  2 Citadels -  67%)     2    0    0    0    0\n" +
-                             "         0 planetary shields are in use.\n"));
-
-    const std::string noBars = Blanks(50) + "   (  0%)" + kPercentTail;
-    const std::string expected =
-        "\r\n\r\nESC[0;34;40m\xC9\xCD\xCD\xCD\xB5 ESC[1;36mCitadelsESC[0;34;40m \xC6" + Doubles(60) + "\xBB\r\n" +
-        "\xBA" + Blanks(23) +
-        "ESC[0;31;40mCitadel Levels:  ESC[37m1    ESC[36m2    ESC[31m3    ESC[31;1m4    ESC[33;1m5" + Blanks(8) +
-        "ESC[0;34;40m" + Blanks(6) + "\xBA\r\n" +
-        "ESC[0;34;40m\xBA" "ESC[1;31;40m  3ESC[0;31m planets.  (ESC[1m  2ESC[0;31m Citadels - ESC[1m 67ESC[0;31m%)   " +
-        "ESC[37m  2  ESC[36m  0  ESC[31m  0  ESC[31;1m  0  ESC[33;1m  0ESC[0;34;40m" + Blanks(14) + "\xBA\r\n" +
-        "ESC[0;34;40m\xBA  No Citadel ESC[35m" + Blocks(16) + Blanks(34) + "   ( 33%)" + kPercentTail +
-        "ESC[0;34;40m\xBA     Level 1 ESC[35m" + Blocks(33) + Blanks(17) + "   ( 67%)" + kPercentTail +
-        "ESC[0;34;40m\xBA     Level 2 ESC[35m" + noBars + "ESC[0;34;40m\xBA     Level 3 ESC[35m" + noBars +
-        "ESC[0;34;40m\xBA     Level 4 ESC[35m" + noBars + "ESC[0;34;40m\xBA     Level 5 ESC[35m" + noBars +
-        "ESC[0;34;40m\xC8" + Doubles(21) + "\xB5 ESC[0;36;1;40m0 planetary shields are in use. ESC[0;34;40m\xC6" +
-        Doubles(19) + "\xBC\r\n";
-    EXPECT_EQ(ansi(), Ansi(expected));
+    EXPECT_EQ(plain(), AsciiPlanetHead("  3 planets.  (  2 Citadels -  67%)   ", "  2    0    0    0    0",
+                                       Blanks(9) + "0"));
+    EXPECT_EQ(ansi(), AnsiCitadelBox(AnsiPlanetsLine("  3", "  2", " 67"),
+                                     AnsiLevelCounts("  2", "  0", "  0", "  0", "  0")) +
+                          LevelRow("  No Citadel", 16, " 33") + LevelRow("     Level 1", 33, " 67") +
+                          LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
+                          LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 0, "  0") +
+                          ShieldsEdge("0 planetary shields are in use.", 21, 19));
     EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(10, 77));
 }
 
@@ -124,22 +109,22 @@ TEST_F(GeneralSections, LevelRows) {
     };
     const Case cases[] = {
         {5, 0, {0, 0, 0, 0, 0}, "  5 planets.  (  0 Citadels -   0%)   ",
-         "ESC[0;34;40m\xBA  No Citadel ESC[35m" + Blocks(50) + "   (100%)" + kPercentTail},
+         LevelRow("  No Citadel", 50, "100")},
         {5, 0, {0, 0, 0, 0, 0}, "  5 planets.  (  0 Citadels -   0%)   ",
-         "ESC[0;34;40m\xBA     Level 3 ESC[35m" + Blanks(50) + "   (  0%)" + kPercentTail},
+         LevelRow("     Level 3", 0, "  0")},
         {8, 1, {0, 0, 1, 0, 0}, "  8 planets.  (  1 Citadels -  13%)   ",
-         "ESC[0;34;40m\xBA     Level 3 ESC[35m" + Blocks(6) + Blanks(44) + "   ( 13%)" + kPercentTail},
+         LevelRow("     Level 3", 6, " 13")},
         {200, 1, {0, 0, 0, 0, 1}, "200 planets.  (  1 Citadels -   1%)   ",
-         "ESC[0;34;40m\xBA     Level 5 ESC[35m" + Blanks(50) + "   (  0%)" + kPercentTail},
+         LevelRow("     Level 5", 0, "  0")},
         {200, 199, {0, 199, 0, 0, 0}, "200 planets.  (199 Citadels - 100%)   ",
-         "ESC[0;34;40m\xBA     Level 2 ESC[35m" + Blocks(49) + Blanks(1) + "   (100%)" + kPercentTail},
+         LevelRow("     Level 2", 49, "100")},
         {200, 29, {29, 0, 0, 0, 0}, "200 planets.  ( 29 Citadels -  15%)   ",
-         "ESC[0;34;40m\xBA     Level 1 ESC[35m" + Blocks(7) + Blanks(43) + "   ( 14%)" + kPercentTail},
+         LevelRow("     Level 1", 7, " 14")},
         {40, 21, {0, 0, 0, 21, 0}, " 40 planets.  ( 21 Citadels -  52%)   ",
-         "ESC[0;34;40m\xBA     Level 4 ESC[35m" + Blocks(26) + Blanks(24) + "   ( 52%)" + kPercentTail},
+         LevelRow("     Level 4", 26, " 52")},
         // Wider than their fields: written in full, the line grows.
         {1200, 1000, {1000, 0, 0, 0, 0}, "1200 planets.  (1000 Citadels -  83%)   ",
-         "ESC[0;34;40m\xBA     Level 1 ESC[35m" + Blocks(41) + Blanks(9) + "   ( 83%)" + kPercentTail},
+         LevelRow("     Level 1", 41, " 83")},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -148,7 +133,7 @@ TEST_F(GeneralSections, LevelRows) {
         totals.citadelLevelCount = c.levels;
         WritePlanetStatistics(totals, out);
         EXPECT_NE(plain().find(c.planetsLine), std::string::npos) << c.planetsLine;
-        EXPECT_NE(ansi().find(Ansi(c.row)), std::string::npos) << c.planets << " " << c.row;
+        EXPECT_NE(ansi().find(c.row), std::string::npos) << c.planets << " " << c.row;
     }
 }
 
@@ -176,8 +161,7 @@ TEST_F(GeneralSections, ShieldsLineAndBottomEdge) {
         WritePlanetStatistics(totals, out);
         const std::string plainTail = Plain(c.plainLine);
         EXPECT_EQ(plain().substr(plain().size() - plainTail.size()), plainTail) << c.shields;
-        const std::string edge = Ansi("ESC[0;34;40m\xC8" + Doubles(c.leftRun) + "\xB5 ESC[0;36;1;40m" + c.sentence +
-                                      " ESC[0;34;40m\xC6" + Doubles(c.rightRun) + "\xBC\r\n");
+        const std::string edge = ShieldsEdge(c.sentence, c.leftRun, c.rightRun);
         EXPECT_EQ(ansi().substr(ansi().size() - edge.size()), edge) << c.shields;
         EXPECT_EQ(BoxLineWidths(edge), std::vector<int>{77}) << c.shields;
     }
@@ -185,8 +169,7 @@ TEST_F(GeneralSections, ShieldsLineAndBottomEdge) {
 
 TEST_F(GeneralSections, BottomEdgeOfALongSentenceHasNoRuns) {
     const std::string sentence(75, 'x');
-    EXPECT_EQ(PlanetBoxBottomEdge(sentence),
-              Ansi("ESC[0;34;40m\xC8\xB5 ESC[0;36;1;40m" + sentence + " ESC[0;34;40m\xC6\xBC\r\n"));
+    EXPECT_EQ(PlanetBoxBottomEdge(sentence), ShieldsEdge(sentence, 0, 0));
 }
 
 TEST_F(GeneralSections, CreditsSection) {
@@ -197,14 +180,10 @@ TEST_F(GeneralSections, CreditsSection) {
     EXPECT_EQ(plain(), Plain("Credits:   In Citadels:  " + Blanks(17) + "0\n" +
                              "           On Ships:     " + Blanks(9) + "1,000,000\n" +
                              "           In the bank:  " + Blanks(9) + "3,000,000\n\n"));
-    const std::string expected =
-        "ESC[0;34;40m\xC9\xCD\xCD\xCD\xB5 ESC[1;36mCreditsESC[0;34;40m \xC6" + Doubles(61) + "\xBB\r\n" +
-        "ESC[0;34;40m\xBA  ESC[32;1;40mTotal Credits:" + Blanks(8) + "4,000,000" + Blanks(42) + "ESC[0;34;40m\xBA\r\n" +
-        "ESC[0;34;40m\xBA  ESC[32;1;40mOn Ships:    " + Blanks(9) + "1,000,000  " + Blocks(7) + Blanks(21) +
-        "   ( 25%)" + kPercentTail + "ESC[0;34;40m\xBA  ESC[32;1;40mIn the Bank: " + Blanks(9) + "3,000,000  " +
-        Blocks(21) + Blanks(7) + "   ( 75%)" + kPercentTail + "ESC[0;34;40m\xBA  ESC[32;1;40mOn Planets:  " +
-        Blanks(17) + "0  " + Blanks(28) + "   (  0%)" + kPercentTail + "ESC[0;34;40m\xC8" + Doubles(75) + "\xBC\r\n";
-    EXPECT_EQ(ansi(), Ansi(expected));
+    EXPECT_EQ(ansi(), BoxTop("Credits", 61) + TotalCredits(Blanks(8) + "4,000,000") +
+                          AmountRow("On Ships:    ", Blanks(9) + "1,000,000", 7, " 25") +
+                          AmountRow("In the Bank: ", Blanks(9) + "3,000,000", 21, " 75") +
+                          AmountRow("On Planets:  ", Blanks(17) + "0", 0, "  0") + kBoxBottom);
     EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(6, 77));
 }
 
@@ -260,13 +239,9 @@ TEST_F(GeneralSections, FightersSection) {
     EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(14) + "0\n" +
                              "           On Ships:     " + Blanks(14) + "0\n" +
                              "           On Planets:   " + Blanks(14) + "5\n\n"));
-    const std::string expected =
-        "ESC[0;34;40m\xC9\xCD\xCD\xCD\xB5 ESC[1;36mFightersESC[0;34;40m \xC6" + Doubles(60) + "\xBB\r\n" +
-        "ESC[0;34;40m\xBA  ESC[32;1;40mOn Ships:    " + Blanks(17) + "0  " + Blanks(28) + "   (  0%)" +
-        kPercentTail + "ESC[0;34;40m\xBA  ESC[32;1;40mIn Sectors:  " + Blanks(17) + "0  " + Blanks(28) +
-        "   (  0%)" + kPercentTail + "ESC[0;34;40m\xBA  ESC[32;1;40mOn Planets:  " + Blanks(17) + "5  " +
-        Blocks(28) + "   (100%)" + kPercentTail + "ESC[0;34;40m\xC8" + Doubles(75) + "\xBC\r\n";
-    EXPECT_EQ(ansi(), Ansi(expected));
+    EXPECT_EQ(ansi(), BoxTop("Fighters", 60) + AmountRow("On Ships:    ", Blanks(17) + "0", 0, "  0") +
+                          AmountRow("In Sectors:  ", Blanks(17) + "0", 0, "  0") +
+                          AmountRow("On Planets:  ", Blanks(17) + "5", 28, "100") + kBoxBottom);
     EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(5, 77));
 }
 
@@ -323,9 +298,8 @@ TEST_F(GeneralSections, WholeRunInOrder) {
     EXPECT_LT(planets, credits);
     EXPECT_LT(credits, fighters);
     EXPECT_LT(fighters, closing);
-    EXPECT_EQ(text.substr(closing), Plain(kClosingPlain));
-    const std::string closingAnsi = Ansi(kClosingAnsi);
-    EXPECT_EQ(ansi().substr(ansi().size() - closingAnsi.size()), closingAnsi);
+    EXPECT_EQ(text.substr(closing), kAsciiClosing);
+    EXPECT_EQ(ansi().substr(ansi().size() - kAnsiClosing.size()), kAnsiClosing);
     // Every box line of the whole coloured file is 77 columns wide.
     EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(10 + 6 + 5, 77));
 }

@@ -9,6 +9,7 @@
 #include "4_gamedata/game_totals.h"
 #include "4_gamedata/installation_probe.h"
 #include "support/bulletin_game_fixture.h"
+#include "support/expected_bulletin.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -76,14 +77,9 @@ protected:
     ShipTypeTable shipTypes;
     GameTotals totals;
     Bulletins out;
-    const std::string asciiHead =
-        std::string(14, ' ') + "Drevik Trader Statistics : 03/07/07 02:05:09 PM\r\n"
-        "         Rank  Alignment Corp        Trader Name                Ship Type\r\n"
-        "--- --------------------- -- ------------------------------ ------------------\r\n";
-    const std::string ansiHead =
-        std::string(14, ' ') + "\x1b[0;32;40mDrevik Trader Statistics : 03/07/07 02:05:09 PM\r\n\r\n"
-        "\x1b[0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n"
-        "\x1b[0;36;1;40m--- --------------------- -- ------------------------------ ------------------\r\n";
+    const std::string title = "Drevik Trader Statistics : 03/07/07 02:05:09 PM";
+    const std::string asciiHead = expected::AsciiHead(title);
+    const std::string ansiHead = expected::AnsiHead(title);
 };
 
 FixtureGame ThreeTraders() {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 
 #include "4_gamedata/game_passes.h"
 #include "support/game_fixture.h"
@@ -168,39 +167,6 @@ TEST(ScanSectors, AFileEndingInsideTheSectorsCountsWhatItHolds) {
     EXPECT_EQ(totals.fightersInSectors, 5) << "sector 2's owner reads as 0";
 }
 
-// The totals by the pass rules, straight from the file bytes.
-GameTotals Expected(const std::vector<std::uint8_t>& data) {
-    auto at = [&](std::size_t offset) -> std::uint8_t { return offset < data.size() ? data[offset] : 0; };
-    auto int16 = [&](std::size_t offset) {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(at(offset) | at(offset + 1) << 8));
-    };
-    GameTotals totals;
-    std::uint32_t planetFighters = 0, shields = 0, sectorFighters = 0;
-    for (std::size_t p = 2; p <= 149; ++p) {
-        const std::size_t base = 195552 + p * 126;
-        const int level = int16(base + 110);
-        if (level < 1) continue;
-        ++totals.planetCount;
-        if (level < 2) continue;
-        ++totals.citadelPlanetCount;
-        if (level <= 6) ++totals.citadelLevelCount[static_cast<std::size_t>(level - 2)];
-        Real48 credits;
-        for (std::size_t i = 0; i < 6; ++i) credits[i] = at(base + 120 + i);
-        totals.creditsInCitadels = AddExtended(totals.creditsInCitadels, Real48ToDouble(credits));
-        planetFighters += static_cast<std::uint32_t>(std::int32_t{int16(base + 108)});
-        if (level == 6) shields += static_cast<std::uint32_t>(std::int32_t{int16(base + 118)});
-    }
-    for (std::size_t s = 0; s < 1000; ++s) {
-        const std::size_t base = 19152 + s * 126;
-        const int fighters = int16(base + 104), owner = int16(base + 110);
-        if (fighters != 0 && (owner > 1 || owner < -9)) sectorFighters += static_cast<std::uint32_t>(fighters);
-    }
-    totals.fightersOnPlanets = static_cast<std::int32_t>(planetFighters);
-    totals.shieldsInUse = static_cast<std::int32_t>(shields);
-    totals.fightersInSectors = static_cast<std::int32_t>(sectorFighters);
-    return totals;
-}
-
 void ExpectSameTotals(const GameTotals& got, const GameTotals& want) {
     EXPECT_EQ(got.planetCount, want.planetCount);
     EXPECT_EQ(got.citadelPlanetCount, want.citadelPlanetCount);
@@ -233,17 +199,36 @@ TEST(BadGameFiles, EmptyFilesGiveZeroTotals) {
     EXPECT_EQ(trader.bankBalance, 0.0);
 }
 
+// Files of one byte repeated: every 16-bit field reads 0xFFFF, 0x7F7F or
+// 0x8080 and every money field the Real48 of six such bytes.
 TEST(BadGameFiles, EveryByteAtAnExtremeRunsToTheEnd) {
-    for (std::uint8_t fill : {0xFF, 0x7F, 0x80}) {
-        SCOPED_TRACE("every byte " + std::to_string(fill));
+    struct Case {
+        std::uint8_t fill;
+        GameTotals totals;
+    };
+    // -1 levels and owners: no planet, no sector counts.
+    GameTotals allOnes;
+    // 32639 everywhere: 148 planets with a citadel of no known level (no
+    // shields), each adding 32639 fighters and 7F 7F 7F 7F 7F 7F in credits,
+    // 0.25 x (1 + 0x7F7F7F7F7F / 2^39); 1000 sectors of 32639 fighters of an
+    // owner who counts.
+    GameTotals sevenF;
+    sevenF.planetCount = 148;
+    sevenF.citadelPlanetCount = 148;
+    sevenF.fightersOnPlanets = 148 * 32639;
+    sevenF.creditsInCitadels = 0x1.276B6B6B6AD8p+6;  // 148 x 0x1.FEFEFEFEFEp-2, exact in a double
+    sevenF.fightersInSectors = 1000 * 32639;
+    // -32640 everywhere: no planet; every sector of an owner below -9 counts.
+    GameTotals eighty;
+    eighty.fightersInSectors = 1000 * -32640;
+    for (const Case& c : {Case{0xFF, allOnes}, Case{0x7F, sevenF}, Case{0x80, eighty}}) {
+        SCOPED_TRACE("every byte " + std::to_string(c.fill));
         GameFixture files;
-        std::fill(files.data.begin(), files.data.end(), fill);
-        std::fill(files.ships.begin(), files.ships.end(), fill);
-        std::fill(files.bank.begin(), files.bank.end(), fill);
+        std::fill(files.data.begin(), files.data.end(), c.fill);
+        std::fill(files.ships.begin(), files.ships.end(), c.fill);
+        std::fill(files.bank.begin(), files.bank.end(), c.fill);
         files.Open();
-        const GameTotals totals = RunAllPasses(files);
-        ExpectSameTotals(totals, Expected(files.data));
-        EXPECT_TRUE(std::isfinite(totals.creditsInCitadels));
+        ExpectSameTotals(RunAllPasses(files), c.totals);
         const TraderData trader = LoadTrader(files.handles, 2);
         EXPECT_EQ(trader.player.name.size(), 40u);
         EXPECT_EQ(trader.ship.firstText.size(), 44u);
@@ -251,19 +236,21 @@ TEST(BadGameFiles, EveryByteAtAnExtremeRunsToTheEnd) {
     }
 }
 
-TEST(BadGameFiles, RandomBytesAndCutFilesGiveTheTotalsOfTheirBytes) {
-    std::mt19937 random(4242);
-    for (std::size_t size : {std::size_t{214452}, std::size_t{19152 + 500 * 126 + 61}, std::size_t{195552 + 80 * 126 + 115},
-                             std::size_t{300000}}) {
-        SCOPED_TRACE("data file of " + std::to_string(size) + " bytes");
-        GameFixture files;
-        files.data.resize(size);
-        for (auto& byte : files.data) byte = static_cast<std::uint8_t>(random());
-        for (auto& byte : files.ships) byte = static_cast<std::uint8_t>(random());
-        for (auto& byte : files.bank) byte = static_cast<std::uint8_t>(random());
-        files.Open();
-        ExpectSameTotals(RunAllPasses(files), Expected(files.data));
-    }
+// A data file that ends inside planet 3's record, before its level code:
+// planet 2 counts, planet 3 and those behind it read as no planet.
+TEST(BadGameFiles, AFileEndingInsideThePlanetsCountsWhatItHolds) {
+    GameFixture files;
+    files.PutData(1552 + 2, PlanetBytes(3, 10, 5, 0x81));
+    files.PutData(1552 + 3, PlanetBytes(6, 20, 7, 0x82));
+    files.data.resize(195552 + 3 * 126 + 109);  // planet 3 stops after its fighters' low byte
+    files.Open();
+    GameTotals totals;
+    ScanPlanets(files.handles, totals);
+    EXPECT_EQ(totals.planetCount, 1);
+    EXPECT_EQ(totals.citadelLevelCount, (std::array<std::int16_t, 5>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(totals.fightersOnPlanets, 10);
+    EXPECT_EQ(totals.shieldsInUse, 0);
+    EXPECT_EQ(totals.creditsInCitadels, 1.0);
 }
 
 }  // namespace

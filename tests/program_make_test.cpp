@@ -10,24 +10,14 @@
 #include <filesystem>
 
 #include "support/bulletin_game_fixture.h"
+#include "support/expected_bulletin.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string E = "\x1b[";  // ESC [
-
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-std::string Bar(int blocks, int width) { return Repeat("\xB1", blocks) + Blanks(width - blocks); }
+using namespace expected;
 
 // The title the program writes at local time `when`, by the bulletin's rules.
 std::string TitleAt(std::time_t when) {
@@ -40,73 +30,6 @@ std::string TitleAt(std::time_t when) {
     std::snprintf(text, sizeof text, "Drevik Trader Statistics : %02d/%02d/%02d %02d:%02d:%02d %s", t.tm_mon + 1,
                   t.tm_mday, t.tm_year + 1900 + 12 - 2000, hour, t.tm_min, t.tm_sec, half);
     return text;
-}
-
-std::string AsciiHead(const std::string& title) {
-    return Blanks(14) + title + "\r\n" +
-           "         Rank  Alignment Corp        Trader Name                Ship Type\r\n"
-           "--- --------------------- -- ------------------------------ ------------------\r\n";
-}
-
-std::string AnsiHead(const std::string& title) {
-    return Blanks(14) + E + "0;32;40m" + title + "\r\n\r\n" + E +
-           "0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n" + E +
-           "0;36;1;40m--- --------------------- -- ------------------------------ ------------------\r\n";
-}
-
-const std::string kAsciiClosing =
-    " *** Zaroruzuv only counts if it has been conqured.  Terra never counts. ***\r\n"
-    "    ** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
-const std::string kAnsiClosing =
-    E + "0;34;1;40m *** Zaroruzuv only counts if it has been conquered.  Terra never counts ***\r\n    " + E +
-    "0;33;1;40m** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
-
-std::string AsciiPlanetHead(const std::string& planetsLine, const std::string& levels, const std::string& shields) {
-    return "\r\n\r\n                       Citadel Levels:  1    2    3    4    5\r\n" + planetsLine + levels +
-           "\r\n" + shields + " planetary shields are in use.\r\n";
-}
-
-std::string AnsiCitadelBox(const std::string& counts, const std::string& levelCounts) {
-    return "\r\n\r\n" + E + "0;34;40m\xC9\xCD\xCD\xCD\xB5 " + E + "1;36mCitadels" + E + "0;34;40m \xC6" +
-           Repeat("\xCD", 60) + "\xBB\r\n" + "\xBA" + Blanks(23) + E + "0;31;40mCitadel Levels:  " + E +
-           "37m1    " + E + "36m2    " + E + "31m3    " + E + "31;1m4    " + E + "33;1m5" + Blanks(8) + E +
-           "0;34;40m" + Blanks(6) + "\xBA\r\n" + counts + levelCounts;
-}
-
-std::string AnsiPlanetsLine(const char* planets, const char* citadels, const char* percent) {
-    return E + "0;34;40m\xBA" + E + "1;31;40m" + planets + E + "0;31m planets.  (" + E + "1m" + citadels + E +
-           "0;31m Citadels - " + E + "1m" + percent + E + "0;31m%)   ";
-}
-
-std::string AnsiLevelCounts(const char* l1, const char* l2, const char* l3, const char* l4, const char* l5) {
-    return E + "37m" + l1 + "  " + E + "36m" + l2 + "  " + E + "31m" + l3 + "  " + E + "31;1m" + l4 + "  " + E +
-           "33;1m" + l5 + E + "0;34;40m" + Blanks(14) + "\xBA\r\n";
-}
-
-std::string LevelRow(const std::string& label, int blocks, const char* percent) {
-    return E + "0;34;40m\xBA" + label + " " + E + "35m" + Bar(blocks, 50) + "   (" + percent + "%)   " + E +
-           "0;34;40m\xBA\r\n";
-}
-
-std::string ShieldsEdge(const std::string& sentence, int left, int right) {
-    return E + "0;34;40m\xC8" + Repeat("\xCD", left) + "\xB5 " + E + "0;36;1;40m" + sentence + " " + E +
-           "0;34;40m\xC6" + Repeat("\xCD", right) + "\xBC\r\n";
-}
-
-std::string BoxTop(const std::string& name, int run) {
-    return E + "0;34;40m\xC9\xCD\xCD\xCD\xB5 " + E + "1;36m" + name + E + "0;34;40m \xC6" + Repeat("\xCD", run) +
-           "\xBB\r\n";
-}
-
-const std::string kBoxBottom = E + "0;34;40m\xC8" + Repeat("\xCD", 75) + "\xBC\r\n";
-
-std::string AmountRow(const std::string& label, const std::string& number, int blocks, const char* percent) {
-    return E + "0;34;40m\xBA  " + E + "32;1;40m" + label + number + "  " + Bar(blocks, 28) + "   (" + percent +
-           "%)   " + E + "0;34;40m\xBA\r\n";
-}
-
-std::string TotalCredits(const std::string& number) {
-    return E + "0;34;40m\xBA  " + E + "32;1;40mTotal Credits:" + number + Blanks(42) + E + "0;34;40m\xBA\r\n";
 }
 
 class MakeEndToEnd : public ::testing::Test {

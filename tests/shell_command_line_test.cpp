@@ -85,11 +85,15 @@ TEST(ArgumentSlots, HoldAtMostFourCharactersOfTheFirstThreeArguments) {
 }
 
 TEST(ArgumentSlots, CountFollowsTheArguments) {
-    const char* argv[] = {"DVBULLET", "a", "b", nullptr};
-    for (int argc : {0, 1, 2, 3}) {
+    const char* argv[] = {"DVBULLET", "a", "b", "c", "d", "e", nullptr};
+    const struct {
+        int argc;
+        int slots;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 3}};
+    for (const auto& c : cases) {
         int slotCount = -1;
-        FillArgumentSlots(argc, argv, slotCount);
-        EXPECT_EQ(slotCount, argc <= 1 ? 0 : argc - 1) << "argc " << argc;
+        FillArgumentSlots(c.argc, argv, slotCount);
+        EXPECT_EQ(slotCount, c.slots) << "argc " << c.argc;
     }
 }
 

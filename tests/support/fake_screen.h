@@ -50,7 +50,8 @@ public:
         log_.lastWasFlush = true;
     }
     int ReadKey(long milliseconds) override {
-        log_.waits.push_back({milliseconds, log_.lastWasFlush, log_.typedAhead.size(), WinOpenCount(), Screen()});
+        log_.waits.push_back(
+            {milliseconds, log_.lastWasFlush, log_.typedAhead.size(), WinOpenCount(), Screen()});
         log_.lastWasFlush = false;
         int key = KeyNone;
         if (!log_.typedAhead.empty()) {

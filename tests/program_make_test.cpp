@@ -80,14 +80,15 @@ protected:
 // Traders at the edges of the table (a long name, a name with control bytes,
 // corporations 0, 7 and 123, a negative alignment, a ship type outside the
 // table, an inactive record), planets with and without Citadels, sectors
-// whose owners never count, and the worked credit figures.
+// whose owners never count, and credit and fighter shares of a third, two
+// thirds, three quarters and a quarter.
 FixtureGame EdgeGame() {
     FixtureGame game;
     game.shipNames[1] = "~cMerchant ~dCruiser";
     game.shipNames[2] = "Scout";
     game.traders = {
-        {.record = 2, .name = "Alpha", .fighters = 10, .corpNumber = 0, .alignment = -1, .rank = 10,
-         .credits = 600000, .shipType = 1, .bank = 2000000},
+        {.record = 2, .name = "Alpha", .fighters = 25, .corpNumber = 0, .alignment = -1, .rank = 10,
+         .credits = 600000, .shipType = 1, .bank = 1000000},
         {.record = 3, .name = "Captain Bartholomew Ravensworth III", .fighters = -10, .corpNumber = 7,
          .alignment = 0, .rank = 30, .credits = 400000, .shipType = 2, .bank = 1000000},
         {.record = 4, .name = "Cha\x1b[2Jrlie", .corpNumber = 123, .alignment = 5, .rank = 20, .shipType = 20},
@@ -125,9 +126,9 @@ TEST_F(MakeEndToEnd, WritesBothBulletinsOfAGameAtTheEdges) {
                                   Blanks(9) + "0") +
                   "Credits:   In Citadels:  " + Blanks(17) + "0\r\n"
                   "           On Ships:     " + Blanks(9) + "1,000,000\r\n"
-                  "           In the bank:  " + Blanks(9) + "3,000,000\r\n\r\n"
+                  "           In the bank:  " + Blanks(9) + "2,000,000\r\n\r\n"
                   "Fighters:  In sectors:   " + Blanks(14) + "0\r\n"
-                  "           On Ships:     " + Blanks(14) + "0\r\n"
+                  "           On Ships:     " + Blanks(13) + "15\r\n"
                   "           On Planets:   " + Blanks(14) + "5\r\n\r\n" +
                   kAsciiClosing);
 
@@ -142,14 +143,14 @@ TEST_F(MakeEndToEnd, WritesBothBulletinsOfAGameAtTheEdges) {
                   LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
                   LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 0, "  0") +
                   ShieldsEdge("0 planetary shields are in use.", 21, 19) +
-                  BoxTop("Credits", 61) + TotalCredits(Blanks(8) + "4,000,000") +
-                  AmountRow("On Ships:    ", Blanks(9) + "1,000,000", 7, " 25") +
-                  AmountRow("In the Bank: ", Blanks(9) + "3,000,000", 21, " 75") +
+                  BoxTop("Credits", 61) + TotalCredits(Blanks(8) + "3,000,000") +
+                  AmountRow("On Ships:    ", Blanks(9) + "1,000,000", 9, " 33") +
+                  AmountRow("In the Bank: ", Blanks(9) + "2,000,000", 18, " 67") +
                   AmountRow("On Planets:  ", Blanks(17) + "0", 0, "  0") + kBoxBottom +
                   BoxTop("Fighters", 60) +
-                  AmountRow("On Ships:    ", Blanks(17) + "0", 0, "  0") +
+                  AmountRow("On Ships:    ", Blanks(16) + "15", 21, " 75") +
                   AmountRow("In Sectors:  ", Blanks(17) + "0", 0, "  0") +
-                  AmountRow("On Planets:  ", Blanks(17) + "5", 28, "100") + kBoxBottom +
+                  AmountRow("On Planets:  ", Blanks(17) + "5", 7, " 25") + kBoxBottom +
                   kAnsiClosing);
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "bull.ans", "bull.txt", "dvbullet", "game"}));
 }
@@ -375,8 +376,8 @@ TEST_F(MakeEndToEnd, GameFilesNeedOnlyBeReadable) {
         EXPECT_EQ(result.exitCode, c.exitCode) << what << ": " << result.err;
         if (c.exitCode == 0) {
             const std::string ansi = ReadFile(dir / "bull.ans");
-            const std::string bank = c.file ? Blanks(17) + "0" : Blanks(9) + "3,000,000";
-            EXPECT_NE(ansi.find(AmountRow("In the Bank: ", bank, c.file ? 0 : 21, c.file ? "  0" : " 75")),
+            const std::string bank = c.file ? Blanks(17) + "0" : Blanks(9) + "2,000,000";
+            EXPECT_NE(ansi.find(AmountRow("In the Bank: ", bank, c.file ? 0 : 18, c.file ? "  0" : " 67")),
                       std::string::npos)
                 << what;
         } else {

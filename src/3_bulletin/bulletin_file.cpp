@@ -177,10 +177,8 @@ struct BulletinFile::State {
     }
 };
 
-BulletinFile::~BulletinFile() {
-    Discard();
-    delete state_;
-}
+BulletinFile::BulletinFile() = default;
+BulletinFile::~BulletinFile() { Discard(); }
 
 bool BulletinFile::Create(const std::string& dosPath, int& error) {
     BulletinTarget target;
@@ -194,8 +192,7 @@ bool BulletinFile::Create(const std::string& dosPath, int& error) {
 
 bool BulletinFile::Create(const BulletinTarget& target, const std::string& dosPath, int& error) {
     Discard();
-    delete state_;
-    state_ = new State;
+    state_ = std::make_unique<State>();
     dosPath_ = dosPath;
     state_->target = target;
     if (!state_->Open(error)) {

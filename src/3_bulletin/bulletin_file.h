@@ -3,6 +3,7 @@
 // target, which takes the target's place only once the whole bulletin has
 // been written without error. A device or a pipe in the target's place is
 // written directly.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@
 
 class BulletinFile {
 public:
-    BulletinFile() = default;
+    BulletinFile();
     ~BulletinFile();
     BulletinFile(const BulletinFile&) = delete;
     BulletinFile& operator=(const BulletinFile&) = delete;
@@ -52,5 +53,5 @@ public:
 private:
     struct State;
     std::string dosPath_;
-    State* state_ = nullptr;
+    std::unique_ptr<State> state_;
 };

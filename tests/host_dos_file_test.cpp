@@ -12,7 +12,6 @@
 #include "6_host/dos_file.h"
 #include "6_host/dos_path.h"
 #include "6_host/process_start.h"
-#include "6_host/program_path.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -272,19 +271,6 @@ TEST(StandardDescriptors, ClosedOnesAreTakenByNullSoNoFileGetsTheirNumbers) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadFile(path), "");
-}
-
-TEST(ProgramPath, AbsoluteWithoutResolvingLinks) {
-    ScratchDir dir;
-    std::string link = dir.LinkProgram();
-    std::string cwd = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_EQ(ProgramPathFromArgv0("./dvbullet"), std::filesystem::path(link).lexically_normal().string());
-    EXPECT_EQ(ProgramPathFromArgv0(link.c_str()), link);
-    ASSERT_EQ(chdir(cwd.c_str()), 0);
-    // A bare name, as found through PATH: the executable's own path.
-    std::string own = ProgramPathFromArgv0("host_dos_file_test");
-    EXPECT_EQ(own, std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
 TEST(DosRead, SequentialRecordsAcrossTheReadAheadAndWritesSeenAtOnce) {

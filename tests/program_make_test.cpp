@@ -347,6 +347,32 @@ TEST_F(MakeEndToEnd, AGameWithNothingInItSaysSoInBothBulletins) {
                   "0;31;1;40m  There are no fighters in sectors, on ships, or on planets...\r\n\r\n" + kAnsiClosing);
 }
 
+// A link on PATH started by its bare name, as cron starts it: the
+// configuration beside the link is read, not one beside the executable, and
+// a second link in another folder on PATH serves its own game.
+TEST_F(MakeEndToEnd, StartedByItsBareNameThroughALinkOnPathItReadsTheConfigurationBesideTheLink) {
+    WriteFixtureGame(dir / "game", EmptyGame());
+    ScratchDir other;
+    fs::create_directory(other / "game");
+    WriteFixtureGame(other / "game", EdgeGame());
+    other.LinkProgram();
+    WriteFile(other / "DVBULLET.CFG", FixtureConfig(other / "game", other / "bull.txt", other / "bull.ans"));
+    RunOptions fromRoot;
+    fromRoot.workDir = "/";
+    before = std::time(nullptr);
+    for (const ScratchDir* folder : {&dir, &other}) {
+        const std::string path = "PATH=/nowhere:" + folder->path() + ":/usr/bin:/bin";
+        ProgramResult result = RunProgram("/usr/bin/env", "env", {"-i", path, "dvbullet", "MAKE"}, fromRoot);
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+        EXPECT_EQ(result.out + result.err, "");
+    }
+    after = std::time(nullptr);
+    const std::string ascii = ReadFile(dir / "bull.txt");
+    EXPECT_EQ(ascii, AsciiHead(RunTitle(ascii)) + kAsciiEmptyBody);
+    EXPECT_NE(ReadFile(other / "bull.txt").find("Captain Bartholomew Ravenswort"), std::string::npos);
+    EXPECT_NE(ReadFile(other / "bull.ans").find("Captain Bartholomew Ravenswort"), std::string::npos);
+}
+
 TEST_F(MakeEndToEnd, BothBulletinsAtOnePathLeaveThePlainOne) {
     WriteFixtureGame(dir / "game", EmptyGame());
     fs::create_symlink(dir / "bull.txt", dir / "alias.ans");

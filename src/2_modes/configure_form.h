@@ -11,7 +11,6 @@
 constexpr int kGameDirectoryFieldId = 1001;
 constexpr int kAsciiPathFieldId = 1002;
 constexpr int kAnsiPathFieldId = 1003;
-constexpr int kConfigFieldWidth = 55;
 // The main window's height with its border (the caption window is shorter).
 constexpr int kConfigureWindowRows = 9;
 

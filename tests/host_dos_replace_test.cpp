@@ -59,6 +59,11 @@ TEST(DosReplaceFile, ALinkIsFollowedAndStays) {
     EXPECT_TRUE(fs::is_symlink(dir / "link.cfg"));
     EXPECT_EQ(ReadFile(dir / "real/DVBULLET.CFG"), "new");
     EXPECT_EQ(Entries(dir / "real"), std::vector<std::string>{"DVBULLET.CFG"});
+    // A link to a file not made yet: it is made where the link points.
+    fs::create_symlink("real/NEW.CFG", dir / "ahead.cfg");
+    ASSERT_TRUE(DosReplaceFile(dir / "ahead.cfg", "made", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "ahead.cfg"));
+    EXPECT_EQ(ReadFile(dir / "real/NEW.CFG"), "made");
 }
 
 TEST(DosReplaceFile, WhatMayNotBeReplacedIsLeftAsItWas) {

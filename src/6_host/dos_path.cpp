@@ -1,13 +1,18 @@
 #include "6_host/dos_path.h"
 
 #include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -98,4 +103,31 @@ std::string ResolveDosPath(const std::string& dosPath) {
     std::string hostPath;
     int error = 0;
     return ResolveDosPath(dosPath, hostPath, error) ? hostPath : dosPath;
+}
+
+bool FollowSymbolicLinks(std::string& hostPath, int& error) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st;
+        if (lstat(hostPath.c_str(), &st) != 0) {
+            if (errno == ENOENT) return true;
+            error = errno;
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) return true;
+        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(hostPath.c_str(), buffer.data(), buffer.size());
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        std::string next(buffer.data(), static_cast<std::size_t>(n));
+        if (next.starts_with('/')) {
+            hostPath = std::move(next);
+        } else {
+            const std::size_t slash = hostPath.rfind('/');
+            hostPath = (slash == std::string::npos ? "" : hostPath.substr(0, slash + 1)) + next;
+        }
+    }
+    error = ELOOP;
+    return false;
 }

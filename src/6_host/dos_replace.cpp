@@ -22,13 +22,6 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-// Where the bytes really go: through a link to the file it names.
-std::string FollowLinks(const std::string& hostPath) {
-    std::error_code failed;
-    std::string real = std::filesystem::canonical(hostPath, failed).string();
-    return failed ? hostPath : real;
-}
-
 // Why the existing file at `path` may not be replaced, 0 when it may.
 int RefusalOf(const std::string& path, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -70,9 +63,9 @@ bool Fill(int fd, const std::string& newPath, const std::string& bytes, const st
 }  // namespace
 
 bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& error) {
-    std::string hostPath;
-    if (!ResolveDosPath(dosPath, hostPath, error)) return false;
-    const std::string path = FollowLinks(hostPath);
+    // Where the bytes really go: through a link to the file it names.
+    std::string path;
+    if (!ResolveDosPath(dosPath, path, error) || !FollowSymbolicLinks(path, error)) return false;
     struct stat st;
     const bool exists = stat(path.c_str(), &st) == 0;
     if (exists && (error = RefusalOf(path, st)) != 0) return false;

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "6_host/dos_file.h"
@@ -33,9 +32,12 @@ int RefusalOf(const std::string& path, const struct stat& st) {
 
 // A new hidden file beside `path`, remembered for removal at once.
 int CreateBeside(const std::string& path, std::string& newPath) {
-    const std::filesystem::path target(path);
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX")).string();
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string pattern = path.substr(0, nameStart);
+    pattern += '.';
+    pattern.append(path, nameStart);
+    pattern += ".new-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const long fd = DosHostCall(DosOperation::Create, pattern,

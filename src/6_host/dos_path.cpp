@@ -74,6 +74,11 @@ bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& erro
     std::replace(path.begin(), path.end(), '\\', '/');
     if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
 
+    // A path that is there as written needs no look at each folder on the way.
+    if (!path.empty() && path.find("//") == std::string::npos && Exists(path)) {
+        hostPath = path;
+        return true;
+    }
     std::string resolved = (!path.empty() && path[0] == '/') ? "/" : "";
     std::size_t start = resolved.size();
     while (start <= path.size()) {

@@ -133,10 +133,10 @@ int CheckGameFiles(const std::string& gameDirectory) {
             DosClose(handle);
             continue;
         }
-        const std::string note = name == std::string(kBankFileName)
-                                     ? " (a make run counts every bank balance as 0 without it)"
-                                     : "";
-        Problem("game-directory: " + ResolveDosPath(gameDirectory + name) + ": " + Reason(error) + note);
+        std::string line = "game-directory: " + ResolveDosPath(gameDirectory + name) + ": " + Reason(error);
+        if (name == std::string(kBankFileName))
+            line += " (a make run counts every bank balance as 0 without it)";
+        Problem(line);
         ++problems;
     }
     const OverlayProbe overlay = ProbeOverlay(gameDirectory);

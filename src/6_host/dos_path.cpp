@@ -130,7 +130,8 @@ bool FollowSymbolicLinks(std::string& hostPath, int& error) {
             hostPath = std::move(next);
         } else {
             const std::size_t slash = hostPath.rfind('/');
-            hostPath = (slash == std::string::npos ? "" : hostPath.substr(0, slash + 1)) + next;
+            hostPath.erase(slash == std::string::npos ? 0 : slash + 1);
+            hostPath += next;
         }
     }
     error = ELOOP;

@@ -44,7 +44,9 @@ std::string FindOnSearchPath(const std::string& name, const std::string& searchP
         const std::size_t colon = searchPath.find(':', start);
         const std::string entry =
             searchPath.substr(start, colon == std::string::npos ? colon : colon - start);
-        const std::string candidate = entry.empty() ? name : entry + "/" + name;
+        std::string candidate = entry;
+        if (!candidate.empty()) candidate += '/';
+        candidate += name;
         if (IsExecutableFile(candidate)) return Absolute(candidate);
         if (colon == std::string::npos) return "";
         start = colon + 1;

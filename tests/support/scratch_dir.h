@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory per test, removed afterwards, with small file helpers.
 #include <string>
+#include <vector>
 
 class ScratchDir {
 public:
@@ -23,3 +24,5 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The names in a directory, sorted: to see what a run left behind.
+std::vector<std::string> Entries(const std::string& dir);

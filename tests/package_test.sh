@@ -38,6 +38,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # loads none and depends on nothing.
 dpkg-deb -x "$deb" "$work/tree"
 depends=$(field Depends)
+# The package names Depends lists, one a line, without their versions.
+depended=$(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends")
 # The package a loaded library's file belongs to, by its path or the path
 # it links to (with /usr merged, either may be the one dpkg knows).
 owner_of() { # PATH
@@ -48,7 +50,7 @@ for program in dvbullet dvconfig; do
     for library in $(ldd "$work/tree/usr/bin/$program" | grep -oE '/[^ ]+\.so[^ ]*'); do
         owner=$(owner_of "$library")
         [ -n "$owner" ] || { fail "$program loads $library, which no installed package holds"; continue; }
-        grep -qE "(^|, )$owner( |,|$)" <<<"$depends" || fail "$program loads $library of $owner, not in Depends: $depends"
+        grep -qxF "$owner" <<<"$depended" || fail "$program loads $library of $owner, not in Depends: $depends"
     done
 done
 

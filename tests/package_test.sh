@@ -56,7 +56,7 @@ done
 
 expected=$(printf '%s\n' ./usr/ ./usr/bin/ ./usr/bin/dvbullet ./usr/bin/dvconfig ./usr/share/ ./usr/share/doc/ \
     ./usr/share/doc/dvbullet/ ./usr/share/doc/dvbullet/LICENSE ./usr/share/doc/dvbullet/README.md \
-    ./usr/share/doc/dvbullet/copyright ./usr/share/man/ ./usr/share/man/man1/ \
+    ./usr/share/doc/dvbullet/changelog.gz ./usr/share/doc/dvbullet/copyright ./usr/share/man/ ./usr/share/man/man1/ \
     ./usr/share/man/man1/dvbullet.1.gz ./usr/share/man/man1/dvconfig.1.gz | sort)
 listed=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sort)
 [ "$listed" = "$expected" ] || fail "the package holds:"$'\n'"$(diff <(echo "$expected") <(echo "$listed"))"

@@ -37,6 +37,8 @@ CheckInstalledFiles() { # PREFIX SOURCE_DIR
     cmp -s "$prefix/share/doc/dvbullet/README.md" "$source_dir/README.md" || fail "share/doc/dvbullet/README.md is not the README"
     cmp -s "$prefix/share/doc/dvbullet/LICENSE" "$source_dir/LICENSE" || fail "share/doc/dvbullet/LICENSE is not the licence"
     cmp -s "$prefix/share/doc/dvbullet/copyright" "$source_dir/LICENSE" || fail "share/doc/dvbullet/copyright is not the licence"
+    gzip -dc "$prefix/share/doc/dvbullet/changelog.gz" 2>/dev/null | head -1 | grep -qx "dvbullet ($DV_VERSION) unstable; urgency=medium" ||
+        fail "share/doc/dvbullet/changelog.gz does not begin with the entry of version $DV_VERSION"
 
     # With no keyword the program shows its help screen; without a terminal
     # that ends at once with exit code 0.

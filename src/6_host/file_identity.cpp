@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace {
 
 FileIdentity IdentityOf(const struct stat& st) { return FileIdentity{st.st_dev, st.st_ino}; }
@@ -22,4 +24,11 @@ bool IdentityOfDescriptor(int fd, FileIdentity& identity) {
     return true;
 }
 
-bool IdentityOfProgram(FileIdentity& identity) { return IdentityOfPath("/proc/self/exe", identity); }
+// By the path the kernel names for the executable: under an emulator
+// (qemu-user) /proc/self/exe itself is the emulator's file, while its link
+// names the program's.
+bool IdentityOfProgram(FileIdentity& identity) {
+    std::error_code failed;
+    const std::string path = std::filesystem::read_symlink("/proc/self/exe", failed).string();
+    return (!failed && IdentityOfPath(path, identity)) || IdentityOfPath("/proc/self/exe", identity);
+}

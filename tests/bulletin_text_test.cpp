@@ -21,6 +21,14 @@ TEST(BulletinText, PrintfFormatsTextOfAnyLength) {
     text.Printf("%3d %s|\n", 7, longName.c_str());
     EXPECT_EQ(text.bytes(), "  7 " + longName + "|\r\n");
 
+    // Around the room a line is formatted in: each text whole, once.
+    for (std::size_t length : {254u, 255u, 256u, 257u}) {
+        BulletinText binary(BulletinText::Mode::Binary);
+        const std::string name(length - 2, 'n');
+        binary.Printf("%s%d", name.c_str(), 42);
+        EXPECT_EQ(binary.bytes(), name + "42") << length;
+    }
+
     // A "%" before a character that is no conversion is written as it stands.
     BulletinText percent(BulletinText::Mode::Binary);
     const char* format = "(%3d%)   ";

@@ -204,4 +204,36 @@ TEST_F(ConfigFile, SaveCutsAFieldThatNoLongerFitsItsSlot) {
     EXPECT_EQ(Load(ReadFile(configFile())).gameDirectory, std::string(59, 'G') + "\\");
 }
 
+// A record written whole, as a script writes it: the form's shape over the
+// record as it was, the bytes beyond it kept, and a new file in its place.
+TEST_F(ConfigFile, ReplaceWritesTheFormsShapeOverTheRecordAndKeepsBytesBeyondIt) {
+    BulletinConfig config{"/srv/game", "/srv/bull.txt", "/srv/bull.ans"};
+    int error = 0;
+    ASSERT_TRUE(ReplaceConfigFile(configFile(), PaddedToFormWidth(config), error)) << error;
+    EXPECT_EQ(ReadFile(configFile()), Record(Slot("/srv/game", 55, ' '), Slot("/srv/bull.txt", 55, ' '),
+                                             Slot("/srv/bull.ans", 55, ' ')));
+    const LoadedConfig loaded = LoadConfigFile(configFile());
+    EXPECT_EQ(loaded.config.gameDirectory, "/srv/game\\");
+    EXPECT_EQ(loaded.config.asciiBulletinPath, "/srv/bull.txt");
+
+    const std::string stored = Slot(std::string("OLD\0junk", 8), 60, 'x') + Slot("A", 70) + Slot("N", 70);
+    const std::string beyond = "\x01trailer\xFF";
+    WriteFile(configFile(), stored + beyond);
+    ASSERT_TRUE(ReplaceConfigFile(configFile(), {"NEW", "", "C:\\B.ANS"}, error)) << error;
+    EXPECT_EQ(ReadFile(configFile()),
+              std::string("NEW\0junk", 8) + std::string(52, 'x') + Slot("", 70) + Slot("C:\\B.ANS", 70) + beyond);
+}
+
+TEST_F(ConfigFile, ReplaceFindsTheFileInAnyCaseAndLeavesNothingBeside) {
+    WriteFile(dir / "dvbullet.cfg", Record("OLD", "", ""));
+    int error = 0;
+    ASSERT_TRUE(ReplaceConfigFile(dir / "DVBULLET.CFG", {"NEW", "", ""}, error)) << error;
+    EXPECT_EQ(ReadFile(dir / "dvbullet.cfg").substr(0, 4), std::string("NEW\0", 4));
+    EXPECT_FALSE(FileExists(configFile()));
+    // A folder that is not there: nothing made, the reason given.
+    EXPECT_FALSE(ReplaceConfigFile(dir / "missing/DVBULLET.CFG", {"NEW", "", ""}, error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(LoadConfigFile(dir / "dvbullet.cfg").config.gameDirectory, "NEW\\");
+}
+
 }  // namespace

@@ -12,7 +12,6 @@
 #include "6_host/dos_file.h"
 #include "6_host/dos_path.h"
 #include "6_host/process_start.h"
-#include "6_host/program_path.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -168,6 +167,25 @@ TEST(DosReadAt, ShortReadLeavesZeros) {
     DosClose(handle);
 }
 
+// The read-ahead block is refilled shorter near the end of a file: what it
+// held before never shows through where the file has no more bytes.
+TEST(DosReadAt, NearTheEndOfALongFileOnlyItsOwnBytes) {
+    ScratchDir dir;
+    std::string bytes(40000, 'a');
+    bytes.replace(39990, 10, "0123456789");
+    WriteFile(dir / "long.dat", bytes);
+    int error = 0;
+    DosHandle handle = DosOpen(dir / "long.dat", DosAccess::ReadOnly, error);
+    ASSERT_NE(handle, kNoHandle);
+    unsigned char buffer[16];
+    ASSERT_EQ(DosReadAt(handle, 0, buffer, 16), 16);  // a full block of 'a'
+    std::fill(buffer, buffer + 16, 0xEE);
+    EXPECT_EQ(DosReadAt(handle, 39994, buffer, 16), 6);
+    EXPECT_EQ(std::string(buffer, buffer + 6), "456789");
+    for (int i = 6; i < 16; ++i) EXPECT_EQ(buffer[i], 0) << i;
+    DosClose(handle);
+}
+
 int InjectReadEio(DosOperation operation, const std::string&) {
     return operation == DosOperation::Read ? EIO : 0;
 }
@@ -285,19 +303,6 @@ TEST(StandardDescriptors, ClosedOnesAreTakenByNullSoNoFileGetsTheirNumbers) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadFile(path), "");
-}
-
-TEST(ProgramPath, AbsoluteWithoutResolvingLinks) {
-    ScratchDir dir;
-    std::string link = dir.LinkProgram();
-    std::string cwd = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_EQ(ProgramPathFromArgv0("./dvbullet"), std::filesystem::path(link).lexically_normal().string());
-    EXPECT_EQ(ProgramPathFromArgv0(link.c_str()), link);
-    ASSERT_EQ(chdir(cwd.c_str()), 0);
-    // A bare name, as found through PATH: the executable's own path.
-    std::string own = ProgramPathFromArgv0("host_dos_file_test");
-    EXPECT_EQ(own, std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
 TEST(DosRead, SequentialRecordsAcrossTheReadAheadAndWritesSeenAtOnce) {

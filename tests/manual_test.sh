@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The manual page renders without a warning, fits an 80-column terminal, and
-# tells the same exit codes and cron line as the README.
+# Both manual pages render without a warning and fit an 80-column terminal;
+# the program's page tells the same exit codes and cron line as the README.
 # Usage: manual_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=${1:?usage: manual_test.sh SOURCE_DIR}
@@ -14,15 +14,17 @@ fail() {
 }
 
 command -v groff >/dev/null || { echo "FAIL: groff is not installed (scripts/test installs it)"; exit 1; }
-[ -f "$page" ] || { echo "FAIL: no manual page at $page"; exit 1; }
+for each in "$page" "$source_dir/doc/dvconfig.1"; do
+    [ -f "$each" ] || { echo "FAIL: no manual page at $each"; exit 1; }
 
-warnings=$(groff -man -ww -Tutf8 -z "$page" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "groff warns about the page:"$'\n'"$warnings"
+    warnings=$(groff -man -ww -Tutf8 -z "$each" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "groff warns about $each:"$'\n'"$warnings"
 
-# man sets a line length of 78 for an 80-column terminal; lines that are not
-# filled (examples) may run on, but not past the terminal's edge.
-wide=$(groff -man -Tascii -rLL=78n -P-cbou "$page" 2>/dev/null | awk 'length($0) > 80 { print NR ": " $0 }')
-[ -z "$wide" ] || fail "lines wider than 80 columns:"$'\n'"$wide"
+    # man sets a line length of 78 for an 80-column terminal; lines that are
+    # not filled (examples) may run on, but not past the terminal's edge.
+    wide=$(groff -man -Tascii -rLL=78n -P-cbou "$each" 2>/dev/null | awk 'length($0) > 80 { print NR ": " $0 }')
+    [ -z "$wide" ] || fail "lines of $each wider than 80 columns:"$'\n'"$wide"
+done
 
 # Every exit code of the README's table is told in the page's EXIT STATUS.
 exit_section=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$page")
@@ -37,5 +39,5 @@ cron_line='15 4 * * * /srv/bbs/doors/drevik/dvbullet MAKE'
 grep -qxF "$cron_line" "$page" || fail "the page lacks the cron line: $cron_line"
 grep -qxF "$cron_line" "$readme" || fail "the README lacks the cron line: $cron_line"
 
-[ "$failures" = 0 ] && echo "manual page: all checks passed"
+[ "$failures" = 0 ] && echo "manual pages: all checks passed"
 exit $((failures > 0))

@@ -64,14 +64,6 @@ protected:
         return TitleAt(before);
     }
 
-    // Names in the directory, to see that no new file was left behind.
-    std::vector<std::string> Entries(const std::string& path) {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     ScratchDir dir;
     std::string program;
     std::time_t before = 0, after = 0;
@@ -269,6 +261,32 @@ TEST_F(MakeEndToEnd, AGameWithNothingInItSaysSoInBothBulletins) {
                   "\r\n" + E + "0;31;1;40m  No planets have been built.\r\n\r\n" + E +
                   "0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n" + E +
                   "0;31;1;40m  There are no fighters in sectors, on ships, or on planets...\r\n\r\n" + kAnsiClosing);
+}
+
+// A link on PATH started by its bare name, as cron starts it: the
+// configuration beside the link is read, not one beside the executable, and
+// a second link in another folder on PATH serves its own game.
+TEST_F(MakeEndToEnd, StartedByItsBareNameThroughALinkOnPathItReadsTheConfigurationBesideTheLink) {
+    WriteFixtureGame(dir / "game", EmptyGame());
+    ScratchDir other;
+    fs::create_directory(other / "game");
+    WriteFixtureGame(other / "game", EdgeGame());
+    other.LinkProgram();
+    WriteFile(other / "DVBULLET.CFG", FixtureConfig(other / "game", other / "bull.txt", other / "bull.ans"));
+    RunOptions fromRoot;
+    fromRoot.workDir = "/";
+    before = std::time(nullptr);
+    for (const ScratchDir* folder : {&dir, &other}) {
+        const std::string path = "PATH=/nowhere:" + folder->path() + ":/usr/bin:/bin";
+        ProgramResult result = RunProgram("/usr/bin/env", "env", {"-i", path, "dvbullet", "MAKE"}, fromRoot);
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+        EXPECT_EQ(result.out + result.err, "");
+    }
+    after = std::time(nullptr);
+    const std::string ascii = ReadFile(dir / "bull.txt");
+    EXPECT_EQ(ascii, AsciiHead(RunTitle(ascii)) + kAsciiEmptyBody);
+    EXPECT_NE(ReadFile(other / "bull.txt").find("Captain Bartholomew Ravenswort"), std::string::npos);
+    EXPECT_NE(ReadFile(other / "bull.ans").find("Captain Bartholomew Ravenswort"), std::string::npos);
 }
 
 TEST_F(MakeEndToEnd, BothBulletinsAtOnePathLeaveThePlainOne) {

@@ -1,51 +1,215 @@
-// Writes a configuration record "DVBULLET.CFG" without the configure form:
-//   dvconfig CONFIG-FILE GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN
-// The texts are stored as the form would store them, each zero-terminated in
-// its slot of the 200-byte record.
-#include <cstdio>
-#include <fstream>
-#include <string>
+// dvconfig: the configuration "DVBULLET.CFG" from a script, without the
+// configure form.
+//   dvconfig FILE                shows the three fields as a make run reads them
+//   dvconfig FILE GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN
+//                                writes them, then checks them as a make run would
+// FILE may be a folder: the configuration in it. Exit codes: 0 all is well,
+// 1 problems found (each one line on standard error; a written file is
+// written all the same), 2 a usage error or a value that does not fit its
+// field (nothing written), 3 the configuration cannot be read or written.
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "3_bulletin/bulletin_file.h"
+#include "3_bulletin/bulletin_target.h"
 #include "4_config/bulletin_config.h"
+#include "4_gamedata/game_files.h"
+#include "4_gamedata/installation_probe.h"
+#include "5_screen/form_picture.h"
+#include "6_host/dos_path.h"
+#include "6_host/process_start.h"
+#include "6_host/termination.h"
 
 namespace {
 
-// The configure form's fields are 55 characters wide; a game directory
-// longer than that would not survive an edit, and a backslash is added to it
-// on loading. Bulletin paths may use their whole slot.
-constexpr std::size_t kGameDirectoryLimit = 55;
-constexpr std::size_t kBulletinPathLimit = kBulletinPathSlot - 1;
+constexpr int kExitProblems = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitConfigFile = 3;
 
-bool Fits(const char* what, const std::string& text, std::size_t limit) {
-    if (text.size() <= limit) return true;
-    std::fprintf(stderr, "dvconfig: the %s has %zu characters, at most %zu fit: %s\n", what, text.size(),
-                 limit, text.c_str());
+constexpr char kUsage[] =
+    "Usage: dvconfig FILE\n"
+    "       dvconfig FILE GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN\n"
+    "       dvconfig --help | --version\n";
+
+constexpr char kHelp[] =
+    "Shows or writes the configuration of dvbullet (DVBULLET.CFG) without the\n"
+    "configure form. FILE is the configuration file, or a folder holding it.\n"
+    "\n"
+    "With FILE alone: prints its three fields as a make run reads them, one\n"
+    "name=value line each (game-directory, ascii-bulletin, ansi-bulletin).\n"
+    "\n"
+    "With three values: writes them as the configure form does (each at most 55\n"
+    "characters, none that a DOS file name refuses), replacing the file whole,\n"
+    "then checks them as a make run would: the five game files found and\n"
+    "readable, the folder of each bulletin there and writable. Each problem is\n"
+    "one line on standard error.\n"
+    "\n"
+    "Exit codes: 0 all is well; 1 problems found (the file is written all the\n"
+    "same); 2 a usage error or a value that does not fit its field (nothing is\n"
+    "written); 3 the configuration file cannot be read or written.\n";
+
+// One field of the record: its name on the command line and in the output.
+struct Field {
+    const char* name;
+    std::string BulletinConfig::*value;
+};
+constexpr Field kFields[] = {
+    {"game-directory", &BulletinConfig::gameDirectory},
+    {"ascii-bulletin", &BulletinConfig::asciiBulletinPath},
+    {"ansi-bulletin", &BulletinConfig::ansiBulletinPath},
+};
+
+void Problem(const std::string& line) { std::fprintf(stderr, "dvconfig: %s\n", line.c_str()); }
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// The configuration file FILE names: a folder stands for the one in it.
+std::string ConfigFileOf(const std::string& given) {
+    struct stat st;
+    const std::string hostPath = ResolveDosPath(given);
+    if (stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ConfigPathFor(hostPath + "/");
+    return given;
+}
+
+// A value fits its field when the form could hold it: no more characters
+// than the field is wide, each one the field takes when it is typed.
+bool Fits(const Field& field, const std::string& value) {
+    if (value.size() > static_cast<std::size_t>(kConfigFieldWidth)) {
+        Problem(std::string(field.name) + " has " + std::to_string(value.size()) +
+                " characters; the field holds " + std::to_string(kConfigFieldWidth) + ": " + value);
+        return false;
+    }
+    for (const char c : value) {
+        const int typed = PictureTranslates(kPictureFileName, static_cast<unsigned char>(c));
+        if (!PictureAccepts(kPictureFileName, typed)) {
+            Problem(std::string(field.name) + " holds a character no file name may hold (code " +
+                    std::to_string(static_cast<unsigned char>(c)) + "): " + value);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Said when the file is not one record long: the make run reads it all
+// the same, the first 200 bytes, short ones as zeros.
+bool IsRecordSized(const LoadedConfig& loaded) {
+    struct stat st;
+    if (stat(loaded.hostPath.c_str(), &st) != 0 || st.st_size == static_cast<off_t>(kConfigRecordSize)) {
+        return true;
+    }
+    Problem(loaded.hostPath + ": " + std::to_string(st.st_size) + " bytes, not the " +
+            std::to_string(kConfigRecordSize) + " of a configuration record; a make run reads " +
+            (st.st_size < static_cast<off_t>(kConfigRecordSize)
+                 ? "the missing bytes as zeros"
+                 : "only the first " + std::to_string(kConfigRecordSize)));
     return false;
+}
+
+int Show(const std::string& file) {
+    const LoadedConfig loaded = LoadConfigFile(ConfigFileOf(file));
+    if (loaded.error != 0) {
+        Problem(loaded.hostPath + ": " + Reason(loaded.error));
+        return kExitConfigFile;
+    }
+    for (const Field& field : kFields)
+        std::printf("%s=%s\n", field.name, (loaded.config.*field.value).c_str());
+    return IsRecordSized(loaded) ? 0 : kExitProblems;
+}
+
+// The game's files as a make run opens them: found without regard to case,
+// in DOS or host spelling, and opened for reading.
+int CheckGameFiles(const std::string& gameDirectory) {
+    int problems = 0;
+    for (const char* name :
+         {kOverlayFileName, kExecutableFileName, kDataFileName, kShipFileName, kBankFileName}) {
+        int error = 0;
+        const DosHandle handle = OpenGameFile(gameDirectory, name, error);
+        if (handle != kNoHandle) {
+            DosClose(handle);
+            continue;
+        }
+        std::string line = "game-directory: " + ResolveDosPath(gameDirectory + name) + ": " + Reason(error);
+        if (name == std::string(kBankFileName))
+            line += " (a make run counts every bank balance as 0 without it)";
+        Problem(line);
+        ++problems;
+    }
+    const OverlayProbe overlay = ProbeOverlay(gameDirectory);
+    if (overlay.status == ProbeStatus::Read && overlay.gameVersion == 0) {
+        Problem("game-directory: " + ResolveDosPath(gameDirectory + kOverlayFileName) +
+                ": not a game version a make run knows (byte " + std::to_string(overlay.versionByte) +
+                " at offset 4)");
+        ++problems;
+    }
+    return problems;
+}
+
+// A bulletin's folder as a make run uses it: there, and taking a new file
+// beside the bulletin (made without a name and dropped again).
+int CheckBulletin(const Field& field, const std::string& dosPath) {
+    BulletinTarget target;
+    int error = 0;
+    BulletinFile file;
+    if (ResolveBulletinTarget(dosPath, target, error) && file.Create(target, dosPath, error)) {
+        file.Discard();
+        return 0;
+    }
+    const std::string where = target.hostPath.empty() ? ResolveDosPath(dosPath) : target.hostPath;
+    Problem(std::string(field.name) + ": " + where + ": " + Reason(error));
+    return 1;
+}
+
+int Write(const std::string& file, const std::vector<std::string>& values) {
+    BulletinConfig config;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!Fits(kFields[i], values[i])) return kExitUsage;
+        config.*kFields[i].value = values[i];
+    }
+    const std::string path = ConfigFileOf(file);
+    int error = 0;
+    if (!ReplaceConfigFile(path, PaddedToFormWidth(config), error)) {
+        Problem(ResolveDosPath(path) + ": " + Reason(error));
+        return kExitConfigFile;
+    }
+    // What the make run will find: the file read back by its rules.
+    const LoadedConfig loaded = LoadConfigFile(path);
+    if (loaded.error != 0) {
+        Problem(loaded.hostPath + ": " + Reason(loaded.error));
+        return kExitConfigFile;
+    }
+    int problems = CheckGameFiles(loaded.config.gameDirectory);
+    problems += CheckBulletin(kFields[1], loaded.config.asciiBulletinPath);
+    problems += CheckBulletin(kFields[2], loaded.config.ansiBulletinPath);
+    return problems == 0 ? 0 : kExitProblems;
+}
+
+int Usage() {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: dvconfig CONFIG-FILE GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN\n");
-        return 2;
+    SecureStandardDescriptors();
+    IgnoreWriteSignals();
+    InstallTerminationHandler();  // a signal leaves no new file behind
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::printf("%s\n%s", kUsage, kHelp);
+        return 0;
     }
-    const std::string gameDirectory = argv[2], asciiPath = argv[3], ansiPath = argv[4];
-    if (!Fits("game directory", gameDirectory, kGameDirectoryLimit) ||
-        !Fits("ASCII bulletin path", asciiPath, kBulletinPathLimit) ||
-        !Fits("ANSI bulletin path", ansiPath, kBulletinPathLimit)) {
-        return 2;
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("dvconfig %s\n", DVBULLET_VERSION);
+        return 0;
     }
-    std::string record(kConfigRecordSize, '\0');
-    record.replace(0, gameDirectory.size(), gameDirectory);
-    record.replace(kGameDirectorySlot, asciiPath.size(), asciiPath);
-    record.replace(kGameDirectorySlot + kBulletinPathSlot, ansiPath.size(), ansiPath);
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(record.data(), static_cast<std::streamsize>(record.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "dvconfig: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    if (!args.empty() && args[0].starts_with("--")) return Usage();
+    if (args.size() == 1) return Show(args[0]);
+    if (args.size() == 4) return Write(args[0], {args[1], args[2], args[3]});
+    return Usage();
 }

@@ -12,7 +12,6 @@
 constexpr int kGameDirectoryFieldId = 1001;
 constexpr int kAsciiPathFieldId = 1002;
 constexpr int kAnsiPathFieldId = 1003;
-constexpr int kConfigFieldWidth = 55;
 // The main window's size with its border (the caption window is smaller).
 constexpr WindowSize kConfigureWindow{9, 80};
 

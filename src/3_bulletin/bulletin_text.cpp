@@ -19,9 +19,11 @@ void BulletinText::Write(std::string_view text) {
 }
 
 void BulletinText::Printf(const char* format, ...) {
+    FormatRoom room;
+    std::string overflow;
     va_list args;
     va_start(args, format);
-    const std::string text = FormatTextList(format, args);
+    const std::string_view text = FormatTextInto(room, overflow, format, args);
     va_end(args);
     Write(text);
 }

@@ -9,7 +9,9 @@ class BulletinText {
 public:
     enum class Mode { Text, Binary };
 
-    explicit BulletinText(Mode mode) : mode_(mode) {}
+    // Room for the bulletin of a full game from the start: it grows without
+    // being copied, and memory it does not use is never touched.
+    explicit BulletinText(Mode mode) : mode_(mode) { bytes_.reserve(kFullGameSize); }
 
     void Write(std::string_view text);
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -19,6 +21,7 @@ public:
     const std::string& bytes() const { return bytes_; }
 
 private:
+    static constexpr std::size_t kFullGameSize = std::size_t{32} * 1024;
     Mode mode_;
     std::string bytes_;
 };

@@ -5,20 +5,29 @@
 
 #include "3_bulletin/number_format.h"
 
-std::string FormatTextList(const char* format, va_list args) {
+std::string_view FormatTextInto(FormatRoom& room, std::string& overflow, const char* format, va_list args) {
     va_list again;
     va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    const int length = std::vsnprintf(room.data(), room.size(), format, args);
+    std::string_view text;
+    if (length > 0 && static_cast<std::size_t>(length) < room.size()) {
+        text = std::string_view(room.data(), static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        // Longer than any line of a bulletin: formatted again, at its length.
+        overflow.assign(static_cast<std::size_t>(length), '\0');
+        std::vsnprintf(overflow.data(), overflow.size() + 1, format, again);
+        text = overflow;
+    }
     va_end(again);
     return text;
 }
 
 std::string FormatSectionText(const char* format, ...) {
+    FormatRoom room;
+    std::string overflow;
     va_list args;
     va_start(args, format);
-    std::string text = FormatTextList(format, args);
+    std::string text(FormatTextInto(room, overflow, format, args));
     va_end(args);
     return text;
 }

@@ -1,8 +1,10 @@
 #include "4_config/bulletin_config.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "6_host/dos_path.h"
+#include "6_host/dos_replace.h"
 
 namespace {
 
@@ -56,6 +58,26 @@ BulletinConfig LoadedFrom(const ConfigRecord& record) {
     return config;
 }
 
+// The whole file as it is; empty for one that is not there yet.
+bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
+    bytes.clear();
+    int openError = 0;
+    const DosHandle handle = DosOpen(path, DosAccess::ReadOnly, openError);
+    if (handle == kNoHandle) {
+        if (openError == ENOENT) return true;
+        error = openError;
+        return false;
+    }
+    char block[4096];
+    long n = 0;
+    while ((n = DosRead(handle, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(n));
+    const int readError = errno;
+    DosClose(handle);
+    if (n == 0) return true;
+    error = readError;
+    return false;
+}
+
 }  // namespace
 
 BulletinConfig ParseConfigRecord(const ConfigRecord& record) {
@@ -95,9 +117,11 @@ std::string ConfigPathFor(const std::string& programPath) {
     return programPath.substr(0, separator + 1) + kConfigFileName;
 }
 
-LoadedConfig LoadConfig(const std::string& programPath) {
+LoadedConfig LoadConfig(const std::string& programPath) { return LoadConfigFile(ConfigPathFor(programPath)); }
+
+LoadedConfig LoadConfigFile(const std::string& configPath) {
     LoadedConfig loaded;
-    loaded.path = ConfigPathFor(programPath);
+    loaded.path = configPath;
     loaded.hostPath = ResolveDosPath(loaded.path);
     // Only read: the configuration needs no more than that here.
     const DosHandle handle = DosOpen(loaded.path, DosAccess::ReadOnly, loaded.error);
@@ -143,4 +167,24 @@ bool SaveConfig(ConfigForEdit& edit, int& error) {
     if (written && closed) return true;
     error = written ? errno : writeError;
     return false;
+}
+
+bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config, int& error) {
+    std::string bytes;
+    if (!ReadWholeFile(configPath, bytes, error)) return false;
+    ConfigRecord underneath{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), underneath.size()), underneath.begin());
+    const ConfigRecord record = ComposeConfigRecord(config, underneath);
+    const std::string recordBytes(record.begin(), record.end());
+    bytes.replace(0, std::min(bytes.size(), record.size()), recordBytes);
+    return DosReplaceFile(configPath, bytes, error);
+}
+
+BulletinConfig PaddedToFormWidth(const BulletinConfig& config) {
+    BulletinConfig padded = config;
+    for (std::string* field : {&padded.gameDirectory, &padded.asciiBulletinPath, &padded.ansiBulletinPath}) {
+        const auto width = static_cast<std::size_t>(kConfigFieldWidth);
+        if (field->size() < width) field->resize(width, ' ');
+    }
+    return padded;
 }

@@ -13,6 +13,8 @@
 constexpr std::size_t kConfigRecordSize = 200;
 constexpr std::size_t kGameDirectorySlot = 60;
 constexpr std::size_t kBulletinPathSlot = 70;
+// The configure form shows and stores this many characters of each field.
+constexpr int kConfigFieldWidth = 55;
 
 struct BulletinConfig {
     std::string gameDirectory;  // ends in a backslash after a load
@@ -31,6 +33,8 @@ struct LoadedConfig {
     int error = 0;  // of the failed open or read; 0 when loaded
 };
 LoadedConfig LoadConfig(const std::string& programPath);
+// The same for the configuration file at `configPath`.
+LoadedConfig LoadConfigFile(const std::string& configPath);
 
 // The configure mode's: opened for reading and writing, or created, and kept
 // open until it is saved.
@@ -46,6 +50,16 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath);
 // Writes `edit.config` back over the record and closes the file. False,
 // with `error` set, when the write or the close failed.
 bool SaveConfig(ConfigForEdit& edit, int& error);
+
+// Writes `config` into the configuration file at `configPath` as a save
+// of the form does (over the record as it was, bytes beyond it kept), but
+// whole: a new file takes the old one's place, so no reader ever finds half
+// a record. False, with `error` set and the file as it was, when it cannot
+// be read or replaced.
+bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config, int& error);
+
+// Each field as the form stores it: its text and blanks to the form's width.
+BulletinConfig PaddedToFormWidth(const BulletinConfig& config);
 
 // The path of the configuration file for a program path.
 std::string ConfigPathFor(const std::string& programPath);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "6_host/dos_path.h"
@@ -18,9 +19,12 @@ namespace {
 // through a game file a handful of system calls instead of one per record.
 constexpr std::size_t kReadAheadSize = std::size_t{32} * 1024;
 struct OpenFile {
-    std::string hostPath;              // for faults injected into reads and writes
-    std::int64_t position = 0;         // where the next read or write goes
-    std::vector<unsigned char> block;  // bytes of the file from blockStart on
+    std::string hostPath;       // for faults injected into reads and writes
+    std::int64_t position = 0;  // where the next read or write goes
+    // Room for the read-ahead, made once and never cleared: only the first
+    // blockLength bytes, the file's from blockStart on, mean anything.
+    std::unique_ptr<unsigned char[]> block;
+    std::size_t blockLength = 0;
     std::int64_t blockStart = 0;
     int readError = 0;  // the first read that failed
 };
@@ -38,26 +42,26 @@ long TransferCall(DosOperation operation, const std::string& hostPath, Syscall s
     return DosHostCall(operation, hostPath, [&] { return static_cast<long>(syscall()); });
 }
 
-// Fills the read-ahead block from `offset`; false, errno set, on a read error.
-bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t offset) {
-    file.block.resize(kReadAheadSize);
+// Fills the read-ahead block that holds `at`; false, errno set, on a read
+// error. Blocks lie at multiples of their size, so records read out of
+// order (the traders in the order of their rank) come from the block read
+// once, as a whole ship or bank file does.
+bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t at) {
+    if (!file.block) file.block = std::make_unique_for_overwrite<unsigned char[]>(kReadAheadSize);
+    const std::int64_t offset = at - at % static_cast<std::int64_t>(kReadAheadSize);
+    file.blockLength = 0;
     file.blockStart = offset;
     std::size_t got = 0;
     while (got < kReadAheadSize) {
         long n = TransferCall(DosOperation::Read, file.hostPath, [&] {
-            return pread(handle, file.block.data() + got, kReadAheadSize - got,
+            return pread(handle, file.block.get() + got, kReadAheadSize - got,
                          static_cast<off_t>(offset + got));
         });
-        if (n < 0) {
-            const int error = errno;
-            file.block.clear();
-            errno = error;
-            return false;
-        }
+        if (n < 0) return false;
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    file.block.resize(got);
+    file.blockLength = got;
     return true;
 }
 
@@ -71,19 +75,21 @@ long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, st
     }
     std::size_t done = 0;
     while (done < count) {
-        std::int64_t at = file.position;
-        bool inBlock =
-            at >= file.blockStart && at < file.blockStart + static_cast<std::int64_t>(file.block.size());
-        if (!inBlock) {
+        const std::int64_t at = file.position;
+        const auto inBlock = [&] {
+            return at >= file.blockStart &&
+                   at < file.blockStart + static_cast<std::int64_t>(file.blockLength);
+        };
+        if (!inBlock()) {
             if (!FillBlock(handle, file, at)) {
                 if (file.readError == 0) file.readError = errno;
                 return -1;
             }
-            if (file.block.empty()) break;  // end of the file
+            if (!inBlock()) break;  // the file ends before `at`
         }
         auto from = static_cast<std::size_t>(at - file.blockStart);
-        std::size_t n = std::min(count - done, file.block.size() - from);
-        std::copy_n(file.block.data() + from, n, bytes + done);
+        std::size_t n = std::min(count - done, file.blockLength - from);
+        std::copy_n(file.block.get() + from, n, bytes + done);
         done += n;
         file.position += static_cast<std::int64_t>(n);
     }
@@ -170,17 +176,16 @@ long DosRead(DosHandle handle, void* buffer, std::size_t count) {
 
 long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
     auto* bytes = static_cast<unsigned char*>(buffer);
-    std::fill(bytes, bytes + count, 0);
-    if (!DosSeek(handle, offset)) {
+    long n = -1;
+    if (DosSeek(handle, offset)) {
+        n = ReadFromPosition(handle, *Find(handle), bytes, count);
+    } else {
         errno = EBADF;
-        return -1;
     }
-    const long n = ReadFromPosition(handle, *Find(handle), bytes, count);
-    if (n < 0) {
-        const int error = errno;
-        std::fill(bytes, bytes + count, 0);
-        errno = error;
-    }
+    // Zeros where the read came up short, or everywhere when it failed.
+    const int error = errno;
+    std::fill(bytes + (n > 0 ? n : 0), bytes + count, 0);
+    errno = error;
     return n;
 }
 
@@ -207,7 +212,7 @@ long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
         errno = EBADF;
         return -1;
     }
-    file->block.clear();  // what was read ahead may be stale now
+    file->blockLength = 0;  // what was read ahead may be stale now
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     long written = WriteAll(file->hostPath, count, [&](std::size_t done) {
         return pwrite(handle, bytes + done, count - done, static_cast<off_t>(file->position + done));

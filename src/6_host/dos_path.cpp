@@ -1,15 +1,20 @@
 #include "6_host/dos_path.h"
 
 #include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "6_host/ascii_text.h"
 
 namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -62,6 +67,11 @@ bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& erro
     std::replace(path.begin(), path.end(), '\\', '/');
     if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
 
+    // A path that is there as written needs no look at each folder on the way.
+    if (!path.empty() && path.find("//") == std::string::npos && Exists(path)) {
+        hostPath = path;
+        return true;
+    }
     std::string resolved = (!path.empty() && path[0] == '/') ? "/" : "";
     std::size_t start = resolved.size();
     while (start <= path.size()) {
@@ -91,4 +101,32 @@ std::string ResolveDosPath(const std::string& dosPath) {
     std::string hostPath;
     int error = 0;
     return ResolveDosPath(dosPath, hostPath, error) ? hostPath : dosPath;
+}
+
+bool FollowSymbolicLinks(std::string& hostPath, int& error) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st;
+        if (lstat(hostPath.c_str(), &st) != 0) {
+            if (errno == ENOENT) return true;
+            error = errno;
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) return true;
+        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(hostPath.c_str(), buffer.data(), buffer.size());
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        std::string next(buffer.data(), static_cast<std::size_t>(n));
+        if (next.starts_with('/')) {
+            hostPath = std::move(next);
+        } else {
+            const std::size_t slash = hostPath.rfind('/');
+            hostPath.erase(slash == std::string::npos ? 0 : slash + 1);
+            hostPath += next;
+        }
+    }
+    error = ELOOP;
+    return false;
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace {
 
 FileIdentity IdentityOf(const struct stat& st) { return FileIdentity{st.st_dev, st.st_ino}; }
@@ -22,12 +24,16 @@ bool IdentityOfDescriptor(int fd, FileIdentity& identity) {
     return true;
 }
 
-// Under an emulator the host runs the emulator, so the program path counts
-// as well.
+// By the program path, and by the file /proc/self/exe names: under an
+// emulator (qemu-user) /proc/self/exe itself is the emulator's file, while
+// its link names the program's.
 bool IsProgramFile(const FileIdentity& identity, const std::string& programPath) {
+    std::error_code failed;
+    const std::string named = std::filesystem::read_symlink("/proc/self/exe", failed).string();
     FileIdentity program;
-    for (const std::string& path : {programPath, std::string("/proc/self/exe")}) {
-        if (IdentityOfPath(path, program) && program == identity) return true;
+    for (const std::string& path :
+         {programPath, failed ? std::string() : named, std::string("/proc/self/exe")}) {
+        if (!path.empty() && IdentityOfPath(path, program) && program == identity) return true;
     }
     return false;
 }

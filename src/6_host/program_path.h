@@ -3,6 +3,16 @@
 
 // The program's own path as DOS reports it: the full path by which it was
 // started. A path with a slash is made absolute against the current
-// directory without resolving symbolic links; a bare name (found through
-// PATH) becomes the executable's own path.
+// directory without resolving symbolic links. A bare name is looked for on
+// PATH as the shell looked for it, so a link on PATH keeps its own folder;
+// only when nothing there matches is it the executable's own path.
 std::string ProgramPathFromArgv0(const char* argv0);
+
+// The same with the search path given: `searchPath` as PATH holds it, or
+// null when PATH is not set (the system's default path is searched then).
+std::string ProgramPathFromArgv0(const char* argv0, const char* searchPath);
+
+// The first entry of `searchPath` (colon-separated; an empty entry is the
+// current directory) holding an executable file `name`, made absolute with
+// links kept; empty when none does.
+std::string FindOnSearchPath(const std::string& name, const std::string& searchPath);

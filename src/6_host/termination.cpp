@@ -14,12 +14,12 @@ namespace {
 
 // Plain fixed storage, since the handler may read it at any moment: a slot
 // is filled first and marked in use after, emptied by clearing the mark.
+// The marks lie together, apart from the paths: a look for a slot touches
+// one page of memory, not one for every slot.
 constexpr std::size_t kPathRoom = 4096;
-struct UnfinishedSlot {
-    std::array<char, kPathRoom> path{};
-    std::atomic<bool> used{false};
-};
-std::array<UnfinishedSlot, 8> unfinished;  // a run has two bulletins and their kept predecessors
+constexpr std::size_t kUnfinishedSlots = 8;  // a run has two bulletins and their kept predecessors
+std::array<std::atomic<bool>, kUnfinishedSlots> unfinishedUsed{};
+std::array<std::array<char, kPathRoom>, kUnfinishedSlots> unfinishedPaths{};
 
 struct TerminalRestore {
     std::array<char, 512> bytes{};
@@ -69,8 +69,8 @@ constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT, SIG
 constexpr std::array<int, 5> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void UnlinkUnfinished() {
-    for (UnfinishedSlot& slot : unfinished) {
-        if (slot.used.exchange(false)) unlink(slot.path.data());
+    for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
+        if (unfinishedUsed[i].exchange(false)) unlink(unfinishedPaths[i].data());
     }
 }
 
@@ -144,20 +144,20 @@ void WriteHeldOutput() { WriteHeld(); }
 bool RememberUnfinished(const std::string& hostPath) {
     InstallTerminationHandler();
     if (hostPath.size() >= kPathRoom) return false;
-    for (UnfinishedSlot& slot : unfinished) {
-        if (slot.used) continue;
-        std::copy(hostPath.begin(), hostPath.end(), slot.path.begin());
-        slot.path[hostPath.size()] = '\0';
-        slot.used = true;
+    for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
+        if (unfinishedUsed[i]) continue;
+        std::copy(hostPath.begin(), hostPath.end(), unfinishedPaths[i].begin());
+        unfinishedPaths[i][hostPath.size()] = '\0';
+        unfinishedUsed[i] = true;
         return true;
     }
     return false;
 }
 
 void ForgetUnfinished(const std::string& hostPath) {
-    for (UnfinishedSlot& slot : unfinished) {
-        if (slot.used && hostPath == slot.path.data()) {
-            slot.used = false;
+    for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
+        if (unfinishedUsed[i] && hostPath == unfinishedPaths[i].data()) {
+            unfinishedUsed[i] = false;
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,4 +55,11 @@ void PatchByte(const std::string& path, long offset, unsigned char value) {
     file.seekp(offset);
     file.put(static_cast<char>(value));
     if (!file) throw std::runtime_error("cannot patch " + path);
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }

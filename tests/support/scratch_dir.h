@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory per test, removed afterwards, with small file helpers.
 #include <string>
+#include <vector>
 
 class ScratchDir {
 public:
@@ -25,3 +26,5 @@ void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 // Replaces the byte at `offset` of a file.
 void PatchByte(const std::string& path, long offset, unsigned char value);
+// The names in a directory, sorted: to see what a run left behind.
+std::vector<std::string> Entries(const std::string& dir);

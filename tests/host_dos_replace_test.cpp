@@ -1,0 +1,121 @@
+// A file replaced whole: the new bytes in a new file that takes the old
+// one's place, or, when that cannot be done, the old file as it was and
+// nothing left beside it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "6_host/dos_replace.h"
+#include "6_host/host_call.h"
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(DosReplaceFile, ANewFileGetsTheUsualPermissionsAndAnOldOneKeepsItsOwn) {
+    ScratchDir dir;
+    int error = 0;
+    const mode_t mask = umask(022);
+    ASSERT_TRUE(DosReplaceFile(dir / "NEW.CFG", "first", error)) << error;
+    umask(mask);
+    EXPECT_EQ(ReadFile(dir / "NEW.CFG"), "first");
+    EXPECT_EQ(ModeOf(dir / "NEW.CFG"), 0644u);
+
+    chmod((dir / "NEW.CFG").c_str(), 0640);
+    ASSERT_TRUE(DosReplaceFile(dir / "NEW.CFG", "second", error)) << error;
+    EXPECT_EQ(ReadFile(dir / "NEW.CFG"), "second");
+    EXPECT_EQ(ModeOf(dir / "NEW.CFG"), 0640u);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"NEW.CFG"});
+}
+
+TEST(DosReplaceFile, ALinkIsFollowedAndStays) {
+    ScratchDir dir;
+    fs::create_directory(dir / "real");
+    WriteFile(dir / "real/DVBULLET.CFG", "old");
+    fs::create_symlink(dir / "real/DVBULLET.CFG", dir / "link.cfg");
+    int error = 0;
+    ASSERT_TRUE(DosReplaceFile(dir / "LINK.CFG", "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.cfg"));
+    EXPECT_EQ(ReadFile(dir / "real/DVBULLET.CFG"), "new");
+    EXPECT_EQ(Entries(dir / "real"), std::vector<std::string>{"DVBULLET.CFG"});
+    // A link to a file not made yet: it is made where the link points.
+    fs::create_symlink("real/NEW.CFG", dir / "ahead.cfg");
+    ASSERT_TRUE(DosReplaceFile(dir / "ahead.cfg", "made", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "ahead.cfg"));
+    EXPECT_EQ(ReadFile(dir / "real/NEW.CFG"), "made");
+}
+
+TEST(DosReplaceFile, WhatMayNotBeReplacedIsLeftAsItWas) {
+    ScratchDir dir;
+    WriteFile(dir / "READONLY.CFG", "kept");
+    chmod((dir / "READONLY.CFG").c_str(), 0444);
+    fs::create_directory(dir / "FOLDER.CFG");
+    struct Case {
+        std::string name;
+        int error;
+    } cases[] = {
+        {"READONLY.CFG", EACCES},  // even for root: the read-only attribute
+        {"FOLDER.CFG", EISDIR},
+        {"MISSING/NEW.CFG", ENOENT},
+    };
+    for (const auto& c : cases) {
+        int error = 0;
+        EXPECT_FALSE(DosReplaceFile(dir / c.name, "new", error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_EQ(ReadFile(dir / "READONLY.CFG"), "kept");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"FOLDER.CFG", "READONLY.CFG"}));
+}
+
+TEST(DosReplaceFile, AFileThisUserMayNotWriteIsNotReplacedThroughItsFolder) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs root to hand the file to another user";
+    ScratchDir dir;
+    WriteFile(dir / "OTHERS.CFG", "kept");
+    chmod((dir / "OTHERS.CFG").c_str(), 0644);  // root's file, the folder open to all
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(UnprivilegedGid()) != 0 || setuid(UnprivilegedUid()) != 0) _exit(2);
+        int error = 0;
+        _exit(!DosReplaceFile(dir / "OTHERS.CFG", "new", error) && error == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(dir / "OTHERS.CFG"), "kept");
+}
+
+int failingOperation = -1;
+int FailOne(DosOperation operation, const std::string&) {
+    return static_cast<int>(operation) == failingOperation ? EIO : 0;
+}
+
+TEST(DosReplaceFile, AFailedWriteOrRenameKeepsTheOldFileAndLeavesNothingBeside) {
+    ScratchDir dir;
+    WriteFile(dir / "DVBULLET.CFG", "old");
+    SetDosFaultInjector(FailOne);
+    for (DosOperation operation : {DosOperation::Create, DosOperation::Write, DosOperation::Rename}) {
+        failingOperation = static_cast<int>(operation);
+        int error = 0;
+        EXPECT_FALSE(DosReplaceFile(dir / "DVBULLET.CFG", "new", error));
+        EXPECT_EQ(error, EIO);
+        EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), "old");
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"DVBULLET.CFG"});
+    }
+    SetDosFaultInjector(nullptr);
+}
+
+}  // namespace

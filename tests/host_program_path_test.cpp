@@ -1,0 +1,91 @@
+// The program's own path: as given when it holds a slash, looked for on the
+// search path when it is a bare name, the executable's own path otherwise.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "6_host/program_path.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+std::string OwnExecutable() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+void MakeExecutable(const std::string& path, mode_t mode = 0755) {
+    WriteFile(path, "#!/bin/sh\n");
+    chmod(path.c_str(), mode);
+}
+
+// Runs `body` with `dir` as the current directory.
+template <typename Body>
+void InDirectory(const std::string& dir, Body body) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    body();
+    std::filesystem::current_path(before);
+}
+
+TEST(ProgramPath, APathWithASlashIsMadeAbsoluteWithoutResolvingLinks) {
+    ScratchDir dir;
+    const std::string link = dir.LinkProgram();
+    InDirectory(dir.path(), [&] {
+        EXPECT_EQ(ProgramPathFromArgv0("./dvbullet", ""), link);
+        const std::string upAndBack = "../" + dir.path().substr(dir.path().rfind('/') + 1) + "/dvbullet";
+        EXPECT_EQ(ProgramPathFromArgv0(upAndBack.c_str(), ""), link);
+    });
+    EXPECT_EQ(ProgramPathFromArgv0(link.c_str(), "/nowhere"), link);
+}
+
+TEST(ProgramPath, ABareNameIsTheFirstExecutableMatchOnTheSearchPath) {
+    ScratchDir dir;
+    for (const char* folder : {"empty", "plain", "folder", "bbs", "later"}) {
+        std::filesystem::create_directory(dir / folder);
+    }
+    WriteFile(dir / "plain/dvbullet", "not executable");
+    std::filesystem::create_directory(dir / "folder/dvbullet");
+    const std::string link = dir / "bbs/dvbullet";
+    std::filesystem::create_symlink(DVBULLET_PATH, link);
+    MakeExecutable(dir / "later/dvbullet");
+
+    const std::string searchPath =
+        dir / "empty:" + dir / "plain:" + dir / "folder:" + dir / "bbs:" + dir / "later";
+    // The link itself, in the folder where it was found: not where it points.
+    EXPECT_EQ(ProgramPathFromArgv0("dvbullet", searchPath.c_str()), link);
+    EXPECT_EQ(ProgramPathFromArgv0("dvbullet", (dir / "later:" + dir / "bbs").c_str()),
+              dir / "later/dvbullet");
+    // A link that leads nowhere is no match.
+    std::filesystem::remove(dir / "later/dvbullet");
+    std::filesystem::create_symlink(dir / "missing", dir / "later/dvbullet");
+    EXPECT_EQ(ProgramPathFromArgv0("dvbullet", (dir / "later:" + dir / "bbs").c_str()), link);
+}
+
+TEST(ProgramPath, EmptyAndRelativeEntriesAreTakenFromTheCurrentDirectory) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "bin");
+    MakeExecutable(dir / "bin/dvbullet");
+    MakeExecutable(dir / "dvbullet");
+    InDirectory(dir.path(), [&] {
+        EXPECT_EQ(ProgramPathFromArgv0("dvbullet", "bin"), dir / "bin/dvbullet");
+        EXPECT_EQ(ProgramPathFromArgv0("dvbullet", "/nowhere::bin"), dir / "dvbullet");
+        EXPECT_EQ(ProgramPathFromArgv0("dvbullet", "/nowhere:"), dir / "dvbullet");
+        EXPECT_EQ(ProgramPathFromArgv0("dvbullet", ""), dir / "dvbullet");
+    });
+}
+
+TEST(ProgramPath, WithoutAMatchTheExecutableItself) {
+    ScratchDir dir;
+    EXPECT_EQ(ProgramPathFromArgv0("dvbullet", dir.path().c_str()), OwnExecutable());
+    EXPECT_EQ(ProgramPathFromArgv0("", dir.path().c_str()), OwnExecutable());
+    EXPECT_EQ(ProgramPathFromArgv0(nullptr, dir.path().c_str()), OwnExecutable());
+}
+
+TEST(ProgramPath, WithoutPathTheSystemsDefaultIsSearched) {
+    // As execvp does: the C library's default path, which holds /bin.
+    ASSERT_TRUE(std::filesystem::exists("/bin/sh"));
+    const std::string found = ProgramPathFromArgv0("sh", nullptr);
+    EXPECT_TRUE(found == "/bin/sh" || found == "/usr/bin/sh") << found;
+}
+
+}  // namespace

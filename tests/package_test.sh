@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` writes a Debian package with both programs, their manual
+# pages, the README and the licence, and the control fields a package needs;
+# it installs into a scratch root with dpkg.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE
+set -uo pipefail
+build_dir=${1:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE}
+source_dir=${2:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE}
+cpack=${3:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE}
+architecture=${4:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE}
+source "$source_dir/tests/lib/installed_files.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for tool in dpkg-deb dpkg; do
+    command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+if ! output=$(cd "$build_dir" && "$cpack" -G DEB -B "$work/out" 2>&1); then
+    echo "FAIL: cpack -G DEB failed:"
+    echo "$output"
+    exit 1
+fi
+deb=$work/out/dvbullet_${DV_VERSION}_$architecture.deb
+[ -f "$deb" ] || { echo "FAIL: no $deb; cpack wrote: $(ls "$work/out")"; exit 1; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = dvbullet ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$DV_VERSION" ] || fail "Version: $(field Version), not $DV_VERSION"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture: $(field Architecture)"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer is no name and address: $(field Maintainer)"
+[ "$(field Description | head -1)" = "bulletins about a running Drevik door game for a BBS" ] ||
+    fail "Description begins: $(field Description | head -1)"
+[ "$(field Description | wc -l)" -gt 2 ] || fail "Description has no long text"
+[ -n "$(field Section)" ] && [ -n "$(field Priority)" ] || fail "no Section or Priority"
+
+# Each shared library the programs load is a dependency on the package that
+# holds it (the C library, here); a static build of another architecture
+# loads none and depends on nothing.
+dpkg-deb -x "$deb" "$work/tree"
+depends=$(field Depends)
+# The package names Depends lists, one a line, without their versions.
+depended=$(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends")
+# The package a loaded library's file belongs to, by its path or the path
+# it links to (with /usr merged, either may be the one dpkg knows).
+owner_of() { # PATH
+    { dpkg -S "$1" 2>/dev/null || dpkg -S "$(readlink -f "$1")" 2>/dev/null; } | head -1 | cut -d: -f1
+}
+for program in dvbullet dvconfig; do
+    readelf -d "$work/tree/usr/bin/$program" | grep -q '(NEEDED)' || continue
+    for library in $(ldd "$work/tree/usr/bin/$program" | grep -oE '/[^ ]+\.so[^ ]*'); do
+        owner=$(owner_of "$library")
+        [ -n "$owner" ] || { fail "$program loads $library, which no installed package holds"; continue; }
+        grep -qxF "$owner" <<<"$depended" || fail "$program loads $library of $owner, not in Depends: $depends"
+    done
+done
+
+expected=$(printf '%s\n' ./usr/ ./usr/bin/ ./usr/bin/dvbullet ./usr/bin/dvconfig ./usr/share/ ./usr/share/doc/ \
+    ./usr/share/doc/dvbullet/ ./usr/share/doc/dvbullet/LICENSE ./usr/share/doc/dvbullet/README.md \
+    ./usr/share/doc/dvbullet/changelog.gz ./usr/share/doc/dvbullet/copyright ./usr/share/man/ ./usr/share/man/man1/ \
+    ./usr/share/man/man1/dvbullet.1.gz ./usr/share/man/man1/dvconfig.1.gz | sort)
+listed=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sort)
+[ "$listed" = "$expected" ] || fail "the package holds:"$'\n'"$(diff <(echo "$expected") <(echo "$listed"))"
+owners=$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)
+[ "$owners" = root/root ] || fail "files owned by $owners, not root/root"
+
+CheckInstalledFiles "$work/tree/usr" "$source_dir"
+
+# dpkg installs it into a scratch root (whose own database knows no other
+# package, hence --force-depends).
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+if ! output=$(dpkg --root="$root" --force-depends --force-not-root --force-architecture -i "$deb" 2>&1); then
+    fail "dpkg -i into a scratch root failed: $output"
+fi
+dpkg --root="$root" -s dvbullet 2>/dev/null | grep -qx 'Status: install ok installed' || fail "dpkg does not list dvbullet as installed"
+[ -x "$root/usr/bin/dvbullet" ] && [ -x "$root/usr/bin/dvconfig" ] || fail "dpkg installed no programs in $root/usr/bin"
+
+[ "$failures" = 0 ] && echo "package: $(basename "$deb"), control fields, files and a dpkg install checked"
+exit $((failures > 0))

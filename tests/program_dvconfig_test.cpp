@@ -1,0 +1,244 @@
+// dvconfig, the configuration from a script: what it shows, what it writes,
+// what it finds wrong, and the exit codes of each.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stored field: the text, padded with `fill` bytes to the slot's size.
+std::string Slot(const std::string& text, std::size_t size, char fill = '\0') {
+    std::string slot = text.substr(0, size);
+    slot.resize(size, fill);
+    return slot;
+}
+
+// The record as the configure form stores it: each text with blanks to 55
+// characters, then zeros to the end of its slot.
+std::string FormRecord(const std::string& directory, const std::string& ascii, const std::string& ansi) {
+    return Slot(Slot(directory, 55, ' '), 60) + Slot(Slot(ascii, 55, ' '), 70) + Slot(Slot(ansi, 55, ' '), 70);
+}
+
+std::string Lines(const std::string& directory, const std::string& ascii, const std::string& ansi) {
+    return "game-directory=" + directory + "\nascii-bulletin=" + ascii + "\nansi-bulletin=" + ansi + "\n";
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+class Dvconfig : public testing::Test {
+protected:
+    void SetUp() override {
+        ProgramResult made = RunProgram(DVSAMPLE_PATH, "dvsample", {game});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        fs::create_directory(text);
+    }
+
+    ProgramResult Run(const std::vector<std::string>& args, const RunOptions& options = {}) {
+        return RunProgram(DVCONFIG_PATH, "dvconfig", args, options);
+    }
+    ProgramResult Write(const std::string& directory, const std::string& ascii, const std::string& ansi) {
+        return Run({config, directory, ascii, ansi});
+    }
+    ProgramResult WriteSound() { return Write(game, text + "/drevik.asc", text + "/drevik.ans"); }
+
+    ScratchDir dir;
+    std::string config = dir / "DVBULLET.CFG";
+    std::string game = dir / "game";
+    std::string text = dir / "text";
+};
+
+TEST_F(Dvconfig, ShowsTheFieldsAsAMakeRunReadsThem) {
+    WriteFile(config, Slot("C:\\DOOR  ", 60) + Slot("C:\\B.ASC\t\r\n", 70, ' ') + Slot("", 70));
+    ProgramResult shown = Run({config});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out, Lines("C:\\DOOR\\", "C:\\B.ASC", ""));
+    EXPECT_EQ(shown.err, "");
+
+    // A folder stands for the configuration in it, found in any case.
+    fs::rename(config, dir / "dvbullet.cfg");
+    EXPECT_EQ(Run({dir.path()}).out, Lines("C:\\DOOR\\", "C:\\B.ASC", ""));
+    EXPECT_EQ(Run({dir / "DVBULLET.CFG"}).out, Lines("C:\\DOOR\\", "C:\\B.ASC", ""));
+}
+
+TEST_F(Dvconfig, AFileThatIsNotOneRecordLongIsSaidSo) {
+    struct Case {
+        std::string bytes, lines, says;
+    } cases[] = {
+        {"C:\\DOOR", Lines("C:\\DOOR\\", "", ""), "7 bytes, not the 200"},
+        {"", Lines("\\", "", ""), "0 bytes, not the 200"},
+        {FormRecord("/srv/g/", "/srv/a", "/srv/b") + "tail", Lines("/srv/g/", "/srv/a", "/srv/b"),
+         "204 bytes, not the 200"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(config, c.bytes);
+        ProgramResult shown = Run({config});
+        EXPECT_EQ(shown.exitCode, 1) << c.says;
+        EXPECT_EQ(shown.out, c.lines) << c.says;
+        ASSERT_EQ(LinesOf(shown.err).size(), 1u) << shown.err;
+        EXPECT_NE(shown.err.find(config + ": " + c.says), std::string::npos) << shown.err;
+    }
+}
+
+TEST_F(Dvconfig, AConfigurationThatCannotBeReadEndsWith3) {
+    ProgramResult shown = Run({config});
+    EXPECT_EQ(shown.exitCode, 3);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_EQ(shown.err, "dvconfig: " + config + ": No such file or directory\n");
+    EXPECT_FALSE(FileExists(config));
+}
+
+// Written as the form writes it, found sound, and a make run through a link
+// beside it then makes both bulletins.
+TEST_F(Dvconfig, WritesTheRecordAsTheFormDoesAndAMakeRunUsesIt) {
+    ProgramResult written = WriteSound();
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out + written.err, "");
+    EXPECT_EQ(ReadFile(config), FormRecord(game, text + "/drevik.asc", text + "/drevik.ans"));
+    EXPECT_EQ(Run({config}).out, Lines(game + "\\", text + "/drevik.asc", text + "/drevik.ans"));
+    EXPECT_EQ(fs::directory_iterator(text), fs::directory_iterator());  // the check leaves nothing behind
+
+    const std::string program = dir.LinkProgram();
+    ProgramResult made = RunProgram(program, program, {"MAKE"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_TRUE(FileExists(text + "/drevik.asc"));
+    EXPECT_TRUE(FileExists(text + "/drevik.ans"));
+}
+
+TEST_F(Dvconfig, WritingKeepsBytesBeyondTheRecordAndTheFilesPermissions) {
+    WriteFile(config, Slot(std::string("O\0", 2), 60, 'x') + Slot(std::string("A\0", 2), 70, 'y') +
+                          Slot(std::string("N\0", 2), 70, 'z') + "tail");
+    chmod(config.c_str(), 0640);
+    ASSERT_EQ(WriteSound().exitCode, 0);
+    // Each text over the old record: its zero, then what the slot held after
+    // the old text's zero, as a save of the form keeps it.
+    EXPECT_EQ(ReadFile(config), Slot(game, 55, ' ') + '\0' + std::string(4, 'x') +
+                                    Slot(text + "/drevik.asc", 55, ' ') + '\0' + std::string(14, 'y') +
+                                    Slot(text + "/drevik.ans", 55, ' ') + '\0' + std::string(14, 'z') + "tail");
+    struct stat st {};
+    stat(config.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(Dvconfig, GameFilesAreFoundInAnySpellingAsAMakeRunFindsThem) {
+    for (const char* name : {"DREVIK.OVR", "DVDATA.DAT"}) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        fs::rename(game + "/" + name, game + "/" + lower);
+    }
+    std::string dosGame = "C:" + game + "\\";
+    for (char& c : dosGame) {
+        if (c == '/') c = '\\';
+    }
+    ProgramResult written = Write(dosGame, text + "/A.TXT", "C:" + text + "\\A.ANS");
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.err, "");
+}
+
+// Each problem a make run would meet is one line naming the field and the
+// path; the file is written all the same.
+TEST_F(Dvconfig, EachProblemIsOneLineAndTheFileIsWrittenAllTheSame) {
+    fs::remove(game + "/SHIPFILE.DAT");
+    fs::remove(game + "/ZADUVIVE.DAT");
+    {
+        std::fstream overlay(game + "/DREVIK.OVR", std::ios::in | std::ios::out | std::ios::binary);
+        overlay.seekp(4);
+        overlay.put('\0');  // a version byte of no known version
+    }
+    ProgramResult written = Write(game, dir / "nowhere/drevik.asc", text + "/drevik.ans");
+    EXPECT_EQ(written.exitCode, 1);
+    EXPECT_EQ(written.out, "");
+    const std::vector<std::string> expected = {
+        "dvconfig: game-directory: " + game + "/SHIPFILE.DAT: No such file or directory",
+        "dvconfig: game-directory: " + game +
+            "/ZADUVIVE.DAT: No such file or directory (a make run counts every bank balance as 0 without it)",
+        "dvconfig: game-directory: " + game + "/DREVIK.OVR: not a game version a make run knows (byte 0 at offset 4)",
+        "dvconfig: ascii-bulletin: " + dir / "nowhere/drevik.asc" + ": No such file or directory",
+    };
+    EXPECT_EQ(LinesOf(written.err), expected);
+    EXPECT_EQ(ReadFile(config), FormRecord(game, dir / "nowhere/drevik.asc", text + "/drevik.ans"));
+}
+
+TEST_F(Dvconfig, AFolderTheUserMayNotWriteIsAProblem) {
+    RunOptions options;
+    options.unprivileged = RunningAsRoot();
+    chmod(dir.path().c_str(), 0777);
+    chmod(text.c_str(), 0555);
+    for (const auto& e : fs::directory_iterator(game)) chmod(e.path().c_str(), 0444);
+    ProgramResult written = Run({config, game, text + "/drevik.asc", dir / "drevik.ans"}, options);
+    if (options.unprivileged && written.exitCode == 127 && written.err.empty()) {
+        GTEST_SKIP() << "an ordinary user cannot run the built program from this checkout";
+    }
+    EXPECT_EQ(written.exitCode, 1);
+    EXPECT_EQ(written.err, "dvconfig: ascii-bulletin: " + text + "/drevik.asc: Permission denied\n");
+}
+
+TEST_F(Dvconfig, AValueThatDoesNotFitItsFieldEndsWith2AndWritesNothing) {
+    WriteFile(config, "as it was");
+    const std::string fits = "/" + std::string(54, 'g');
+    struct Case {
+        std::string directory, ascii, says;
+    } cases[] = {
+        {fits + "g", "/a", "game-directory has 56 characters; the field holds 55"},
+        {"/g", fits + "a", "ascii-bulletin has 56 characters; the field holds 55"},
+        {"/my game", "/a", "game-directory holds a character no file name may hold (code 32)"},
+        {"/g", "/bulletins/*.asc", "ascii-bulletin holds a character no file name may hold (code 42)"},
+        {"/g", "/a\tb", "ascii-bulletin holds a character no file name may hold (code 9)"},
+    };
+    for (const auto& c : cases) {
+        ProgramResult written = Write(c.directory, c.ascii, "/b");
+        EXPECT_EQ(written.exitCode, 2) << c.says;
+        EXPECT_EQ(written.err.find("dvconfig: " + c.says), 0u) << written.err;
+        EXPECT_EQ(ReadFile(config), "as it was");
+    }
+    // 55 characters fit, and so does an empty field.
+    EXPECT_EQ(Write(fits, "", "").exitCode, 1);
+    EXPECT_EQ(ReadFile(config).substr(0, 56), fits + '\0');
+}
+
+TEST_F(Dvconfig, AConfigurationThatCannotBeReplacedEndsWith3AndStaysAsItWas) {
+    WriteFile(config, "read-only");
+    chmod(config.c_str(), 0444);
+    ProgramResult written = WriteSound();
+    EXPECT_EQ(written.exitCode, 3);
+    EXPECT_EQ(written.err, "dvconfig: " + config + ": Permission denied\n");
+    EXPECT_EQ(ReadFile(config), "read-only");
+}
+
+TEST_F(Dvconfig, HelpVersionAndUsage) {
+    ProgramResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.find("Usage: dvconfig FILE\n"), 0u) << help.out;
+    EXPECT_EQ(Run({"-h"}).out, help.out);
+    EXPECT_EQ(help.err, "");
+    ProgramResult version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("dvconfig ") + DVBULLET_VERSION + "\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {config, "/g"}, {config, "/g", "/a"}, {config, "/g", "/a", "/b", "/c"},
+          {"--verbose"}}) {
+        ProgramResult wrong = Run(args);
+        EXPECT_EQ(wrong.exitCode, 2) << args.size();
+        EXPECT_EQ(wrong.out, "");
+        EXPECT_EQ(wrong.err.find("Usage: dvconfig FILE\n"), 0u) << wrong.err;
+    }
+    EXPECT_FALSE(FileExists(config));
+}
+
+}  // namespace

@@ -230,7 +230,7 @@ TEST_F(MakeModeTest, EachMissingFileEndsWithItsOwnCode) {
 }
 
 int FailDataReads(DosOperation operation, const std::string& hostPath) {
-    return operation == DosOperation::Read && hostPath.ends_with("/DVDATA.DAT") ? EIO : 0;
+    return operation == DosOperation::Read && hostPath.ends_with("DVDATA.DAT") ? EIO : 0;
 }
 
 TEST_F(MakeModeTest, AFailedReadIsReportedAndEndsWith93) {
@@ -248,12 +248,12 @@ TEST_F(MakeModeTest, AFailedReadIsReportedAndEndsWith93) {
 // bulletin goes back to what it was, so callers never see one new bulletin
 // beside one old one.
 int FailPlainRename(DosOperation operation, const std::string& hostPath) {
-    return operation == DosOperation::Rename && hostPath.ends_with("/BULL.TXT") ? EXDEV : 0;
+    return operation == DosOperation::Rename && hostPath.ends_with("BULL.TXT") ? EXDEV : 0;
 }
 
 std::vector<std::string> Entries(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

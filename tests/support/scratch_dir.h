@@ -1,5 +1,6 @@
 #pragma once
 // A fresh directory per test, removed afterwards, with small file helpers.
+#include <filesystem>
 #include <string>
 
 class ScratchDir {
@@ -10,7 +11,10 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // `name` in the directory, after the host's own separator.
+    std::string operator/(const std::string& name) const {
+        return path_ + static_cast<char>(std::filesystem::path::preferred_separator) + name;
+    }
 
     // Puts a symbolic link to the built program in this directory and gives its
     // path, so the program looks for its configuration here.

@@ -92,3 +92,9 @@ std::string ResolveDosPath(const std::string& dosPath) {
     int error = 0;
     return ResolveDosPath(dosPath, hostPath, error) ? hostPath : dosPath;
 }
+
+std::string JoinHostPath(const std::string& directory, const std::string& name) {
+    return (directory == "/" ? "" : directory) + "/" + name;
+}
+
+bool SameHostPath(const std::string& a, const std::string& b) { return a == b; }

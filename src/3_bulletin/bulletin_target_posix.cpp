@@ -1,0 +1,97 @@
+#include "3_bulletin/bulletin_target.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "6_host/dos_path.h"
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
+
+std::string DirectoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows a chain of symbolic links to the path that is no link (or does not
+// exist yet, where a dangling link points).
+bool FollowLinks(std::string& path, int& error) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return true;
+            error = errno;
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) return true;
+        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        std::string next(buffer.data(), static_cast<std::size_t>(n));
+        if (next.starts_with('/')) {
+            path = std::move(next);
+        } else {
+            path = DirectoryOf(path);
+            path += '/';
+            path += next;
+        }
+    }
+    error = ELOOP;
+    return false;
+}
+
+}  // namespace
+
+bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error) {
+    std::string path;
+    if (!ResolveDosPath(dosPath, path, error)) return false;
+    if (path.empty()) {
+        error = ENOENT;
+        return false;
+    }
+    if (!FollowLinks(path, error)) return false;
+    target = BulletinTarget{};
+    target.name = NameOf(path);
+    if (target.name.empty() || target.name == "." || target.name == "..") {
+        error = EISDIR;
+        return false;
+    }
+    char* real = realpath(DirectoryOf(path).c_str(), nullptr);
+    if (!real) {
+        error = errno;
+        return false;
+    }
+    target.directory = real;
+    std::free(real);
+    target.hostPath = JoinHostPath(target.directory, target.name);
+    struct stat st;
+    if (stat(target.hostPath.c_str(), &st) == 0) {
+        target.exists = true;
+        target.regular = S_ISREG(st.st_mode);
+        target.mode = st.st_mode & 07777;
+        target.owner = st.st_uid;
+        target.group = st.st_gid;
+        target.identity = FileIdentity{st.st_dev, st.st_ino};
+    } else if (errno != ENOENT) {
+        error = errno;
+        return false;
+    }
+    return true;
+}

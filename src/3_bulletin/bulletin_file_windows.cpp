@@ -74,6 +74,8 @@ bool BulletinFile::State::OpenNew(int& failure) {
     return made;
 }
 
+// The name it has had from the start is the one it keeps.
+// NOLINTNEXTLINE(readability-make-member-function-const): the POSIX form names it
 bool BulletinFile::State::GiveName(int& failure) {
     if (SetPendingDeletion(fd, false)) return true;
     failure = ErrnoOfWindowsError(GetLastError());

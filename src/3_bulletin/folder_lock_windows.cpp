@@ -29,6 +29,12 @@ std::wstring MutexName(const FileIdentity& identity) {
     return name;
 }
 
+// The mutex a lock is the number of.
+HANDLE MutexOf(FolderLock lock) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a Win32 handle kept as a number
+    return reinterpret_cast<HANDLE>(lock);
+}
+
 }  // namespace
 
 FolderLock OpenFolderLock(const std::string&, const FileIdentity& identity) {
@@ -47,7 +53,7 @@ FolderLock OpenFolderLock(const std::string&, const FileIdentity& identity) {
 }
 
 LockAttempt TryFolderLock(FolderLock lock) {
-    switch (WaitForSingleObject(reinterpret_cast<HANDLE>(lock), 0)) {
+    switch (WaitForSingleObject(MutexOf(lock), 0)) {
         case WAIT_OBJECT_0:
         case WAIT_ABANDONED: return LockAttempt::Taken;  // its last holder ended without letting go
         case WAIT_TIMEOUT: return LockAttempt::Busy;
@@ -56,7 +62,7 @@ LockAttempt TryFolderLock(FolderLock lock) {
 }
 
 void CloseFolderLock(FolderLock lock) {
-    const auto mutex = reinterpret_cast<HANDLE>(lock);
+    const HANDLE mutex = MutexOf(lock);
     ReleaseMutex(mutex);  // fails, harmlessly, when it was never taken
     CloseHandle(mutex);
 }

@@ -117,7 +117,9 @@ long FailWithLastError() {
 }
 
 HANDLE HandleOfDescriptor(int fd) {
-    return fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (fd < 0) return INVALID_HANDLE_VALUE;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C run-time keeps the handle as a number
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
 long DescriptorOfHandle(HANDLE handle) {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdint>
+
 #include "6_host/host_windows.h"
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 bool NamesNothing(HANDLE handle) {
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return true;
     // The C run-time's mark of a standard stream with no handle at all.
-    if (handle == reinterpret_cast<HANDLE>(-2)) return true;
+    if (reinterpret_cast<std::intptr_t>(handle) == -2) return true;
     return GetFileType(handle) == FILE_TYPE_UNKNOWN && GetLastError() == ERROR_INVALID_HANDLE;
 }
 

@@ -6,7 +6,7 @@
 // executable's own. A name the code page cannot hold is taken in its short
 // form, whose letters it has.
 std::string ProgramPathFromArgv0(const char* argv0) {
-    const std::string given = argv0 ? argv0 : "";
+    std::string given = argv0 ? argv0 : "";
     std::wstring path;
     if (given.find_first_of("\\/:") != std::string::npos) {
         path = FullPath(WideText(given, CP_ACP));  // as the C run-time gives it

@@ -251,13 +251,6 @@ int FailPlainRename(DosOperation operation, const std::string& hostPath) {
     return operation == DosOperation::Rename && hostPath.ends_with("BULL.TXT") ? EXDEV : 0;
 }
 
-std::vector<std::string> Entries(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(MakeModeTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPlace) {
     for (bool previous : {true, false}) {
         std::filesystem::remove(dir / "BULL.TXT");

@@ -142,13 +142,6 @@ protected:
     }
 
     // Names in the directory, to see that no new file was left behind.
-    std::vector<std::string> Entries(const std::string& path) {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     ScratchDir dir;
     std::string program;
     std::time_t before = 0, after = 0;

@@ -2,6 +2,7 @@
 // A fresh directory per test, removed afterwards, with small file helpers.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class ScratchDir {
 public:
@@ -27,5 +28,7 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The names in a directory, in byte order.
+std::vector<std::string> Entries(const std::string& dir);
 // Replaces the byte at `offset` of a file.
 void PatchByte(const std::string& path, long offset, unsigned char value);

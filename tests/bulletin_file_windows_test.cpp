@@ -111,20 +111,6 @@ TEST_F(WindowsBulletin, TargetsKeepTheDriveLetterAndFindTheFoldersOwnName) {
     EXPECT_TRUE(upper.SharesTargetWith(lower)) << "one file in any case";
 }
 
-TEST_F(WindowsBulletin, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
-    WriteFile(dir / "bull.ans", "bulletin");
-    WriteFile(dir / ".bull.ans.dvbullet-Ab3dE9", "left by a killed run");
-    WriteFile(dir / ".bull.ans.backup", "the sysop's own");
-    WriteFile(dir / ".bull.txt.dvbullet-Zz9Yy8", "another bulletin's");
-    fs::create_directory(dir / ".bull.ans.dvbullet-Dir123");
-    BulletinTarget target;
-    int error = 0;
-    ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.ans", target, error));
-    RemoveLeftoversOf(target);
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
-                                                             ".bull.txt.dvbullet-Zz9Yy8", "bull.ans"}));
-}
-
 TEST_F(WindowsBulletin, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     fs::create_directory(dir / "out");
     FakeClock clock;

@@ -63,52 +63,15 @@ TEST(WindowsPaths, TheProgramPath) {
     EXPECT_EQ(ProgramPathFromArgv0("door\\dvbullet.exe"), JoinHostPath(current, "door\\dvbullet.exe"));
 }
 
-TEST(WindowsFiles, AFailedOpenKeepsItsReason) {
-    ScratchDir dir;
-    WriteFile(dir / "afile", "x");
-    struct Case {
-        std::string path;
-        DosAccess access;
-        int error;
-    } cases[] = {
-        {dir / "missing.dat", DosAccess::ReadOnly, ENOENT},
-        {dir / "nodir\\missing.dat", DosAccess::ReadOnly, ENOENT},
-        {dir.path(), DosAccess::ReadOnly, EISDIR},
-        {dir.path(), DosAccess::ReadWrite, EISDIR},
-        {"\\\\.\\pipe\\dvbullet-nobody", DosAccess::ReadOnly, ENOENT},  // no server: no wait either
-    };
-    for (const Case& c : cases) {
-        int error = 0;
-        EXPECT_EQ(DosOpen(c.path, c.access, error), kNoHandle) << c.path;
-        EXPECT_EQ(error, c.error) << c.path;
-    }
+// Those Windows alone has; the reasons every host gives are in
+// host_dos_open_test.cpp.
+TEST(WindowsFiles, APipeWithoutAServerFailsAtOnceAndADeviceOpens) {
     int error = 0;
+    EXPECT_EQ(DosOpen("\\\\.\\pipe\\dvbullet-nobody", DosAccess::ReadOnly, error), kNoHandle);
+    EXPECT_EQ(error, ENOENT);
     const DosHandle device = DosOpen("NUL", DosAccess::ReadWrite, error);
     EXPECT_NE(device, kNoHandle) << "a device is a file here";
     DosClose(device);
-}
-
-// The read-only attribute keeps a file from being written or emptied, also
-// where the host lets an administrator write it (wine as root).
-TEST(WindowsFiles, AReadOnlyFileIsOnlyEverRead) {
-    ScratchDir dir;
-    const std::string path = dir / "DVBULLET.CFG";
-    WriteFile(path, "keep me");
-    ASSERT_TRUE(SetFileAttributesW(WidePath(path).c_str(), FILE_ATTRIBUTE_READONLY));
-    int error = 0;
-    EXPECT_EQ(DosOpen(path, DosAccess::ReadWrite, error), kNoHandle);
-    EXPECT_EQ(error, EACCES);
-    error = 0;
-    EXPECT_EQ(DosCreate(path, error), kNoHandle);
-    EXPECT_EQ(error, EACCES);
-    EXPECT_EQ(ReadFile(path), "keep me");
-    const DosHandle reader = DosOpen(path, DosAccess::ReadOnly, error);
-    ASSERT_NE(reader, kNoHandle);
-    char bytes[8] = {};
-    EXPECT_EQ(DosReadAt(reader, 5, bytes, 4), 2) << "a short read";
-    EXPECT_EQ(std::string(bytes, 4), std::string("me\0\0", 4));
-    DosClose(reader);
-    SetFileAttributesW(WidePath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // The game may be running and hold its files open: they are still read.

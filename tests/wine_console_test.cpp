@@ -76,12 +76,17 @@ protected:
 
     // A sample game in GAME and a configuration for it, all in DOS paths
     // with their drive letter.
-    void WriteGame() {
+    void WriteGame(const std::string& asciiPath = "BULL.TXT") {
         ProgramResult made = RunProgram(DVSAMPLE_PATH, "dvsample", {dir / "GAME"});
         ASSERT_EQ(made.exitCode, 0) << made.err;
         gameDirectory = OnDriveZ(dir / "GAME") + "\\";
-        WriteFile(dir / "DVBULLET.CFG", Slot(gameDirectory, 60) + Slot(OnDriveZ(dir / "BULL.TXT"), 70) +
+        WriteFile(dir / "DVBULLET.CFG", Slot(gameDirectory, 60) + Slot(OnDriveZ(dir / asciiPath), 70) +
                                             Slot(OnDriveZ(dir / "BULL.ANS"), 70));
+    }
+
+    // The program as a scheduled task runs it: no console, output to files.
+    ProgramResult RunWithoutAConsole(const std::string& keyword) {
+        return RunProgram("/usr/bin/env", "env", UnderWine({dir / "dvbullet.exe", keyword}));
     }
 
     ScratchDir dir;
@@ -222,13 +227,29 @@ TEST_F(WindowsProgram, ExitCodesAndWhatTheConsoleShowsAfterwards) {
 // waits: the make run is silent, the help prints its text.
 TEST_F(WindowsProgram, WithoutAConsoleNothingWaits) {
     WriteGame();
-    const ProgramResult make = RunProgram("/usr/bin/env", "env", UnderWine({dir / "dvbullet.exe", "MAKE"}));
+    const ProgramResult make = RunWithoutAConsole("MAKE");
     EXPECT_EQ(make.exitCode, 0) << make.err;
     EXPECT_EQ(make.out, "");
     EXPECT_TRUE(FileExists(dir / "BULL.ANS"));
-    const ProgramResult help = RunProgram("/usr/bin/env", "env", UnderWine({dir / "dvbullet.exe", "HELP"}));
+    const ProgramResult help = RunWithoutAConsole("HELP");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("DVBULLET [/HELP] [/CONFIGURE] [/MAKE]\r\n"), std::string::npos) << help.out;
+}
+
+// A bulletin path naming a file the run reads, by another name (its case),
+// is refused: the volume and the file index tell it is the same file.
+TEST_F(WindowsProgram, ABulletinNeverReplacesWhatTheRunReads) {
+    for (const char* read : {"game/dvdata.DAT", "dvbullet.CFG", "DVBULLET.EXE"}) {
+        WriteGame(read);
+        const std::string before = ReadFile(dir / "GAME/DVDATA.DAT") + ReadFile(dir / "DVBULLET.CFG");
+        const std::string program = ReadFile(dir / "dvbullet.exe");
+        const ProgramResult make = RunWithoutAConsole("MAKE");
+        EXPECT_EQ(make.exitCode, 95) << read;
+        EXPECT_NE(make.err.find("the program reads this file"), std::string::npos) << make.err;
+        EXPECT_EQ(ReadFile(dir / "GAME/DVDATA.DAT") + ReadFile(dir / "DVBULLET.CFG"), before) << read;
+        EXPECT_EQ(ReadFile(dir / "dvbullet.exe"), program) << read;
+        EXPECT_FALSE(FileExists(dir / "BULL.ANS")) << read;
+    }
 }
 
 // The console presenter's own tests (cells read back, keys put in with

@@ -374,20 +374,6 @@ TEST(UnfinishedNames, OnlyTheProgramsOwnMarkCounts) {
     EXPECT_TRUE(IsUnfinishedNameOf(name.substr(9), "bull.ans")) << name;
 }
 
-TEST_F(BulletinFileTest, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
-    WriteFile(dir / "bull.ans", "bulletin");
-    WriteFile(dir / ".bull.ans.dvbullet-Ab3dE9", "left by a killed run");
-    WriteFile(dir / ".bull.ans.backup", "the sysop's own");
-    WriteFile(dir / ".bull.txt.dvbullet-Zz9Yy8", "another bulletin's");
-    fs::create_directory(dir / ".bull.ans.dvbullet-Dir123");
-    BulletinTarget target;
-    int error = 0;
-    ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.ans", target, error));
-    RemoveLeftoversOf(target);
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
-                                                             ".bull.txt.dvbullet-Zz9Yy8", "bull.ans"}));
-}
-
 TEST_F(BulletinFileTest, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     fs::create_directory(dir / "out");
     const int other = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);

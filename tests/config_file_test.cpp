@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "4_config/bulletin_config.h"
 #include "support/scratch_dir.h"
@@ -229,7 +230,7 @@ TEST_F(ConfigFile, ReplaceFindsTheFileInAnyCaseAndLeavesNothingBeside) {
     int error = 0;
     ASSERT_TRUE(ReplaceConfigFile(dir / "DVBULLET.CFG", {"NEW", "", ""}, error)) << error;
     EXPECT_EQ(ReadFile(dir / "dvbullet.cfg").substr(0, 4), std::string("NEW\0", 4));
-    EXPECT_FALSE(FileExists(configFile()));
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"dvbullet.cfg"});
     // A folder that is not there: nothing made, the reason given.
     EXPECT_FALSE(ReplaceConfigFile(dir / "missing/DVBULLET.CFG", {"NEW", "", ""}, error));
     EXPECT_EQ(error, ENOENT);

@@ -81,6 +81,8 @@ TEST(ResolveDosPath, AFolderThatCannotBeListedIsAnError) {
     EXPECT_EQ(code, 0);
 }
 
+// The reasons a POSIX host alone gives; those of every host are in
+// host_dos_open_test.cpp.
 TEST(DosOpen, KeepsTheErrorOfAFailedOpen) {
     ScratchDir dir;
     WriteFile(dir / "afile", "x");
@@ -90,13 +92,10 @@ TEST(DosOpen, KeepsTheErrorOfAFailedOpen) {
         DosAccess access;
         int error;
     } cases[] = {
-        {dir / "missing.dat", DosAccess::ReadOnly, ENOENT},
-        {dir / "nodir/missing.dat", DosAccess::ReadOnly, ENOENT},
+        // A file in a folder's place.
         {dir / "afile/missing.dat", DosAccess::ReadOnly, ENOTDIR},
-        // A folder in a file's place opens for neither reading nor writing.
-        {dir.path(), DosAccess::ReadOnly, EISDIR},
-        {dir.path(), DosAccess::ReadWrite, EISDIR},
-        // Nor does a pipe, and the open does not wait for a writer.
+        // A pipe opens for neither reading nor writing, and the open does
+        // not wait for a writer.
         {dir / "pipe", DosAccess::ReadOnly, ESPIPE},
         {dir / "pipe", DosAccess::ReadWrite, ESPIPE},
     };
@@ -109,29 +108,6 @@ TEST(DosOpen, KeepsTheErrorOfAFailedOpen) {
     const DosHandle device = DosOpen("/dev/null", DosAccess::ReadWrite, error);
     EXPECT_NE(device, kNoHandle) << "a device is a file here";
     DosClose(device);
-}
-
-// No write bit for anyone is DOS's read-only attribute: such a file is
-// opened for reading only, and never emptied, also by root.
-TEST(DosOpen, AReadOnlyFileIsOnlyEverRead) {
-    ScratchDir dir;
-    const std::string path = dir / "DVBULLET.CFG";
-    WriteFile(path, "keep me");
-    chmod(path.c_str(), 0444);
-    int error = 0;
-    EXPECT_EQ(DosOpen(path, DosAccess::ReadWrite, error), kNoHandle);
-    EXPECT_EQ(error, EACCES);
-    error = 0;
-    EXPECT_EQ(DosCreate(path, error), kNoHandle);
-    EXPECT_EQ(error, EACCES);
-    EXPECT_EQ(ReadFile(path), "keep me");
-    const DosHandle reader = DosOpen(path, DosAccess::ReadOnly, error);
-    ASSERT_NE(reader, kNoHandle);
-    char first = 0;
-    EXPECT_EQ(DosRead(reader, &first, 1), 1);
-    EXPECT_EQ(DosWrite(reader, "x", 1), -1);
-    DosClose(reader);
-    EXPECT_EQ(ReadFile(path), "keep me");
 }
 
 TEST(DosCreate, MakesANewFileOrEmptiesAWritableOne) {

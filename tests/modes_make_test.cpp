@@ -230,7 +230,7 @@ TEST_F(MakeModeTest, EachMissingFileEndsWithItsOwnCode) {
 }
 
 int FailDataReads(DosOperation operation, const std::string& hostPath) {
-    return operation == DosOperation::Read && hostPath.ends_with("/DVDATA.DAT") ? EIO : 0;
+    return operation == DosOperation::Read && hostPath.ends_with("DVDATA.DAT") ? EIO : 0;
 }
 
 TEST_F(MakeModeTest, AFailedReadIsReportedAndEndsWith93) {
@@ -248,7 +248,7 @@ TEST_F(MakeModeTest, AFailedReadIsReportedAndEndsWith93) {
 // bulletin goes back to what it was, so callers never see one new bulletin
 // beside one old one.
 int FailPlainRename(DosOperation operation, const std::string& hostPath) {
-    return operation == DosOperation::Rename && hostPath.ends_with("/BULL.TXT") ? EXDEV : 0;
+    return operation == DosOperation::Rename && hostPath.ends_with("BULL.TXT") ? EXDEV : 0;
 }
 
 TEST_F(MakeModeTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPlace) {

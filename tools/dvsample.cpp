@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -372,5 +373,11 @@ int main(int argc, char** argv) {
     Options options;
     const int parsed = ParseOptions(argc, argv, options);
     if (parsed != 0) return parsed < 0 ? 0 : parsed;
-    return WriteGame(options);
+    // On Windows a directory name the code page cannot convert throws.
+    try {
+        return WriteGame(options);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "dvsample: %s\n", failure.what());
+        return 1;
+    }
 }

@@ -46,3 +46,20 @@ EnsureTerminalTypes() {
         exit 1
     fi
 }
+
+# The packages a stage of its own needs (scripts/cross, scripts/windows),
+# installed as root; without them the stage says why it cannot run (through
+# the caller's Say) and gives 1, so the run goes on without it.
+EnsureStagePackages() {
+    local missing
+    missing=$(MissingPackages "$@")
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
+        Say "skipped: missing Debian packages: $missing (installed by this script as root)"
+        return 1
+    fi
+    if ! (EnsurePackages $missing); then
+        Say "skipped: could not install $missing"
+        return 1
+    fi
+}

@@ -1,8 +1,7 @@
 #pragma once
 // Where a bulletin really goes on the host: the DOS path resolved, symbolic
 // links followed to the file they name, its directory made canonical.
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 
 #include "6_host/file_identity.h"
@@ -13,9 +12,10 @@ struct BulletinTarget {
     std::string name;       // its last component
     bool exists = false;
     bool regular = false;  // an existing regular file (false for a device, a pipe)
-    mode_t mode = 0;       // permission bits of an existing target
-    uid_t owner = 0;
-    gid_t group = 0;
+    std::uint32_t mode =
+        0;  // permission bits of an existing target (Windows: 0444 when read-only, else 0666)
+    std::uint32_t owner = 0;  // its owner and group on a POSIX host
+    std::uint32_t group = 0;
     FileIdentity identity;  // of an existing target
 };
 

@@ -1,12 +1,8 @@
 #include "3_bulletin/folder_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
+#include "3_bulletin/folder_lock_host.h"
 #include "6_host/clock.h"
 #include "6_host/file_identity.h"
 
@@ -48,11 +44,12 @@ bool FolderLocks::Lock(const std::vector<std::string>& directories, std::chrono:
     Clock& clock = CurrentClock();
     const Clock::TimePoint deadline = clock.Now() + limit;
     for (const Folder& folder : DistinctFolders(directories)) {
-        const int fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;  // a folder we may not read: used without a lock
-        fds_.push_back(fd);
-        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here
+        const FolderLock lock = OpenFolderLock(folder.path, folder.identity);
+        if (lock == kNoFolderLock) continue;  // a folder we may not read: used without a lock
+        locks_.push_back(lock);
+        // A folder whose file system has no locks is used without one.
+        for (LockAttempt attempt = TryFolderLock(lock); attempt == LockAttempt::Busy;
+             attempt = TryFolderLock(lock)) {
             if (clock.Now() >= deadline) {
                 blocked = folder.path;
                 Unlock();
@@ -65,6 +62,6 @@ bool FolderLocks::Lock(const std::vector<std::string>& directories, std::chrono:
 }
 
 void FolderLocks::Unlock() {
-    for (int fd : fds_) close(fd);
-    fds_.clear();
+    for (const FolderLock lock : locks_) CloseFolderLock(lock);
+    locks_.clear();
 }

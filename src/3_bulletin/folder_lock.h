@@ -4,6 +4,7 @@
 // the sysop, or two configurations) never mix their bulletins. Folders are
 // locked in a fixed order, so two runs never wait for each other in a ring.
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     void Unlock();
 
 private:
-    std::vector<int> fds_;
+    std::vector<std::intptr_t> locks_;  // as the host takes them (folder_lock_host.h)
 };
 
 // How long a run waits for another run's bulletins: runs take milliseconds.

@@ -1,12 +1,9 @@
 #include "3_bulletin/unfinished_names.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <random>
 #include <string_view>
+
+#include "6_host/dos_path.h"
 
 namespace {
 
@@ -25,7 +22,7 @@ std::string NewUnfinishedName(const BulletinTarget& target) {
     std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
     std::string name = Prefix(target.name);
     for (std::size_t i = 0; i < kSuffixLength; ++i) name += kLetters[pick(generator)];
-    return (target.directory == "/" ? "" : target.directory) + "/" + name;
+    return JoinHostPath(target.directory, name);
 }
 
 bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName) {
@@ -34,17 +31,4 @@ bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName)
     for (std::size_t i = prefix.size(); i < entry.size(); ++i)
         if (!IsSuffixLetter(entry[i])) return false;
     return true;
-}
-
-void RemoveLeftoversOf(const BulletinTarget& target) {
-    DIR* dir = opendir(target.directory.c_str());
-    if (!dir) return;
-    const int dirFd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsUnfinishedNameOf(entry->d_name, target.name)) continue;
-        struct stat st;
-        if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            unlinkat(dirFd, entry->d_name, 0);
-    }
-    closedir(dir);
 }

@@ -1,7 +1,8 @@
 #include "6_host/clock.h"
 
-#include <ctime>
 #include <thread>
+
+#include "6_host/local_time.h"
 
 namespace {
 
@@ -9,13 +10,7 @@ class MachineClock : public Clock {
 public:
     TimePoint Now() override { return std::chrono::steady_clock::now(); }
     void Pause(std::chrono::milliseconds length) override { std::this_thread::sleep_for(length); }
-    LocalDateTime LocalNow() override {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                local.tm_hour,        local.tm_min,     local.tm_sec};
-    }
+    LocalDateTime LocalNow() override { return HostLocalNow(); }
 };
 
 MachineClock machineClock;

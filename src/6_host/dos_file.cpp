@@ -1,9 +1,5 @@
 #include "6_host/dos_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <map>
@@ -11,6 +7,7 @@
 #include <vector>
 
 #include "6_host/dos_path.h"
+#include "6_host/host_file.h"
 
 namespace {
 
@@ -54,8 +51,8 @@ bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t at) {
     std::size_t got = 0;
     while (got < kReadAheadSize) {
         long n = TransferCall(DosOperation::Read, file.hostPath, [&] {
-            return pread(handle, file.block.get() + got, kReadAheadSize - got,
-                         static_cast<off_t>(offset + got));
+            return HostReadAt(handle, file.block.get() + got, kReadAheadSize - got,
+                              offset + static_cast<std::int64_t>(got));
         });
         if (n < 0) return false;
         if (n == 0) break;
@@ -96,41 +93,26 @@ long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, st
     return static_cast<long>(done);
 }
 
-bool IsDevice(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
-
-// Why an open descriptor cannot serve as a handle, 0 when it can.
-int RefusalOf(const struct stat& st, DosAccess access) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode) && !IsDevice(st)) return ESPIPE;  // a pipe or a socket: no records to seek
-    if (S_ISREG(st.st_mode) && access == DosAccess::ReadWrite && (st.st_mode & 0222) == 0) return EACCES;
-    return 0;
-}
-
 // Opens `hostPath` without waiting on a pipe, then makes sure it is a file
 // or a device the handle may use as asked.
-DosHandle OpenHost(const std::string& hostPath, DosAccess access, int extraFlags, int& error) {
-    const int accessFlags = access == DosAccess::ReadOnly ? O_RDONLY : O_RDWR;
-    const long fd = DosHostCall(DosOperation::Open, hostPath, [&] {
-        return static_cast<long>(
-            open(hostPath.c_str(), accessFlags | extraFlags | O_NONBLOCK | O_CLOEXEC, 0666));
-    });
+DosHandle OpenHost(const std::string& hostPath, DosAccess access, HostCreation creation, int& error) {
+    const long fd =
+        DosHostCall(DosOperation::Open, hostPath, [&] { return HostOpen(hostPath, access, creation); });
     if (fd < 0) {
         error = errno;
         return kNoHandle;
     }
     const auto handle = static_cast<DosHandle>(fd);
-    struct stat st;
-    int refusal = fstat(handle, &st) != 0 ? errno : RefusalOf(st, access);
-    if (refusal == 0 && IsDevice(st) && fcntl(handle, F_SETFL, accessFlags) != 0) refusal = errno;
-    if (refusal != 0) {
-        close(handle);
+    FileIdentity identity;
+    if (const int refusal = HostRefusal(handle, access, identity); refusal != 0) {
+        HostClose(handle);
         error = refusal;
         return kNoHandle;
     }
     OpenFile file;
     file.hostPath = hostPath;
     openFiles[handle] = std::move(file);
-    filesOpened.push_back(FileIdentity{st.st_dev, st.st_ino});
+    if (!(identity == FileIdentity{})) filesOpened.push_back(identity);  // a device on Windows has none
     return handle;
 }
 
@@ -139,14 +121,14 @@ DosHandle OpenHost(const std::string& hostPath, DosAccess access, int extraFlags
 DosHandle DosOpen(const std::string& dosPath, DosAccess access, int& error) {
     std::string hostPath;
     if (!ResolveDosPath(dosPath, hostPath, error)) return kNoHandle;
-    return OpenHost(hostPath, access, 0, error);
+    return OpenHost(hostPath, access, HostCreation::Existing, error);
 }
 
 DosHandle DosCreate(const std::string& dosPath, int& error) {
     std::string hostPath;
     if (!ResolveDosPath(dosPath, hostPath, error)) return kNoHandle;
     int createError = 0;
-    DosHandle handle = OpenHost(hostPath, DosAccess::ReadWrite, O_CREAT | O_EXCL, createError);
+    DosHandle handle = OpenHost(hostPath, DosAccess::ReadWrite, HostCreation::New, createError);
     if (handle != kNoHandle) return handle;
     if (createError != EEXIST) {
         error = createError;
@@ -154,11 +136,10 @@ DosHandle DosCreate(const std::string& dosPath, int& error) {
     }
     // It is there already (or a link points where it is to be): open it as
     // an existing file, read-only attribute and all, then empty it.
-    handle = OpenHost(hostPath, DosAccess::ReadWrite, O_CREAT, error);
+    handle = OpenHost(hostPath, DosAccess::ReadWrite, HostCreation::Either, error);
     if (handle == kNoHandle) return kNoHandle;
-    struct stat st;
-    if (fstat(handle, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(handle, 0) != 0) {
-        error = errno;
+    if (const int emptyError = HostEmpty(handle); emptyError != 0) {
+        error = emptyError;
         DosClose(handle);
         return kNoHandle;
     }
@@ -215,7 +196,8 @@ long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
     file->blockLength = 0;  // what was read ahead may be stale now
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     long written = WriteAll(file->hostPath, count, [&](std::size_t done) {
-        return pwrite(handle, bytes + done, count - done, static_cast<off_t>(file->position + done));
+        return HostWriteAt(handle, bytes + done, count - done,
+                           file->position + static_cast<std::int64_t>(done));
     });
     if (written > 0) file->position += written;
     return written;
@@ -223,7 +205,8 @@ long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
 
 long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
-    return WriteAll(hostPath, count, [&](std::size_t done) { return write(fd, bytes + done, count - done); });
+    return WriteAll(hostPath, count,
+                    [&](std::size_t done) { return HostWrite(fd, bytes + done, count - done); });
 }
 
 bool DosSeek(DosHandle handle, std::int64_t offset) {
@@ -239,7 +222,7 @@ bool DosClose(DosHandle handle) {
         return false;
     }
     openFiles.erase(handle);
-    return close(handle) == 0;
+    return HostClose(handle);
 }
 
 const std::string& DosHostPath(DosHandle handle) {

@@ -1,5 +1,5 @@
 #pragma once
-// DOS file handles on a POSIX host, in untranslated (binary) mode. Paths
+// DOS file handles on the host, in untranslated (binary) mode. Paths
 // are DOS paths (dos_path.h). A handle names a file or a device: a folder,
 // a pipe or a socket in a file's place cannot be opened, and an open never
 // waits for a pipe's other end.

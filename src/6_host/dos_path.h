@@ -1,15 +1,20 @@
 #pragma once
-// DOS paths on a POSIX host. Paths keep DOS's form (backslashes, a drive
+// DOS paths on the host. Paths keep DOS's form (backslashes, a drive
 // letter, names in any case); the host names the same file its own way.
 #include <string>
 
-// Turns a DOS path into the host path that names the same file: backslashes
-// and slashes separate directories, a leading "C:" is dropped, and a
-// component that does not exist as written takes the first entry of its
-// directory that matches it without regard to ASCII case (an exact match
-// wins). For a file about to be created, a last component without a match
-// keeps the name as written. False, with `error` set, when a directory on
-// the way cannot be read: an unreadable folder is no empty one.
+// Turns a DOS path into the host path that names the same file.
+//
+// On a POSIX host backslashes and slashes separate directories, a leading
+// "C:" is dropped, and a component that does not exist as written takes the
+// first entry of its directory that matches it without regard to ASCII case
+// (an exact match wins). For a file about to be created, a last component
+// without a match keeps the name as written. False, with `error` set, when a
+// directory on the way cannot be read: an unreadable folder is no empty one.
+//
+// On Windows a DOS path is a host path: the drive letter is kept, slashes
+// become backslashes, and names match in any case by the file system's own
+// rules.
 bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error);
 
 // The same where a folder that cannot be read may simply give no match.
@@ -20,3 +25,10 @@ std::string ResolveDosPath(const std::string& dosPath);
 // write through the link would create). False, with `error` set, when a link
 // cannot be read or the chain does not end.
 bool FollowSymbolicLinks(std::string& hostPath, int& error);
+
+// The host path of `name` in the host folder `directory`.
+std::string JoinHostPath(const std::string& directory, const std::string& name);
+
+// True when two host paths are the same path: byte for byte on a POSIX host,
+// without regard to case on Windows.
+bool SameHostPath(const std::string& a, const std::string& b);

@@ -1,13 +1,14 @@
 #pragma once
 // Which file a path or a handle names, whatever the way to it: links
 // followed, names in any case.
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 
+// The device and the file's number on it: on Windows the volume's serial
+// number and the file index.
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 

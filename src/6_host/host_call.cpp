@@ -15,7 +15,10 @@ bool RetryAfterCriticalError(DosOperation operation, int error) {
 }  // namespace
 
 bool IsCriticalError(int error) {
-    return error == EIO || error == ENXIO || error == ENOMEDIUM || error == EROFS;
+#ifdef ENOMEDIUM  // a host that tells a drive without a medium apart (Windows says "not ready": ENXIO)
+    if (error == ENOMEDIUM) return true;
+#endif
+    return error == EIO || error == ENXIO || error == EROFS;
 }
 
 void SetCriticalErrorHandler(CriticalErrorHandler handler) { criticalHandler = handler; }

@@ -1,14 +1,11 @@
 #include "6_host/termination.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
+
+#include "6_host/termination_store.h"
 
 namespace {
 
@@ -20,16 +17,6 @@ constexpr std::size_t kPathRoom = 4096;
 constexpr std::size_t kUnfinishedSlots = 8;  // a run has two bulletins and their kept predecessors
 std::array<std::atomic<bool>, kUnfinishedSlots> unfinishedUsed{};
 std::array<std::array<char, kPathRoom>, kUnfinishedSlots> unfinishedPaths{};
-
-struct TerminalRestore {
-    std::array<char, 512> bytes{};
-    std::size_t length = 0;
-    int outputFd = -1;
-    int inputFd = -1;
-    termios settings{};
-    std::atomic<bool> active{false};
-};
-TerminalRestore terminal;
 
 // Held texts one after the other, each as its descriptor, its length and
 // its bytes; `length` grows only once an entry is whole.
@@ -44,14 +31,7 @@ struct HeldEntry {
     std::size_t length;
 };
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = write(fd, bytes + done, length - done);
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
+}  // namespace
 
 void WriteHeld() {
     const std::size_t end = held.length.exchange(0);
@@ -60,74 +40,16 @@ void WriteHeld() {
         HeldEntry entry{};
         std::memcpy(&entry, held.bytes.data() + at, sizeof entry);
         at += sizeof entry;
-        WriteAll(entry.fd, held.bytes.data() + at, entry.length);
+        WriteAllTo(entry.fd, held.bytes.data() + at, entry.length);
         at += entry.length;
     }
 }
 
-constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array<int, 5> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-void UnlinkUnfinished() {
+void RemoveUnfinished() {
     for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
-        if (unfinishedUsed[i].exchange(false)) unlink(unfinishedPaths[i].data());
+        if (unfinishedUsed[i].exchange(false)) RemoveHostFile(unfinishedPaths[i].data());
     }
 }
-
-void GiveTerminalBack() {
-    if (!terminal.active.exchange(false)) return;
-    WriteAll(terminal.outputFd, terminal.bytes.data(), terminal.length);
-    tcsetattr(terminal.inputFd, TCSANOW, &terminal.settings);
-}
-
-// Installed with SA_RESETHAND: the signal raised again at the end meets the
-// default action once the handler returns (a fault simply happens again).
-void OnSignal(int signalNumber) {
-    const int savedErrno = errno;
-    GiveTerminalBack();
-    WriteHeld();
-    UnlinkUnfinished();
-    raise(signalNumber);
-    errno = savedErrno;
-}
-
-void Install(int signalNumber, bool keepIgnored) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigfillset(&action.sa_mask);
-    struct sigaction previous {};
-    sigaction(signalNumber, nullptr, &previous);
-    if (keepIgnored && previous.sa_handler == SIG_IGN) return;
-    sigaction(signalNumber, &action, nullptr);
-}
-
-void RemoveAtExit() { UnlinkUnfinished(); }
-
-}  // namespace
-
-void InstallTerminationHandler() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    for (int signalNumber : kTerminationSignals) Install(signalNumber, true);
-    for (int signalNumber : kFaultSignals) Install(signalNumber, false);
-    std::atexit(RemoveAtExit);
-}
-
-bool SetTerminalRestore(int outputFd, int inputFd, const termios& settings, const std::string& bytes) {
-    terminal.active = false;
-    if (bytes.size() > terminal.bytes.size()) return false;
-    std::copy(bytes.begin(), bytes.end(), terminal.bytes.begin());
-    terminal.length = bytes.size();
-    terminal.outputFd = outputFd;
-    terminal.inputFd = inputFd;
-    terminal.settings = settings;
-    terminal.active = true;
-    return true;
-}
-
-void ClearTerminalRestore() { terminal.active = false; }
 
 bool HoldOutput(int fd, const std::string& text) {
     const std::size_t at = held.length;

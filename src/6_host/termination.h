@@ -4,19 +4,34 @@
 // safe inside a signal handler, from data prepared beforehand: it writes the
 // terminal's restore bytes, puts back the terminal's settings, unlinks the
 // files, then lets the signal take its default course.
-#include <termios.h>
-
+//
+// On Windows the handler is the console's: Ctrl+C, Ctrl+Break, the console
+// window closed, a logoff or a shutdown (and the program's own faults). It
+// runs on a thread of its own, gives the console back, writes what was held,
+// removes the files and ends the program as Ctrl+C does (0xC000013A).
 #include <string>
+
+#ifndef _WIN32
+#include <termios.h>
+#endif
 
 // Installs the handler for the termination signals (those ignored at start,
 // as under nohup, stay ignored) and for the program's own faults. Safe to
 // call more than once.
 void InstallTerminationHandler();
 
+#ifdef _WIN32
+// While the console is taken: `restore` gives it back should the handler end
+// the program. It is called on the handler's thread and may wait for the
+// program's thread to finish drawing; the program ends right after it.
+using ConsoleRestore = void (*)();
+void SetConsoleRestore(ConsoleRestore restore);
+#else
 // While a terminal is taken: `bytes` go to `outputFd` and `settings` are put
 // back on `inputFd` should a signal end the program. False when the bytes
 // do not fit the room kept for them.
 bool SetTerminalRestore(int outputFd, int inputFd, const termios& settings, const std::string& bytes);
+#endif
 void ClearTerminalRestore();
 
 // Text for standard output or error held while the terminal shows the

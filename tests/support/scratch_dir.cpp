@@ -1,24 +1,29 @@
 #include "support/scratch_dir.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-#include <vector>
 
+namespace fs = std::filesystem;
+
+// A name no other test has taken ("dvtest." and six letters), made on every
+// host alike.
 ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dvtest.XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = buffer.data();
+    constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::mt19937_64 pick{std::random_device{}()};
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        std::string name = "dvtest.";
+        for (int i = 0; i < 6; ++i) name += kLetters[pick() % (sizeof kLetters - 1)];
+        const fs::path candidate = fs::temp_directory_path() / name;
+        std::error_code failed;
+        if (fs::create_directory(candidate, failed)) path_ = candidate.string();
+    }
+    if (path_.empty()) throw std::runtime_error("cannot make a scratch directory");
     // Readable and searchable by the ordinary user that permission tests run as.
-    chmod(path_.c_str(), 0777);
+    fs::permissions(path_, fs::perms::all);
 }
 
 ScratchDir::~ScratchDir() {
@@ -46,8 +51,15 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    std::error_code unknown;
+    return fs::exists(fs::symlink_status(path, unknown));
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void PatchByte(const std::string& path, long offset, unsigned char value) {
@@ -55,11 +67,4 @@ void PatchByte(const std::string& path, long offset, unsigned char value) {
     file.seekp(offset);
     file.put(static_cast<char>(value));
     if (!file) throw std::runtime_error("cannot patch " + path);
-}
-
-std::vector<std::string> Entries(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }

@@ -100,7 +100,7 @@ std::string DescribeCell(const TerminalCell& cell) {
     CellColours c = ColoursOfCell(cell);
     std::ostringstream text;
     text << "'" << cell.glyph << "' fg " << c.fg << (c.bright ? " bright" : "") << " bg " << c.bg
-         << (c.blink ? " blink" : "") << " (raw fg " << cell.fg << " bg " << cell.bg
+         << (c.brightBackground ? " bright" : "") << (c.blink ? " blink" : "") << " (raw fg " << cell.fg << " bg " << cell.bg
          << (cell.bold ? " bold" : "") << (cell.reverse ? " reverse" : "") << ")";
     return text.str();
 }
@@ -113,11 +113,11 @@ std::string DescribeAttribute(unsigned char attribute) {
 
 // Compares one cell with a glyph and an attribute; an empty result is a match.
 std::string CellMismatch(const TerminalScreen& screen, int row, int column,
-                         const std::string& glyph, unsigned char attribute) {
+                         const std::string& glyph, unsigned char attribute, BitSeven seven) {
     if (row < 0 || row >= screen.rows || column < 0 || column >= screen.columns)
         return "cell (" + std::to_string(row) + "," + std::to_string(column) + ") is off the screen";
     const TerminalCell& cell = screen.At(row, column);
-    if (cell.glyph == glyph && ColoursOfCell(cell) == ColoursOfAttribute(attribute)) return {};
+    if (cell.glyph == glyph && ColoursOfCell(cell) == ColoursOfAttribute(attribute, seven)) return {};
     return "cell (" + std::to_string(row) + "," + std::to_string(column) + ") shows " +
            DescribeCell(cell) + ", expected '" + glyph + "' in " + DescribeAttribute(attribute) +
            "\nrow: [" + screen.Row(row) + "]";
@@ -171,12 +171,14 @@ TerminalScreen ParseCapture(const std::string& captured, int rows, int columns) 
     return screen;
 }
 
-CellColours ColoursOfAttribute(unsigned char attribute) {
+CellColours ColoursOfAttribute(unsigned char attribute, BitSeven seven) {
     CellColours colours;
     colours.fg = SwapRedBlue(attribute & 7);
     colours.bright = (attribute & 8) != 0;
     colours.bg = SwapRedBlue((attribute >> 4) & 7);
-    colours.blink = (attribute & 0x80) != 0;
+    const bool bitSeven = (attribute & 0x80) != 0;
+    colours.blink = bitSeven && seven == BitSeven::Blink;
+    colours.brightBackground = bitSeven && seven == BitSeven::BrightBackground;
     return colours;
 }
 
@@ -189,7 +191,8 @@ CellColours ColoursOfCell(const TerminalCell& cell) {
     colours.bright = cell.bold || fg >= 8;
     // Colours outside the 16 of a PC stay out of range, so they never match.
     colours.fg = fg >= 0 && fg < 16 ? fg % 8 : 100 + fg;
-    colours.bg = bg >= 0 && bg < 8 ? bg : 100 + bg;
+    colours.bg = bg >= 0 && bg < 16 ? bg % 8 : 100 + bg;
+    colours.brightBackground = bg >= 8 && bg < 16;
     colours.blink = cell.blink;
     return colours;
 }
@@ -216,10 +219,10 @@ std::string Cp437ToUtf8(const std::string& cp437) {
 }
 
 ::testing::AssertionResult ShowsText(const TerminalScreen& screen, int row, int column,
-                                     const std::string& text, unsigned char attribute) {
+                                     const std::string& text, unsigned char attribute, BitSeven seven) {
     for (size_t k = 0; k < text.size(); ++k) {
         std::string mismatch = CellMismatch(screen, row, column + static_cast<int>(k),
-                                            Cp437ToUtf8(text.substr(k, 1)), attribute);
+                                            Cp437ToUtf8(text.substr(k, 1)), attribute, seven);
         if (!mismatch.empty())
             return ::testing::AssertionFailure() << "text \"" << Cp437ToUtf8(text) << "\": " << mismatch;
     }
@@ -228,13 +231,14 @@ std::string Cp437ToUtf8(const std::string& cp437) {
 
 ::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom,
                                        int right, unsigned char attribute) {
-    const int background = ColoursOfAttribute(attribute).bg;
+    const CellColours expected = ColoursOfAttribute(attribute);
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c) {
             if (r < 0 || r >= screen.rows || c < 0 || c >= screen.columns)
                 return ::testing::AssertionFailure() << "(" << r << "," << c << ") is off the screen";
             const TerminalCell& cell = screen.At(r, c);
-            if (cell.glyph != " " || ColoursOfCell(cell).bg != background)
+            const CellColours shown = ColoursOfCell(cell);
+            if (cell.glyph != " " || shown.bg != expected.bg || shown.brightBackground != expected.brightBackground)
                 return ::testing::AssertionFailure()
                        << "cell (" << r << "," << c << ") shows " << DescribeCell(cell)
                        << ", expected a blank on the background of " << DescribeAttribute(attribute)

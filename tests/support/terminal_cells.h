@@ -35,18 +35,23 @@ struct TerminalScreen {
 TerminalScreen ParseCapture(const std::string& captured, int rows, int columns);
 
 // Colours in PC terms: a colour 0-7 in the terminal's order (red = 1,
-// blue = 4), the foreground's high intensity apart.
+// blue = 4), the foreground's and the background's high intensity apart.
 struct CellColours {
     int fg = 7;
     int bg = 0;
     bool bright = false;
     bool blink = false;
+    bool brightBackground = false;
     bool operator==(const CellColours&) const = default;
 };
 
+// How bit 7 of an attribute shows: blinking on a terminal, as the
+// background's high intensity on the Windows console.
+enum class BitSeven { Blink, BrightBackground };
+
 // What a PC text attribute (blue = 1, red = 4, bit 3 bright, bit 7 blink)
 // should look like on the terminal.
-CellColours ColoursOfAttribute(unsigned char attribute);
+CellColours ColoursOfAttribute(unsigned char attribute, BitSeven seven = BitSeven::Blink);
 
 // What a cell shows, read tolerantly: bold or colours 8-15 both count as
 // bright, the default colours as light grey on black, reverse swapped back.
@@ -59,7 +64,8 @@ std::string Cp437ToUtf8(const std::string& cp437);
 // Checks that the screen shows the code page 437 `text` at (row, column), every
 // cell in `attribute`.
 ::testing::AssertionResult ShowsText(const TerminalScreen& screen, int row, int column,
-                                     const std::string& text, unsigned char attribute);
+                                     const std::string& text, unsigned char attribute,
+                                     BitSeven seven = BitSeven::Blink);
 
 // Checks that every cell of the rectangle is a blank on the background of
 // `attribute` (a blank's foreground cannot be seen, so it is not compared).

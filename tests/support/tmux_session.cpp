@@ -166,7 +166,10 @@ void TmuxSession::SendBytes(const std::string& bytes) {
     Tmux(args);
 }
 
-std::string TmuxSession::CaptureText() { return Tmux({"capture-pane", "-p", "-t", "main"}); }
+std::string TmuxSession::CaptureText(bool history) {
+    if (history) return Tmux({"capture-pane", "-p", "-S", "-", "-t", "main"});
+    return Tmux({"capture-pane", "-p", "-t", "main"});
+}
 
 TerminalScreen TmuxSession::Capture() {
     return ParseCapture(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "main"}), rows_, columns_);

@@ -36,7 +36,8 @@ public:
     // Raw bytes, for sequences tmux has no name for (ESC [ 13 ; 5 u).
     void SendBytes(const std::string& bytes);
 
-    std::string CaptureText();
+    // The pane's text; with `history`, also the lines scrolled off its top.
+    std::string CaptureText(bool history = false);
     TerminalScreen Capture();
 
     // Polls the screen until `ready` holds or `deadline` has passed; gives

@@ -130,3 +130,9 @@ bool FollowSymbolicLinks(std::string& hostPath, int& error) {
     error = ELOOP;
     return false;
 }
+
+std::string JoinHostPath(const std::string& directory, const std::string& name) {
+    return (directory == "/" ? "" : directory) + "/" + name;
+}
+
+bool SameHostPath(const std::string& a, const std::string& b) { return a == b; }

@@ -1,0 +1,22 @@
+#pragma once
+// One folder's lock as the host takes it (folder_lock_posix.cpp,
+// folder_lock_windows.cpp): a lock that another run cannot take at the same
+// time, and that is let go however the run ends.
+#include <cstdint>
+#include <string>
+
+#include "6_host/file_identity.h"
+
+using FolderLock = std::intptr_t;
+constexpr FolderLock kNoFolderLock = -1;
+
+// What stands for the lock of the folder at `path` (whose identity is
+// `identity`); kNoFolderLock when the folder can have none (one we may not
+// read): it is used without a lock.
+FolderLock OpenFolderLock(const std::string& path, const FileIdentity& identity);
+
+enum class LockAttempt { Taken, Busy, Impossible };
+// Takes the lock without waiting.
+LockAttempt TryFolderLock(FolderLock lock);
+// Lets go of the lock (when taken) and of what stands for it.
+void CloseFolderLock(FolderLock lock);

@@ -1,0 +1,26 @@
+#include <cerrno>
+
+#include "6_host/dos_replace_host.h"
+#include "6_host/host_windows.h"
+
+int RefusalOfReplacing(const std::string& hostPath) {
+    const std::wstring path = WidePath(hostPath);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? 0 : ErrnoOfWindowsError(code);
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
+    // Whether this account may write it, and whether it is a file at all.
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return ErrnoOfWindowsError(GetLastError());
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    CloseHandle(handle);
+    return disk ? 0 : ESPIPE;
+}
+
+// ReplaceFileW keeps the replaced file's attributes and permissions itself.
+bool KeepWhatIsReplaced(int, const std::string&) { return true; }

@@ -1,0 +1,47 @@
+#pragma once
+// The host's own calls under the DOS handles: one call each, a descriptor
+// for a file, -1 with errno set on a failure. POSIX descriptors on a POSIX
+// host (host_file_posix.cpp); on Windows (host_file_windows.cpp) C run-time
+// descriptors over Win32 handles, read and written through the handle in
+// binary mode, so descriptors are numbers on every host.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "6_host/dos_file.h"
+#include "6_host/file_identity.h"
+
+// How an open treats a file that is there, or is not.
+enum class HostCreation {
+    Existing,  // only a file that is there
+    New,       // only a file that is not there yet (EEXIST otherwise)
+    Either,    // the file that is there, or a new one
+};
+
+// Opens `hostPath` for reading, or for reading and writing; never waits for
+// the other end of a pipe. A new file is readable and writable by everyone
+// the host's defaults allow.
+long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation);
+
+// Why the open descriptor `fd` cannot serve as a DOS handle for `access`,
+// 0 when it can: a folder (EISDIR), a pipe or socket (ESPIPE), a regular
+// file with the read-only attribute opened for writing (EACCES). Sets
+// `identity` to the file's own.
+int HostRefusal(int fd, DosAccess access, FileIdentity& identity);
+
+long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset);
+long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t offset);
+// Writes at the descriptor's own position (a device, a pipe or a new file).
+long HostWrite(int fd, const void* buffer, std::size_t count);
+// Empties a regular file; anything else is left as it is. 0 or the error.
+int HostEmpty(int fd);
+bool HostClose(int fd);
+// Puts what was written through `fd` on the disk.
+bool HostFlush(int fd);
+
+// `from` renamed over `to`, which may exist (on Windows the file it
+// replaces keeps its attributes and permissions); -1 with errno set on a
+// failure.
+long HostRenameOver(const std::string& from, const std::string& to);
+// Removes the file at `path`; -1 with errno set on a failure.
+long HostRemove(const std::string& path);

@@ -1,0 +1,69 @@
+#pragma once
+// What the Windows forms of the host calls share. Host paths on Windows are
+// DOS paths in code page 437, as the configuration holds them, turned into
+// UTF-16 only for the call; the host's errors are told by their errno
+// names, so that the file error report and the critical-error prompt read
+// them as on every host.
+#include <windows.h>
+
+#include <string>
+
+#include "6_host/file_identity.h"
+
+// `path` (code page 437) as the Win32 calls take it.
+std::wstring WidePath(const std::string& path);
+// `text` in the code page `codePage` (the C run-time's arguments come in the
+// ANSI code page, CP_ACP) as UTF-16.
+std::wstring WideText(const std::string& text, UINT codePage);
+// A path the host gave back, in code page 437; characters the code page
+// lacks become '?'.
+std::string NarrowPath(const std::wstring& path);
+// True when NarrowPath would lose a character of `path`.
+bool NarrowPathLoses(const std::wstring& path);
+
+// The errno name of a Win32 error code: a missing file or folder ENOENT, a
+// denied access or a sharing or lock violation EACCES, a drive not ready
+// ENXIO, a write-protected medium EROFS, a failed transfer EIO, and so on;
+// EINVAL for what has no closer name.
+int ErrnoOfWindowsError(DWORD code);
+// Sets errno from GetLastError() and gives -1, for a failed call.
+long FailWithLastError();
+
+// The Win32 handle under a C run-time descriptor, INVALID_HANDLE_VALUE when
+// it names none.
+HANDLE HandleOfDescriptor(int fd);
+// A C run-time descriptor over `handle`, which it then owns, in binary mode;
+// -1 with errno set (and the handle closed) when none can be had.
+long DescriptorOfHandle(HANDLE handle);
+
+// The identity and the attributes of the file an open handle names; false
+// for what has none (a device, a pipe).
+bool IdentityOfHandle(HANDLE handle, FileIdentity& identity, DWORD& attributes);
+
+// The executable's own path as Windows started it; empty when unknown.
+std::wstring ExecutablePath();
+
+// The path a Win32 call writes into a buffer of `size` characters, given as
+// `call(buffer, size)`: the length written, the size needed when the buffer
+// is too small, 0 on a failure (then an empty path), as GetFullPathNameW,
+// GetShortPathNameW and GetFinalPathNameByHandleW answer.
+template <typename Call>
+std::wstring PathFromCall(Call call) {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = call(path.data(), static_cast<DWORD>(path.size()));
+    if (length >= path.size()) {
+        path.resize(length);
+        length = call(path.data(), length);
+    }
+    path.resize(length < path.size() ? length : 0);
+    return path;
+}
+
+// `path` made absolute against the current folder, "." and ".." taken out;
+// empty when it cannot be.
+std::wstring FullPath(const std::wstring& path);
+
+// The path of the file an open handle names, links followed, in the form
+// it is typed in ("C:\BBS", "\\server\share"); empty when it has none (a
+// device).
+std::wstring FinalPathOf(HANDLE handle);

@@ -1,0 +1,93 @@
+#include "6_host/termination.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "6_host/termination_store.h"
+
+namespace {
+
+struct TerminalRestore {
+    std::array<char, 512> bytes{};
+    std::size_t length = 0;
+    int outputFd = -1;
+    int inputFd = -1;
+    termios settings{};
+    std::atomic<bool> active{false};
+};
+TerminalRestore terminal;
+
+constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array<int, 5> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void GiveTerminalBack() {
+    if (!terminal.active.exchange(false)) return;
+    WriteAllTo(terminal.outputFd, terminal.bytes.data(), terminal.length);
+    tcsetattr(terminal.inputFd, TCSANOW, &terminal.settings);
+}
+
+// Installed with SA_RESETHAND: the signal raised again at the end meets the
+// default action once the handler returns (a fault simply happens again).
+void OnSignal(int signalNumber) {
+    const int savedErrno = errno;
+    GiveTerminalBack();
+    WriteHeld();
+    RemoveUnfinished();
+    raise(signalNumber);
+    errno = savedErrno;
+}
+
+void Install(int signalNumber, bool keepIgnored) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigfillset(&action.sa_mask);
+    struct sigaction previous {};
+    sigaction(signalNumber, nullptr, &previous);
+    if (keepIgnored && previous.sa_handler == SIG_IGN) return;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void RemoveAtExit() { RemoveUnfinished(); }
+
+}  // namespace
+
+void WriteAllTo(int fd, const char* bytes, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = write(fd, bytes + done, length - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void RemoveHostFile(const char* path) { unlink(path); }
+
+void InstallTerminationHandler() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int signalNumber : kTerminationSignals) Install(signalNumber, true);
+    for (int signalNumber : kFaultSignals) Install(signalNumber, false);
+    std::atexit(RemoveAtExit);
+}
+
+bool SetTerminalRestore(int outputFd, int inputFd, const termios& settings, const std::string& bytes) {
+    terminal.active = false;
+    if (bytes.size() > terminal.bytes.size()) return false;
+    std::copy(bytes.begin(), bytes.end(), terminal.bytes.begin());
+    terminal.length = bytes.size();
+    terminal.outputFd = outputFd;
+    terminal.inputFd = inputFd;
+    terminal.settings = settings;
+    terminal.active = true;
+    return true;
+}
+
+void ClearTerminalRestore() { terminal.active = false; }

@@ -1,0 +1,17 @@
+#pragma once
+// What the host's end handlers (termination_posix.cpp, termination_windows.cpp)
+// share: the held texts and the unfinished files, kept in fixed storage that
+// a handler reads without taking locks or memory, and the host's own calls
+// they are written and removed with.
+#include <cstddef>
+
+// Writes what was held, in the order it was held, and forgets it.
+void WriteHeld();
+// Removes every unfinished file still remembered, and forgets it.
+void RemoveUnfinished();
+
+// All of `length` bytes to the descriptor `fd` as the host writes text to
+// it; safe in a signal handler.
+void WriteAllTo(int fd, const char* bytes, std::size_t length);
+// Removes the file at `path`; safe in a signal handler.
+void RemoveHostFile(const char* path);

@@ -1,0 +1,30 @@
+// What a run killed on the way left beside a bulletin, removed by the next
+// run as on every host: its own files of the program's mark, nothing else.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "3_bulletin/bulletin_target.h"
+#include "3_bulletin/unfinished_names.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UnfinishedFiles, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
+    ScratchDir dir;
+    WriteFile(dir / "bull.ans", "bulletin");
+    WriteFile(dir / ".bull.ans.dvbullet-Ab3dE9", "left by a killed run");
+    WriteFile(dir / ".bull.ans.backup", "the sysop's own");
+    WriteFile(dir / ".bull.txt.dvbullet-Zz9Yy8", "another bulletin's");
+    fs::create_directory(dir / ".bull.ans.dvbullet-Dir123");
+    BulletinTarget target;
+    int error = 0;
+    ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.ans", target, error));
+    RemoveLeftoversOf(target);
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
+                                                             ".bull.txt.dvbullet-Zz9Yy8", "bull.ans"}));
+}
+
+}  // namespace

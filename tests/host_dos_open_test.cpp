@@ -1,0 +1,60 @@
+// Opening files through DOS handles as every host does: the reason a failed
+// open keeps, and a file with the read-only attribute.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "6_host/dos_file.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DosOpen, KeepsTheReasonOfAFailedOpen) {
+    ScratchDir dir;
+    struct Case {
+        std::string path;
+        DosAccess access;
+        int error;
+    } cases[] = {
+        {dir / "missing.dat", DosAccess::ReadOnly, ENOENT},
+        {dir / "nodir/missing.dat", DosAccess::ReadOnly, ENOENT},
+        // A folder in a file's place opens for neither reading nor writing.
+        {dir.path(), DosAccess::ReadOnly, EISDIR},
+        {dir.path(), DosAccess::ReadWrite, EISDIR},
+    };
+    for (const Case& c : cases) {
+        int error = 0;
+        EXPECT_EQ(DosOpen(c.path, c.access, error), kNoHandle) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
+}
+
+// No write permission for anyone (on Windows the read-only attribute) is
+// DOS's read-only attribute: such a file is opened for reading only, and
+// never emptied, also by root or an administrator.
+TEST(DosOpen, AReadOnlyFileIsOnlyEverRead) {
+    ScratchDir dir;
+    const std::string path = dir / "DVBULLET.CFG";
+    WriteFile(path, "keep me");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    int error = 0;
+    EXPECT_EQ(DosOpen(path, DosAccess::ReadWrite, error), kNoHandle);
+    EXPECT_EQ(error, EACCES);
+    error = 0;
+    EXPECT_EQ(DosCreate(path, error), kNoHandle);
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(ReadFile(path), "keep me");
+    const DosHandle reader = DosOpen(path, DosAccess::ReadOnly, error);
+    ASSERT_NE(reader, kNoHandle);
+    char first = 0;
+    EXPECT_EQ(DosRead(reader, &first, 1), 1);
+    EXPECT_EQ(DosWrite(reader, "x", 1), -1);
+    DosClose(reader);
+    EXPECT_EQ(ReadFile(path), "keep me");
+    fs::permissions(path, fs::perms::owner_all);  // Windows removes no read-only file
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The host file layer on Windows: its errors by their errno names, DOS paths
+// as they are, read-only files, the identity of a file by any of its names.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "6_host/dos_file.h"
+#include "6_host/dos_path.h"
+#include "6_host/host_call.h"
+#include "6_host/host_windows.h"
+#include "6_host/program_path.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+TEST(WindowsErrors, TellTheFileErrorReportsReasonsAndTheCriticalErrors) {
+    struct Case {
+        DWORD code;
+        int error;
+        bool critical;
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, ENOENT, false},
+        {ERROR_PATH_NOT_FOUND, ENOENT, false},
+        {ERROR_TOO_MANY_OPEN_FILES, EMFILE, false},
+        {ERROR_ACCESS_DENIED, EACCES, false},
+        {ERROR_SHARING_VIOLATION, EACCES, false},  // DOS said "access denied" for these too
+        {ERROR_LOCK_VIOLATION, EACCES, false},
+        {ERROR_FILE_EXISTS, EEXIST, false},
+        {ERROR_INVALID_DRIVE, ENODEV, false},  // no missing file: the report's last row
+        {ERROR_DISK_FULL, ENOSPC, false},
+        {ERROR_NOT_READY, ENXIO, true},  // a drive without a disk, a share gone
+        {ERROR_WRITE_PROTECT, EROFS, true},
+        {ERROR_CRC, EIO, true},
+        {ERROR_GEN_FAILURE, EIO, true},
+        {ERROR_NETNAME_DELETED, EIO, true},
+        {ERROR_INVALID_PARAMETER, EINVAL, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrnoOfWindowsError(c.code), c.error) << c.code;
+        EXPECT_EQ(IsCriticalError(ErrnoOfWindowsError(c.code)), c.critical) << c.code;
+    }
+}
+
+TEST(WindowsPaths, ADosPathIsTheHostsOwnDriveLetterAndAll) {
+    EXPECT_EQ(ResolveDosPath("C:\\BBS\\DREVIK\\"), "C:\\BBS\\DREVIK\\");
+    EXPECT_EQ(ResolveDosPath("d:/bbs/bull.txt"), "d:\\bbs\\bull.txt");
+    EXPECT_EQ(JoinHostPath("C:\\", "BULL.TXT"), "C:\\BULL.TXT");
+    EXPECT_EQ(JoinHostPath("C:\\BBS", "BULL.TXT"), "C:\\BBS\\BULL.TXT");
+    EXPECT_TRUE(SameHostPath("C:\\BBS\\Bull.txt", "c:\\bbs\\BULL.TXT"));
+    EXPECT_FALSE(SameHostPath("C:\\BBS\\BULL.TXT", "C:\\BBS\\BULL.ANS"));
+}
+
+// The path the program goes by: a path as given, made absolute; a bare name
+// (found through PATH) the executable's own.
+TEST(WindowsPaths, TheProgramPath) {
+    const std::string own = NarrowPath(ExecutablePath());
+    EXPECT_EQ(ProgramPathFromArgv0("dvbullet"), own);
+    EXPECT_EQ(ProgramPathFromArgv0("C:\\BBS\\..\\DOOR\\DVBULLET"), "C:\\DOOR\\DVBULLET");
+    const std::string current = std::filesystem::current_path().string();
+    EXPECT_EQ(ProgramPathFromArgv0("door\\dvbullet.exe"), JoinHostPath(current, "door\\dvbullet.exe"));
+}
+
+// Those Windows alone has; the reasons every host gives are in
+// host_dos_open_test.cpp.
+TEST(WindowsFiles, APipeWithoutAServerFailsAtOnceAndADeviceOpens) {
+    int error = 0;
+    EXPECT_EQ(DosOpen("\\\\.\\pipe\\dvbullet-nobody", DosAccess::ReadOnly, error), kNoHandle);
+    EXPECT_EQ(error, ENOENT);
+    const DosHandle device = DosOpen("NUL", DosAccess::ReadWrite, error);
+    EXPECT_NE(device, kNoHandle) << "a device is a file here";
+    DosClose(device);
+}
+
+// The game may be running and hold its files open: they are still read.
+// Whatever name a file is opened by, the run knows it by its volume and
+// file index.
+TEST(WindowsFiles, AFileIsKnownByAnyOfItsNamesAndReadWhileTheGameHoldsIt) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "Game");
+    const std::string data = dir / "Game\\DvData.dat";
+    WriteFile(data, "records");
+    WriteFile(dir / "other.dat", "other");
+    ASSERT_TRUE(CreateHardLinkW(WidePath(dir / "second.dat").c_str(), WidePath(data).c_str(), nullptr));
+    const HANDLE game = CreateFileW(WidePath(data).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(game, INVALID_HANDLE_VALUE);
+    int error = 0;
+    const DosHandle handle = DosOpen(dir / "GAME\\DVDATA.DAT", DosAccess::ReadOnly, error);
+    ASSERT_NE(handle, kNoHandle) << error;
+    char bytes[7] = {};
+    EXPECT_EQ(DosReadAt(handle, 0, bytes, 7), 7);
+    for (const std::string& name : {data, dir / "game\\dvdata.DAT", dir / "second.dat"}) {
+        FileIdentity identity;
+        ASSERT_TRUE(IdentityOfPath(name, identity)) << name;
+        EXPECT_TRUE(IsFileOpenedThisRun(identity)) << name;
+    }
+    FileIdentity other;
+    ASSERT_TRUE(IdentityOfPath(dir / "other.dat", other));
+    EXPECT_FALSE(IsFileOpenedThisRun(other));
+    DosClose(handle);
+    CloseHandle(game);
+}
+
+}  // namespace

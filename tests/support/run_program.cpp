@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -43,8 +44,8 @@ bool RunningAsRoot() { return geteuid() == 0; }
 int UnprivilegedUid() { return kNobody; }
 int UnprivilegedGid() { return kNobody; }
 
-ProgramResult RunProgram(const std::string& program, const std::string& argv0,
-                         const std::vector<std::string>& args, const RunOptions& options) {
+ProgramResult RunInChild(const std::function<void()>& body, const RunOptions& options) {
+    std::fflush(nullptr);  // nothing of the parent's is written twice
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
@@ -60,13 +61,9 @@ ProgramResult RunProgram(const std::string& program, const std::string& argv0,
         if (options.unprivileged) {
             if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
         }
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(argv0.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-        execve(program.c_str(), argv.data(), envp);
-        _exit(127);
+        body();
+        std::fflush(nullptr);
+        _exit(0);
     }
     close(outPipe[1]);
     close(errPipe[1]);
@@ -78,4 +75,19 @@ ProgramResult RunProgram(const std::string& program, const std::string& argv0,
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
+}
+
+ProgramResult RunProgram(const std::string& program, const std::string& argv0,
+                         const std::vector<std::string>& args, const RunOptions& options) {
+    return RunInChild(
+        [&] {
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(argv0.c_str()));
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+            execve(program.c_str(), argv.data(), envp);
+            _exit(127);
+        },
+        options);
 }

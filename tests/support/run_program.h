@@ -1,6 +1,7 @@
 #pragma once
 // Running the built program the way a scheduled job does: no terminal,
 // standard input from /dev/null, output captured.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct RunOptions {
     std::string workDir;        // current directory of the child; empty: unchanged
     bool unprivileged = false;  // run as an ordinary user (needs root; see CanDropPrivileges)
 };
+
+// Runs `body` in a child process set up as RunProgram's child is; a body
+// that returns ends the child with 0, its output flushed.
+ProgramResult RunInChild(const std::function<void()>& body, const RunOptions& options = {});
 
 // Runs `program` with argv[0] = `argv0` (the path the program sees as its
 // own) and the given arguments.

@@ -6,36 +6,13 @@
 #include "3_bulletin/unfinished_names.h"
 #include "6_host/dos_file.h"
 #include "6_host/dos_path.h"
+#include "6_host/fresh_name.h"
 #include "6_host/host_file.h"
 #include "6_host/termination.h"
 
-namespace {
-
-constexpr int kNameAttempts = 100;  // fresh names tried before giving up
-
-}  // namespace
-
 bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
                         std::string& name, int& error) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate = NewUnfinishedName(target);
-        if (!RememberUnfinished(candidate)) {
-            error = ENAMETOOLONG;
-            return false;
-        }
-        if (make(candidate) >= 0) {
-            name = std::move(candidate);
-            return true;
-        }
-        const int failure = errno;
-        ForgetUnfinished(candidate);
-        if (failure != EEXIST) {
-            error = failure;
-            return false;
-        }
-    }
-    error = EEXIST;
-    return false;
+    return MakeFreshFile([&] { return NewUnfinishedName(target); }, make, name, error);
 }
 
 bool BulletinFile::State::Open(int& failure) {

@@ -1,0 +1,19 @@
+#pragma once
+// Files made under a fresh name that no other file is likely to have: the
+// files a run keeps beside the file it will replace while it works.
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Six letters and digits, picked afresh on every call: the end of such a
+// name.
+std::string RandomNameEnd();
+// True when `text` could have come from RandomNameEnd.
+bool IsRandomNameEnd(std::string_view text);
+
+// Makes a file under the first free name of those `nextName` gives, `make`
+// creating it (or failing with errno; EEXIST moves on to the next name). Each
+// name is remembered for removal before it is made, so no end of the program
+// leaves it behind. False, with `error` set, when none could be made.
+bool MakeFreshFile(const std::function<std::string()>& nextName,
+                   const std::function<long(const std::string&)>& make, std::string& name, int& error);

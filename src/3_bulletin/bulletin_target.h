@@ -12,8 +12,8 @@ struct BulletinTarget {
     std::string name;       // its last component
     bool exists = false;
     bool regular = false;  // an existing regular file (false for a device, a pipe)
-    std::uint32_t mode =
-        0;  // permission bits of an existing target (Windows: 0444 when read-only, else 0666)
+    // Permission bits of an existing target (Windows: 0444 when read-only, else 0666).
+    std::uint32_t mode = 0;
     std::uint32_t owner = 0;  // its owner and group on a POSIX host
     std::uint32_t group = 0;
     FileIdentity identity;  // of an existing target

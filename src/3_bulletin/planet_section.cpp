@@ -5,7 +5,6 @@
 
 #include "3_bulletin/bar_row.h"
 #include "3_bulletin/bulletin_text.h"
-#include "3_bulletin/number_format.h"
 #include "3_bulletin/section_format.h"
 #include "4_gamedata/extended.h"
 #include "4_gamedata/game_totals.h"
@@ -71,13 +70,10 @@ std::int16_t CitadelPercentage(std::int16_t citadels, std::int16_t planets) {
     return StoreInt16(percent.TruncateToInt());
 }
 
-std::string PlainShieldsCount(std::int32_t shields) {
-    return InsertThousandsSeparators(FormatSectionText("%10ld", static_cast<long>(shields)));
-}
+std::string PlainShieldsCount(std::int32_t shields) { return FormatCount(shields, 10, 0); }
 
 std::string ShieldsSentence(std::int32_t shields) {
-    const std::string count = InsertThousandsSeparators(FormatSectionText("%ld", static_cast<long>(shields)));
-    return count + " planetary shields are in use.";
+    return FormatCount(shields, 0, 0) + " planetary shields are in use.";
 }
 
 std::string PlanetBoxBottomEdge(const std::string& sentence) {

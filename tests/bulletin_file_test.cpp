@@ -20,6 +20,7 @@
 #include "6_host/dos_file.h"
 #include "6_host/process_start.h"
 #include "support/fake_clock.h"
+#include "support/held_folder.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -370,8 +371,7 @@ TEST(UnfinishedNames, OnlyTheProgramsOwnMarkCounts) {
     target.directory = "/srv/bbs";
     target.name = "bull.ans";
     const std::string name = NewUnfinishedName(target);
-    ASSERT_TRUE(name.starts_with("/srv/bbs/")) << name;
-    EXPECT_TRUE(IsUnfinishedNameOf(name.substr(9), "bull.ans")) << name;
+    EXPECT_TRUE(IsUnfinishedNameOf(name, "bull.ans")) << name;
 }
 
 TEST_F(BulletinFileTest, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
@@ -382,13 +382,15 @@ TEST_F(BulletinFileTest, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     FolderLocks locks;
     std::string blocked;
     // The same folder by two paths is locked once, never waited for by itself.
-    EXPECT_FALSE(locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
+    const std::vector<HostFolderRef> folders = {HeldFolder(dir.path()), HeldFolder(dir / "out"),
+                                                HeldFolder(dir / "out/../out")};
+    EXPECT_FALSE(locks.Lock(folders, std::chrono::milliseconds(100), blocked));
     EXPECT_EQ(blocked, dir / "out");
     // It tried again every 10 ms until the limit, and gave up there.
     EXPECT_EQ(clock.pauses, std::vector<std::chrono::milliseconds>(10, std::chrono::milliseconds(10)));
     close(other);
     clock.pauses.clear();
-    EXPECT_TRUE(locks.Lock({dir.path(), dir / "out", dir / "out/../out"}, std::chrono::milliseconds(100), blocked));
+    EXPECT_TRUE(locks.Lock(folders, std::chrono::milliseconds(100), blocked));
     EXPECT_TRUE(clock.pauses.empty());
     // Held: another try from elsewhere must wait.
     const int again = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);

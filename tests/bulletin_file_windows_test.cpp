@@ -17,6 +17,7 @@
 #include "6_host/dos_path.h"
 #include "6_host/host_windows.h"
 #include "support/fake_clock.h"
+#include "support/held_folder.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -118,19 +119,21 @@ TEST_F(WindowsBulletin, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     std::thread otherRun([&] {
         FolderLocks locks;
         std::string blocked;
-        held = locks.Lock({dir / "out"}, std::chrono::milliseconds(0), blocked);
+        held = locks.Lock({HeldFolder(dir / "out")}, std::chrono::milliseconds(0), blocked);
         while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     FolderLocks locks;
     std::string blocked;
-    EXPECT_FALSE(locks.Lock({dir.path(), dir / "out", dir / "OUT\\..\\out"}, std::chrono::milliseconds(100), blocked));
+    const std::vector<HostFolderRef> folders = {HeldFolder(dir.path()), HeldFolder(dir / "out"),
+                                                HeldFolder(dir / "OUT\\..\\out")};
+    EXPECT_FALSE(locks.Lock(folders, std::chrono::milliseconds(100), blocked));
     EXPECT_TRUE(SameHostPath(blocked, dir / "out")) << blocked;
     EXPECT_EQ(clock.pauses, std::vector<std::chrono::milliseconds>(10, std::chrono::milliseconds(10)));
     letGo = true;
     otherRun.join();
     clock.pauses.clear();
-    EXPECT_TRUE(locks.Lock({dir.path(), dir / "out"}, std::chrono::milliseconds(100), blocked));
+    EXPECT_TRUE(locks.Lock({HeldFolder(dir.path()), HeldFolder(dir / "out")}, std::chrono::milliseconds(100), blocked));
     EXPECT_TRUE(clock.pauses.empty());
 }
 

@@ -98,16 +98,15 @@ TEST(DosOpen, KeepsTheErrorOfAFailedOpen) {
         // not wait for a writer.
         {dir / "pipe", DosAccess::ReadOnly, ESPIPE},
         {dir / "pipe", DosAccess::ReadWrite, ESPIPE},
+        // A device gives no game file: endless zeros, or a disk's bytes.
+        {"/dev/null", DosAccess::ReadOnly, EACCES},
+        {"/dev/zero", DosAccess::ReadWrite, EACCES},
     };
     for (const Case& c : cases) {
         int error = 0;
         EXPECT_EQ(DosOpen(c.path, c.access, error), kNoHandle) << c.path;
         EXPECT_EQ(error, c.error) << c.path;
     }
-    int error = 0;
-    const DosHandle device = DosOpen("/dev/null", DosAccess::ReadWrite, error);
-    EXPECT_NE(device, kNoHandle) << "a device is a file here";
-    DosClose(device);
 }
 
 TEST(DosCreate, MakesANewFileOrEmptiesAWritableOne) {

@@ -1,5 +1,6 @@
 // The built program run as a scheduled job runs it: no terminal, exit codes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,14 +116,30 @@ TEST(ProgramExitCodes, MakeWithoutConfigurationEndsWithNinetyNine) {
     EXPECT_FALSE(FileExists(run.config)) << "make never creates the configuration";
 }
 
-// A save that does not reach the disk is a failure, said as such.
+// A save that does not reach the disk is a failure, said as such: here the
+// file may not grow past nothing.
 TEST(ProgramExitCodes, SetupWhoseSaveFailsEndsWithNinetyNine) {
+    ProgramInScratch run;
+    ProgramResult result = RunInChild([&] {
+        const rlimit nothing{0, 0};
+        setrlimit(RLIMIT_FSIZE, &nothing);
+        execl(run.program.c_str(), run.program.c_str(), "setup", static_cast<char*>(nullptr));
+        _exit(127);
+    });
+    EXPECT_EQ(result.exitCode, 99);
+    EXPECT_EQ(result.out, kCreateMessage);
+    EXPECT_NE(result.err.find(run.config + ": File too large"), std::string::npos) << result.err;
+}
+
+// A device in the configuration's place is no configuration: a save into
+// it would never reach a file.
+TEST(ProgramExitCodes, SetupOnADeviceEndsWithNinetyNine) {
     ProgramInScratch run;
     ASSERT_EQ(symlink("/dev/full", run.config.c_str()), 0);
     ProgramResult result = run({"setup"});
     EXPECT_EQ(result.exitCode, 99);
     EXPECT_EQ(result.out, kCreateMessage);
-    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(run.config + ": a character device, not a file"), std::string::npos) << result.err;
 }
 
 TEST(ProgramExitCodes, ModesRunInTheirOrder) {

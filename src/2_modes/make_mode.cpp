@@ -154,7 +154,7 @@ EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
 
 EarlyEnd MakeRun::LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii) {
     std::string blocked;
-    if (!folders_.Lock({ansi.target.directory, ascii.target.directory}, kFolderLockLimit, blocked)) {
+    if (!folders_.Lock({ansi.target.folder, ascii.target.folder}, kFolderLockLimit, blocked)) {
         const PlannedBulletin& which = blocked == ansi.target.directory ? ansi : ascii;
         return BulletinFailed(which.dosPath, EWOULDBLOCK,
                               "another run kept the folder " + blocked + " locked for " +
@@ -246,7 +246,7 @@ int MakeRun::Generate() {
 
 int RunMakeMode(const std::string& programPath) {
     const LoadedConfig loaded = LoadConfig(programPath);
-    if (loaded.error != 0) return ReportConfigFailure(kConfigCannotOpen, loaded.hostPath, loaded.error);
+    if (loaded.error != 0) return ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);
     MakeRun run(loaded.config, programPath);
     return run.Generate();
 }

@@ -6,13 +6,14 @@
 #include "3_bulletin/unfinished_names.h"
 #include "6_host/dos_file.h"
 #include "6_host/dos_path.h"
+#include "6_host/host_folder.h"
 #include "6_host/fresh_name.h"
 #include "6_host/host_file.h"
 #include "6_host/termination.h"
 
 bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
                         std::string& name, int& error) {
-    return MakeFreshFile([&] { return NewUnfinishedName(target); }, make, name, error);
+    return MakeFreshFile(*target.folder, [&] { return NewUnfinishedName(target); }, make, name, error);
 }
 
 bool BulletinFile::State::Open(int& failure) {
@@ -32,11 +33,11 @@ void BulletinFile::State::Close() {
     fd = -1;
 }
 
-void BulletinFile::State::Remove(std::string& path) {
-    if (path.empty()) return;
-    HostRemove(path);
-    ForgetUnfinished(path);
-    path.clear();
+void BulletinFile::State::Remove(std::string& name) {
+    if (name.empty()) return;
+    HostRemoveIn(*target.folder, name);
+    ForgetUnfinished(*target.folder, name);
+    name.clear();
 }
 
 BulletinFile::BulletinFile() = default;
@@ -87,14 +88,15 @@ bool BulletinFile::Write(std::string_view bytes, int& error) {
 bool BulletinFile::KeepPrevious(int& error) {
     if (!state_ || state_->discarded || state_->inPlace) return true;
     State& state = *state_;
-    if (!state.target.exists || !state.keptPath.empty()) return true;
-    const std::string& target = state.target.hostPath;
+    if (!state.target.exists || !state.keptName.empty()) return true;
+    const HostFolder& folder = *state.target.folder;
     return MakeUnfinishedName(
         state.target,
         [&](const std::string& name) {
-            return DosHostCall(DosOperation::Rename, name, [&] { return LinkSecondName(target, name); });
+            return DosHostCall(DosOperation::Rename, PathIn(folder, name),
+                               [&] { return HostLinkIn(folder, state.target.name, name); });
         },
-        state.keptPath, error);
+        state.keptName, error);
 }
 
 bool BulletinFile::Install(int& error) {
@@ -119,14 +121,14 @@ bool BulletinFile::Install(int& error) {
         }
     }
     if (!state.inPlace) {
-        const std::string& from = state.namedPath;
-        const std::string& to = state.target.hostPath;
-        if (DosHostCall(DosOperation::Rename, to, [&] { return HostRenameOver(from, to); }) < 0) {
+        const HostFolder& folder = *state.target.folder;
+        if (DosHostCall(DosOperation::Rename, state.target.hostPath,
+                        [&] { return HostRenameIn(folder, state.newName, state.target.name); }) < 0) {
             error = errno;
             return false;
         }
-        ForgetUnfinished(state.namedPath);
-        state.namedPath.clear();
+        ForgetUnfinished(folder, state.newName);
+        state.newName.clear();
     }
     state.installed = true;
     return true;
@@ -135,27 +137,27 @@ bool BulletinFile::Install(int& error) {
 void BulletinFile::PutPreviousBack() {
     if (!state_ || !state_->installed || state_->inPlace) return;
     State& state = *state_;
-    const std::string& target = state.target.hostPath;
-    if (!state.keptPath.empty()) {
-        if (HostRenameOver(state.keptPath, target) == 0) {
-            ForgetUnfinished(state.keptPath);
-            state.keptPath.clear();
+    const HostFolder& folder = *state.target.folder;
+    if (!state.keptName.empty()) {
+        if (HostRenameIn(folder, state.keptName, state.target.name) == 0) {
+            ForgetUnfinished(folder, state.keptName);
+            state.keptName.clear();
         }
     } else if (!state.target.exists) {
-        HostRemove(target);
+        HostRemoveIn(folder, state.target.name);
     }
 }
 
 void BulletinFile::DropPrevious() {
-    if (state_) state_->Remove(state_->keptPath);
+    if (state_) state_->Remove(state_->keptName);
 }
 
 void BulletinFile::Discard() {
     if (!state_ || state_->installed || state_->discarded) return;
     State& state = *state_;
     state.Close();
-    state.Remove(state.namedPath);
-    state.Remove(state.keptPath);
+    state.Remove(state.newName);
+    state.Remove(state.keptName);
     state.discarded = true;
 }
 

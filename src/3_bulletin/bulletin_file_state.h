@@ -13,14 +13,14 @@ struct BulletinFile::State {
     int fd = -1;
     bool inPlace = false;   // a device or a pipe, written directly
     bool unnamed = false;   // the new file goes away with its descriptor until it is named
-    std::string namedPath;  // the new file's name beside the target, once it has one
-    std::string keptPath;   // the previous bulletin's second name, while it is kept
+    std::string newName;   // the new file's name beside the target, once it has one
+    std::string keptName;  // the previous bulletin's second name, while it is kept
     int error = 0;          // the first failure of a write or close
     bool finished = false;
     bool installed = false;
     bool discarded = false;
 
-    const std::string& WritePath() const { return namedPath.empty() ? target.hostPath : namedPath; }
+    std::string WritePath() const { return newName.empty() ? target.hostPath : PathIn(*target.folder, newName); }
 
     // Opens the new file beside the target, or the target itself when it is
     // a device or a pipe; false, with `failure` set, when the target may not
@@ -37,13 +37,15 @@ struct BulletinFile::State {
 
     // Closes the descriptor; a failure is kept as the first error.
     void Close();
-    // Removes the file at `path` (when there is one) and forgets it.
-    void Remove(std::string& path);
+    // Removes the file `name` beside the target (when there is one) and
+    // forgets it.
+    void Remove(std::string& name);
 };
 
-// Gives a file of this run a fresh unfinished name by `make` (which creates
-// the name or fails with errno); the name is remembered for removal first,
-// so no end of the program can leave it behind.
+// Gives a file of this run a fresh unfinished name beside `target` by
+// `make` (which creates the name in the target's folder or fails with
+// errno); the name is remembered for removal first, so no end of the program
+// can leave it behind.
 bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
                         std::string& name, int& error);
 
@@ -51,7 +53,3 @@ bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(c
 // regular target, existing or not (the target's permissions, its folder's
 // attributes), 0 when it will.
 int RefusalOfPlacing(const BulletinTarget& target);
-
-// A second name `name` for the file at `existing`; -1 with errno set on a
-// failure.
-long LinkSecondName(const std::string& existing, const std::string& name);

@@ -59,15 +59,16 @@ bool BulletinFile::State::OpenNew(int& failure) {
     const bool made = MakeUnfinishedName(
         target,
         [&](const std::string& name) {
-            const std::wstring path = WidePath(name);
-            fd = static_cast<int>(DosHostCall(DosOperation::Create, name, [&] {
+            const std::string hostPath = PathIn(*target.folder, name);
+            const std::wstring path = WidePath(hostPath);
+            fd = static_cast<int>(DosHostCall(DosOperation::Create, hostPath, [&] {
                 return DescriptorOrFailure(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
                                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             }));
             return static_cast<long>(fd);
         },
-        namedPath, failure);
+        newName, failure);
     // Where the file system cannot do that, it stays a named file that the
     // end handlers and the next run remove.
     unnamed = made && SetPendingDeletion(fd, true);
@@ -80,9 +81,4 @@ bool BulletinFile::State::GiveName(int& failure) {
     if (SetPendingDeletion(fd, false)) return true;
     failure = ErrnoOfWindowsError(GetLastError());
     return false;
-}
-
-long LinkSecondName(const std::string& existing, const std::string& name) {
-    if (CreateHardLinkW(WidePath(name).c_str(), WidePath(existing).c_str(), nullptr)) return 0;
-    return FailWithLastError();
 }

@@ -1,15 +1,17 @@
 #pragma once
 // Where a bulletin really goes on the host: the DOS path resolved, symbolic
-// links followed to the file they name, its directory made canonical.
+// links followed to the file they name, its folder held open.
 #include <cstdint>
 #include <string>
 
 #include "6_host/file_identity.h"
+#include "6_host/host_folder.h"
 
 struct BulletinTarget {
     std::string hostPath;   // the file the bulletin ends up in
-    std::string directory;  // its directory, canonical
+    std::string directory;  // its folder's path, canonical
     std::string name;       // its last component
+    HostFolderRef folder;   // its folder: every call on the bulletin goes through it
     bool exists = false;
     bool regular = false;  // an existing regular file (false for a device, a pipe)
     // Permission bits of an existing target (Windows: 0444 when read-only, else 0666).
@@ -20,7 +22,9 @@ struct BulletinTarget {
 };
 
 // False, with `error` set to the host's error number, when the target's
-// directory cannot be reached or a link cannot be followed.
+// directory cannot be reached or a link cannot be followed, and for a
+// target no bulletin is put in: a folder, a block device (a disk is never
+// written), a socket (each with a refusal noted, refusal_note.h).
 bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error);
 
 // A regular file no one may write: the host's form of DOS's read-only

@@ -104,5 +104,8 @@ bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, i
         return false;
     }
     target.hostPath = JoinHostPath(target.directory, target.name);
+    auto folder = std::make_shared<HostFolder>();
+    folder->path = target.directory;
+    target.folder = std::move(folder);
     return true;
 }

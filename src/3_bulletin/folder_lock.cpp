@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kRetryPause{10};
 
 struct Folder {
     FileIdentity identity;
-    std::string path;
+    HostFolderRef folder;
 };
 
 bool Before(const Folder& a, const Folder& b) {
@@ -22,11 +22,12 @@ bool Before(const Folder& a, const Folder& b) {
 
 // Each folder once (two paths may name one folder), in the order of their
 // identities, which every run sees alike.
-std::vector<Folder> DistinctFolders(const std::vector<std::string>& directories) {
+std::vector<Folder> DistinctFolders(const std::vector<HostFolderRef>& held) {
     std::vector<Folder> folders;
-    for (const std::string& path : directories) {
-        Folder folder{FileIdentity{}, path};
-        if (!IdentityOfPath(path, folder.identity)) continue;
+    for (const HostFolderRef& ref : held) {
+        Folder folder{ref->identity, ref};
+        // Windows holds a folder by its path only.
+        if (folder.identity == FileIdentity{} && !IdentityOfPath(ref->path, folder.identity)) continue;
         const bool known = std::any_of(folders.begin(), folders.end(),
                                        [&](const Folder& f) { return f.identity == folder.identity; });
         if (!known) folders.push_back(folder);
@@ -39,19 +40,19 @@ std::vector<Folder> DistinctFolders(const std::vector<std::string>& directories)
 
 FolderLocks::~FolderLocks() { Unlock(); }
 
-bool FolderLocks::Lock(const std::vector<std::string>& directories, std::chrono::milliseconds limit,
+bool FolderLocks::Lock(const std::vector<HostFolderRef>& held, std::chrono::milliseconds limit,
                        std::string& blocked) {
     Clock& clock = CurrentClock();
     const Clock::TimePoint deadline = clock.Now() + limit;
-    for (const Folder& folder : DistinctFolders(directories)) {
-        const FolderLock lock = OpenFolderLock(folder.path, folder.identity);
+    for (const Folder& folder : DistinctFolders(held)) {
+        const FolderLock lock = OpenFolderLock(*folder.folder, folder.identity);
         if (lock == kNoFolderLock) continue;  // a folder we may not read: used without a lock
         locks_.push_back(lock);
         // A folder whose file system has no locks is used without one.
         for (LockAttempt attempt = TryFolderLock(lock); attempt == LockAttempt::Busy;
              attempt = TryFolderLock(lock)) {
             if (clock.Now() >= deadline) {
-                blocked = folder.path;
+                blocked = folder.folder->path;
                 Unlock();
                 return false;
             }

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "6_host/file_identity.h"
+#include "6_host/host_folder.h"
 
 using FolderLock = std::intptr_t;
 constexpr FolderLock kNoFolderLock = -1;
 
-// What stands for the lock of the folder at `path` (whose identity is
-// `identity`); kNoFolderLock when the folder can have none (one we may not
-// read): it is used without a lock.
-FolderLock OpenFolderLock(const std::string& path, const FileIdentity& identity);
+// What stands for the lock of `folder` (whose identity is `identity`);
+// kNoFolderLock when the folder can have none (one we may not read): it is
+// used without a lock.
+FolderLock OpenFolderLock(const HostFolder& folder, const FileIdentity& identity);
 
 enum class LockAttempt { Taken, Busy, Impossible };
 // Takes the lock without waiting.

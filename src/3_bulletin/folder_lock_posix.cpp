@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -7,8 +6,8 @@
 #include "3_bulletin/folder_lock_host.h"
 
 // The lock is the folder's own flock, let go when its descriptor closes.
-FolderLock OpenFolderLock(const std::string& path, const FileIdentity&) {
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+FolderLock OpenFolderLock(const HostFolder& folder, const FileIdentity&) {
+    const long fd = HostOpenFolderItself(folder);
     return fd < 0 ? kNoFolderLock : fd;
 }
 

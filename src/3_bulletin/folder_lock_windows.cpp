@@ -37,7 +37,7 @@ HANDLE MutexOf(FolderLock lock) {
 
 }  // namespace
 
-FolderLock OpenFolderLock(const std::string&, const FileIdentity& identity) {
+FolderLock OpenFolderLock(const HostFolder&, const FileIdentity& identity) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kEveryoneMayWait, SDDL_REVISION_1, &descriptor,
                                                               nullptr))

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "6_host/dos_path.h"
 #include "6_host/fresh_name.h"
 
 namespace {
@@ -14,7 +13,7 @@ std::string Prefix(const std::string& targetName) { return "." + targetName + st
 }  // namespace
 
 std::string NewUnfinishedName(const BulletinTarget& target) {
-    return JoinHostPath(target.directory, Prefix(target.name) + RandomNameEnd());
+    return Prefix(target.name) + RandomNameEnd();
 }
 
 bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName) {

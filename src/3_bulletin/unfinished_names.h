@@ -7,7 +7,8 @@
 
 #include "3_bulletin/bulletin_target.h"
 
-// A fresh name of that form beside `target` (host path); it may exist.
+// A fresh name of that form for a file beside `target`, in its folder; it
+// may exist.
 std::string NewUnfinishedName(const BulletinTarget& target);
 
 // True for a name of that form for the bulletin called `targetName`.

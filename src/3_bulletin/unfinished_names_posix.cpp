@@ -1,19 +1,16 @@
 #include "3_bulletin/unfinished_names.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
+
+#include "6_host/host_folder.h"
 
 void RemoveLeftoversOf(const BulletinTarget& target) {
-    DIR* dir = opendir(target.directory.c_str());
-    if (!dir) return;
-    const int dirFd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsUnfinishedNameOf(entry->d_name, target.name)) continue;
-        struct stat st;
-        if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            unlinkat(dirFd, entry->d_name, 0);
+    const HostFolder& folder = *target.folder;
+    std::vector<std::string> names;
+    if (!HostListFolder(folder, names)) return;
+    for (const std::string& name : names) {
+        if (!IsUnfinishedNameOf(name, target.name)) continue;
+        HostFileInfo info;
+        if (HostInfoIn(folder, name, info) && info.kind == HostFileKind::Regular) HostRemoveIn(folder, name);
     }
-    closedir(dir);
 }

@@ -6,6 +6,7 @@
 #include "5_screen/keyboard.h"
 #include "5_screen/program_end.h"
 #include "5_screen/window.h"
+#include "6_host/refusal_note.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ void LogFileError(const std::string& path, const ErrorExplanation& explanation, 
 
 void ReportFileError(const std::string& path, int error, const std::string& detail) {
     const ErrorExplanation explanation = ExplanationFor(error);
-    LogFileError(path, explanation, detail.empty() ? std::strerror(error) : detail);
+    // The host layer's own words where it refused the file.
+    std::string why = detail.empty() ? RefusalFor(path, error) : detail;
+    LogFileError(path, explanation, why.empty() ? std::strerror(error) : why);
 
     // Printing without its own window would write over the caller's.
     if (WinOpenCentred(kFileErrorReportWindow, 0, kWhiteOnRed, kWhiteOnRed) < 0) return;

@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "6_host/dos_path.h"
+#include "6_host/dos_walk.h"
 #include "6_host/host_file.h"
+#include "6_host/host_folder.h"
+#include "6_host/refusal_note.h"
 
 namespace {
 
@@ -93,24 +95,33 @@ long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, st
     return static_cast<long>(done);
 }
 
-// Opens `hostPath` without waiting on a pipe, then makes sure it is a file
-// or a device the handle may use as asked.
-DosHandle OpenHost(const std::string& hostPath, DosAccess access, HostCreation creation, int& error) {
-    const long fd =
-        DosHostCall(DosOperation::Open, hostPath, [&] { return HostOpen(hostPath, access, creation); });
+// Resolves `dosPath` and opens what it names without waiting on a pipe, as
+// one call: a folder on the way that is not ready is a critical error of the
+// open. Then makes sure it is a file the handle may use as asked.
+DosHandle OpenDos(const std::string& dosPath, DosAccess access, HostCreation creation, int& error) {
+    HostEntry entry;
+    const long fd = DosHostCall(DosOperation::Open, dosPath, [&] {
+        int walkError = 0;
+        if (ResolveDosEntry(dosPath, entry, walkError))
+            return HostOpenIn(*entry.folder, entry.name, access, creation);
+        errno = walkError;
+        return -1L;
+    });
     if (fd < 0) {
         error = errno;
         return kNoHandle;
     }
     const auto handle = static_cast<DosHandle>(fd);
     FileIdentity identity;
-    if (const int refusal = HostRefusal(handle, access, identity); refusal != 0) {
+    std::string why;
+    if (const int refusal = HostRefusal(handle, access, identity, why); refusal != 0) {
         HostClose(handle);
         error = refusal;
+        if (!why.empty()) NoteRefusal(dosPath, refusal, why);
         return kNoHandle;
     }
     OpenFile file;
-    file.hostPath = hostPath;
+    file.hostPath = entry.hostPath();
     openFiles[handle] = std::move(file);
     if (!(identity == FileIdentity{})) filesOpened.push_back(identity);  // a device on Windows has none
     return handle;
@@ -119,24 +130,20 @@ DosHandle OpenHost(const std::string& hostPath, DosAccess access, HostCreation c
 }  // namespace
 
 DosHandle DosOpen(const std::string& dosPath, DosAccess access, int& error) {
-    std::string hostPath;
-    if (!ResolveDosPath(dosPath, hostPath, error)) return kNoHandle;
-    return OpenHost(hostPath, access, HostCreation::Existing, error);
+    return OpenDos(dosPath, access, HostCreation::Existing, error);
 }
 
 DosHandle DosCreate(const std::string& dosPath, int& error) {
-    std::string hostPath;
-    if (!ResolveDosPath(dosPath, hostPath, error)) return kNoHandle;
     int createError = 0;
-    DosHandle handle = OpenHost(hostPath, DosAccess::ReadWrite, HostCreation::New, createError);
+    DosHandle handle = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::New, createError);
     if (handle != kNoHandle) return handle;
     if (createError != EEXIST) {
         error = createError;
         return kNoHandle;
     }
-    // It is there already (or a link points where it is to be): open it as
-    // an existing file, read-only attribute and all, then empty it.
-    handle = OpenHost(hostPath, DosAccess::ReadWrite, HostCreation::Either, error);
+    // It is there already: open it as an existing file, read-only attribute
+    // and all, then empty it.
+    handle = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::Either, error);
     if (handle == kNoHandle) return kNoHandle;
     if (const int emptyError = HostEmpty(handle); emptyError != 0) {
         error = emptyError;

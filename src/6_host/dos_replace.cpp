@@ -3,32 +3,28 @@
 #include <cerrno>
 
 #include "6_host/dos_file.h"
-#include "6_host/dos_path.h"
 #include "6_host/dos_replace_host.h"
 #include "6_host/fresh_name.h"
 #include "6_host/host_call.h"
 #include "6_host/host_file.h"
+#include "6_host/host_folder.h"
 #include "6_host/termination.h"
 
 namespace {
 
-// A new hidden file beside `path` (".NAME.new-" and six letters), open;
-// -1 with `error` set when none can be made.
-long CreateBeside(const std::string& path, std::string& newPath, int& error) {
-    // Windows takes either separator; a backslash a link put in a POSIX
-    // name still leaves the new file in the same folder.
-    const std::size_t separator = path.find_last_of("/\\");
-    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    const std::string prefix = path.substr(0, nameStart) + '.' + path.substr(nameStart) + ".new-";
+// A new hidden file beside `entry` (".NAME.new-" and six letters), open; -1
+// with `error` set when none can be made.
+long CreateBeside(const HostEntry& entry, std::string& newName, int& error) {
+    const std::string prefix = '.' + entry.name + ".new-";
     long fd = -1;
-    const bool made =
-        MakeFreshFile([&] { return prefix + RandomNameEnd(); },
-                      [&](const std::string& candidate) {
-                          return fd = DosHostCall(DosOperation::Create, candidate, [&] {
-                                     return HostOpen(candidate, DosAccess::ReadWrite, HostCreation::New);
-                                 });
-                      },
-                      newPath, error);
+    const bool made = MakeFreshFile(
+        *entry.folder, [&] { return prefix + RandomNameEnd(); },
+        [&](const std::string& candidate) {
+            return fd = DosHostCall(DosOperation::Create, PathIn(*entry.folder, candidate), [&] {
+                       return HostOpenIn(*entry.folder, candidate, DosAccess::ReadWrite, HostCreation::New);
+                   });
+        },
+        newName, error);
     return made ? fd : -1;
 }
 
@@ -36,26 +32,28 @@ long CreateBeside(const std::string& path, std::string& newPath, int& error) {
 
 bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& error) {
     // Where the bytes really go: through a link to the file it names.
-    std::string path;
-    if (!ResolveDosPath(dosPath, path, error) || !FollowSymbolicLinks(path, error)) return false;
-    if ((error = RefusalOfReplacing(path)) != 0) return false;
-    std::string newPath;
-    const long opened = CreateBeside(path, newPath, error);
+    HostEntry entry;
+    if (!ResolveDosEntry(dosPath, entry, error)) return false;
+    if ((error = RefusalOfReplacing(entry)) != 0) return false;
+    const HostFolder& folder = *entry.folder;
+    std::string newName;
+    const long opened = CreateBeside(entry, newName, error);
     if (opened < 0) return false;
     const int fd = static_cast<int>(opened);
-    bool done = KeepWhatIsReplaced(fd, path) &&
-                DosWriteDescriptor(fd, newPath, bytes.data(), bytes.size()) >= 0 && HostFlush(fd);
+    bool done = KeepWhatIsReplaced(fd, entry) &&
+                DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) >= 0 && HostFlush(fd);
     int failure = errno;
     if (!HostClose(fd) && done) {
         done = false;
         failure = errno;
     }
-    if (done && DosHostCall(DosOperation::Rename, path, [&] { return HostRenameOver(newPath, path); }) != 0) {
+    if (done && DosHostCall(DosOperation::Rename, entry.hostPath(),
+                            [&] { return HostRenameIn(folder, newName, entry.name); }) != 0) {
         done = false;
         failure = errno;
     }
-    if (!done) HostRemove(newPath);
-    ForgetUnfinished(newPath);
+    if (!done) HostRemoveIn(folder, newName);
+    ForgetUnfinished(folder, newName);
     if (!done) error = failure;
     return done;
 }

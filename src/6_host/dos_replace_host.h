@@ -1,15 +1,15 @@
 #pragma once
 // The host's part of replacing a small file whole (dos_replace_posix.cpp,
 // dos_replace_windows.cpp).
-#include <string>
+#include "6_host/dos_walk.h"
 
-// Why the file at `hostPath` may not be replaced, 0 when it may or when
-// there is none: a folder (EISDIR), anything but a regular file (ESPIPE),
+// Why the file `entry` may not be replaced, 0 when it may or when there is
+// none: a folder (EISDIR), anything but a regular file (ESPIPE),
 // one with the read-only attribute or that this user may not write
 // (EACCES).
-int RefusalOfReplacing(const std::string& hostPath);
+int RefusalOfReplacing(const HostEntry& entry);
 
-// Gives the new file open as `fd` what it is to keep of the file at
-// `hostPath` that it replaces, where the rename would not keep it; false,
-// errno set, on a failure.
-bool KeepWhatIsReplaced(int fd, const std::string& hostPath);
+// Gives the new file open as `fd` what it is to keep of the file `entry`
+// that it replaces, where the rename would not keep it; false, errno set, on
+// a failure.
+bool KeepWhatIsReplaced(int fd, const HostEntry& entry);

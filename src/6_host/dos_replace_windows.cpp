@@ -3,8 +3,8 @@
 #include "6_host/dos_replace_host.h"
 #include "6_host/host_windows.h"
 
-int RefusalOfReplacing(const std::string& hostPath) {
-    const std::wstring path = WidePath(hostPath);
+int RefusalOfReplacing(const HostEntry& entry) {
+    const std::wstring path = WidePath(entry.hostPath());
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
@@ -23,4 +23,4 @@ int RefusalOfReplacing(const std::string& hostPath) {
 }
 
 // ReplaceFileW keeps the replaced file's attributes and permissions itself.
-bool KeepWhatIsReplaced(int, const std::string&) { return true; }
+bool KeepWhatIsReplaced(int, const HostEntry&) { return true; }

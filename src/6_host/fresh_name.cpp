@@ -25,11 +25,11 @@ bool IsRandomNameEnd(std::string_view text) {
     return text.size() == kEndLength && text.find_first_not_of(kLetters) == std::string_view::npos;
 }
 
-bool MakeFreshFile(const std::function<std::string()>& nextName,
+bool MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
                    const std::function<long(const std::string&)>& make, std::string& name, int& error) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string candidate = nextName();
-        if (!RememberUnfinished(candidate)) {
+        if (!RememberUnfinished(folder, candidate)) {
             error = ENAMETOOLONG;
             return false;
         }
@@ -38,7 +38,7 @@ bool MakeFreshFile(const std::function<std::string()>& nextName,
             return true;
         }
         const int failure = errno;
-        ForgetUnfinished(candidate);
+        ForgetUnfinished(folder, candidate);
         if (failure != EEXIST) {
             error = failure;
             return false;

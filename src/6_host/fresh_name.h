@@ -11,9 +11,11 @@ std::string RandomNameEnd();
 // True when `text` could have come from RandomNameEnd.
 bool IsRandomNameEnd(std::string_view text);
 
-// Makes a file under the first free name of those `nextName` gives, `make`
-// creating it (or failing with errno; EEXIST moves on to the next name). Each
-// name is remembered for removal before it is made, so no end of the program
-// leaves it behind. False, with `error` set, when none could be made.
-bool MakeFreshFile(const std::function<std::string()>& nextName,
+// Makes a file in `folder` under the first free name of those `nextName`
+// gives, `make` creating it (or failing with errno; EEXIST moves on to the
+// next name). Each name is remembered for removal before it is made, so no
+// end of the program leaves it behind. False, with `error` set, when none
+// could be made.
+struct HostFolder;
+bool MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
                    const std::function<long(const std::string&)>& make, std::string& name, int& error);

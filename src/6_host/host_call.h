@@ -17,7 +17,8 @@ using CriticalErrorHandler = CriticalChoice (*)(DosOperation operation, int erro
 void SetCriticalErrorHandler(CriticalErrorHandler handler);
 
 // Test seam: a hook that can make any call fail with an error of its choice
-// before it reaches the host (return 0 to let the call through).
+// before it reaches the host (return 0 to let the call through). An open is
+// named by the DOS path it resolves, every other call by its host path.
 using DosFaultInjector = int (*)(DosOperation operation, const std::string& hostPath);
 void SetDosFaultInjector(DosFaultInjector injector);
 

@@ -18,16 +18,13 @@ enum class HostCreation {
     Either,    // the file that is there, or a new one
 };
 
-// Opens `hostPath` for reading, or for reading and writing; never waits for
-// the other end of a pipe. A new file is readable and writable by everyone
-// the host's defaults allow.
-long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation);
-
 // Why the open descriptor `fd` cannot serve as a DOS handle for `access`,
-// 0 when it can: a folder (EISDIR), a pipe or socket (ESPIPE), a regular
-// file with the read-only attribute opened for writing (EACCES). Sets
-// `identity` to the file's own.
-int HostRefusal(int fd, DosAccess access, FileIdentity& identity);
+// 0 when it can: a folder (EISDIR), a pipe or socket (ESPIPE), a device on
+// a POSIX host (EACCES: a game file or a configuration is never read from
+// one), a regular file with the read-only attribute opened for writing
+// (EACCES). Sets `identity` to the file's own, and `why` to words for the
+// refusal where the host's reason would not say it.
+int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string& why);
 
 long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset);
 long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t offset);
@@ -38,10 +35,3 @@ int HostEmpty(int fd);
 bool HostClose(int fd);
 // Puts what was written through `fd` on the disk.
 bool HostFlush(int fd);
-
-// `from` renamed over `to`, which may exist (on Windows the file it
-// replaces keeps its attributes and permissions); -1 with errno set on a
-// failure.
-long HostRenameOver(const std::string& from, const std::string& to);
-// Removes the file at `path`; -1 with errno set on a failure.
-long HostRemove(const std::string& path);

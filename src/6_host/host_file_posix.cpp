@@ -8,42 +8,26 @@
 
 namespace {
 
-bool IsDevice(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
-
-// Why an open descriptor cannot serve as a handle, 0 when it can.
-int RefusalOf(const struct stat& st, DosAccess access) {
+// Why an open descriptor cannot serve as a handle, 0 when it can. A device
+// gives endless zeros or a disk's bytes: neither is a game file to publish.
+int RefusalOf(const struct stat& st, DosAccess access, std::string& why) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode) && !IsDevice(st)) return ESPIPE;  // a pipe or a socket: no records to seek
-    if (S_ISREG(st.st_mode) && access == DosAccess::ReadWrite && (st.st_mode & 0222) == 0) return EACCES;
-    return 0;
-}
-
-int AccessFlags(DosAccess access) { return access == DosAccess::ReadOnly ? O_RDONLY : O_RDWR; }
-
-int CreationFlags(HostCreation creation) {
-    switch (creation) {
-        case HostCreation::Existing: return 0;
-        case HostCreation::New: return O_CREAT | O_EXCL;
-        case HostCreation::Either: return O_CREAT;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        why = S_ISCHR(st.st_mode) ? "a character device, not a file" : "a block device, not a file";
+        return EACCES;
     }
+    if (!S_ISREG(st.st_mode)) return ESPIPE;  // a pipe or a socket: no records to seek
+    if (access == DosAccess::ReadWrite && (st.st_mode & 0222) == 0) return EACCES;
     return 0;
 }
 
 }  // namespace
 
-long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation) {
-    return open(hostPath.c_str(), AccessFlags(access) | CreationFlags(creation) | O_NONBLOCK | O_CLOEXEC,
-                0666);
-}
-
-int HostRefusal(int fd, DosAccess access, FileIdentity& identity) {
+int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string& why) {
     struct stat st;
     if (fstat(fd, &st) != 0) return errno;
     identity = FileIdentity{st.st_dev, st.st_ino};
-    if (const int refusal = RefusalOf(st, access); refusal != 0) return refusal;
-    // Opened without waiting; a device is read and written as usual.
-    if (IsDevice(st) && fcntl(fd, F_SETFL, AccessFlags(access)) != 0) return errno;
-    return 0;
+    return RefusalOf(st, access, why);
 }
 
 long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset) {
@@ -65,9 +49,3 @@ int HostEmpty(int fd) {
 bool HostClose(int fd) { return close(fd) == 0; }
 
 bool HostFlush(int fd) { return fsync(fd) == 0; }
-
-long HostRenameOver(const std::string& from, const std::string& to) {
-    return rename(from.c_str(), to.c_str());
-}
-
-long HostRemove(const std::string& path) { return unlink(path.c_str()); }

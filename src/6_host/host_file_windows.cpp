@@ -57,7 +57,7 @@ long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creati
     return FailWithLastError();
 }
 
-int HostRefusal(int fd, DosAccess access, FileIdentity& identity) {
+int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {
     const HANDLE handle = HandleOfDescriptor(fd);
     const DWORD type = GetFileType(handle);
     if (type == FILE_TYPE_CHAR) return 0;       // a device: a file here

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "6_host/file_identity.h"
+#include "6_host/host_file.h"
 
 // `path` (code page 437) as the Win32 calls take it.
 std::wstring WidePath(const std::string& path);
@@ -67,3 +68,13 @@ std::wstring FullPath(const std::wstring& path);
 // it is typed in ("C:\BBS", "\\server\share"); empty when it has none (a
 // device).
 std::wstring FinalPathOf(HANDLE handle);
+
+// The path forms of the host file calls, which the folder calls
+// (host_folder_windows.cpp) go through: a folder on Windows is its path.
+// Opens `hostPath` for reading, or for reading and writing; never waits for
+// the other end of a pipe.
+long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation);
+// `from` renamed over `to`, which may exist; the file it replaces keeps its
+// attributes and permissions.
+long HostRenameOver(const std::string& from, const std::string& to);
+long HostRemove(const std::string& path);

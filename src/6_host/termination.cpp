@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "6_host/host_folder.h"
 #include "6_host/termination_store.h"
 
 namespace {
@@ -16,7 +17,14 @@ namespace {
 constexpr std::size_t kPathRoom = 4096;
 constexpr std::size_t kUnfinishedSlots = 8;  // a run has two bulletins and their kept predecessors
 std::array<std::atomic<bool>, kUnfinishedSlots> unfinishedUsed{};
+std::array<int, kUnfinishedSlots> unfinishedFolders{};
 std::array<std::array<char, kPathRoom>, kUnfinishedSlots> unfinishedPaths{};
+
+// What a slot holds of a file: its name in a folder open as a handle, or
+// its full path where the host has no folder handles.
+std::string SlotText(const HostFolder& folder, const std::string& name) {
+    return folder.fd >= 0 ? name : PathIn(folder, name);
+}
 
 // Held texts one after the other, each as its descriptor, its length and
 // its bytes; `length` grows only once an entry is whole.
@@ -47,7 +55,7 @@ void WriteHeld() {
 
 void RemoveUnfinished() {
     for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
-        if (unfinishedUsed[i].exchange(false)) RemoveHostFile(unfinishedPaths[i].data());
+        if (unfinishedUsed[i].exchange(false)) RemoveHostFile(unfinishedFolders[i], unfinishedPaths[i].data());
     }
 }
 
@@ -63,22 +71,25 @@ bool HoldOutput(int fd, const std::string& text) {
 
 void WriteHeldOutput() { WriteHeld(); }
 
-bool RememberUnfinished(const std::string& hostPath) {
+bool RememberUnfinished(const HostFolder& folder, const std::string& name) {
     InstallTerminationHandler();
-    if (hostPath.size() >= kPathRoom) return false;
+    const std::string text = SlotText(folder, name);
+    if (text.size() >= kPathRoom) return false;
     for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
         if (unfinishedUsed[i]) continue;
-        std::copy(hostPath.begin(), hostPath.end(), unfinishedPaths[i].begin());
-        unfinishedPaths[i][hostPath.size()] = '\0';
+        std::copy(text.begin(), text.end(), unfinishedPaths[i].begin());
+        unfinishedPaths[i][text.size()] = '\0';
+        unfinishedFolders[i] = folder.fd;
         unfinishedUsed[i] = true;
         return true;
     }
     return false;
 }
 
-void ForgetUnfinished(const std::string& hostPath) {
+void ForgetUnfinished(const HostFolder& folder, const std::string& name) {
+    const std::string text = SlotText(folder, name);
     for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
-        if (unfinishedUsed[i] && hostPath == unfinishedPaths[i].data()) {
+        if (unfinishedUsed[i] && unfinishedFolders[i] == folder.fd && text == unfinishedPaths[i].data()) {
             unfinishedUsed[i] = false;
             return;
         }

@@ -41,8 +41,10 @@ bool HoldOutput(int fd, const std::string& text);
 // Writes what was held, in the order it was held, and forgets it.
 void WriteHeldOutput();
 
-// A new file that is removed however the program ends before it is
-// forgotten again (an exit or a signal). False when no room is left to
+// A new file `name` in `folder` that is removed however the program ends
+// before it is forgotten again (an exit or a signal), through the folder's
+// handle while the folder stays open. False when no room is left to
 // remember it.
-bool RememberUnfinished(const std::string& hostPath);
-void ForgetUnfinished(const std::string& hostPath);
+struct HostFolder;
+bool RememberUnfinished(const HostFolder& folder, const std::string& name);
+void ForgetUnfinished(const HostFolder& folder, const std::string& name);

@@ -1,5 +1,6 @@
 #include "6_host/termination.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +68,9 @@ void WriteAllTo(int fd, const char* bytes, std::size_t length) {
     }
 }
 
-void RemoveHostFile(const char* path) { unlink(path); }
+// As the run itself, through the folder it holds open: whoever may change
+// the folder could remove that name there too.
+void RemoveHostFile(int folderFd, const char* name) { unlinkat(folderFd < 0 ? AT_FDCWD : folderFd, name, 0); }
 
 void InstallTerminationHandler() {
     static bool installed = false;

@@ -13,5 +13,6 @@ void RemoveUnfinished();
 // All of `length` bytes to the descriptor `fd` as the host writes text to
 // it; safe in a signal handler.
 void WriteAllTo(int fd, const char* bytes, std::size_t length);
-// Removes the file at `path`; safe in a signal handler.
-void RemoveHostFile(const char* path);
+// Removes the file `name` of the folder open as `folderFd` (a full path
+// where that is -1); safe in a signal handler.
+void RemoveHostFile(int folderFd, const char* name);

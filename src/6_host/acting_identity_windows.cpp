@@ -1,0 +1,11 @@
+#include "6_host/acting_identity.h"
+
+// Windows checks every call against the account that runs the program.
+bool ActsForOwners() { return false; }
+
+ActingIdentity IdentityForOwner(std::uint32_t, std::uint32_t) { return ActingIdentity{}; }
+
+ActingAs::ActingAs(const ActingIdentity&) {}
+ActingAs::~ActingAs() = default;
+
+std::string AccountName(std::uint32_t uid) { return "user " + std::to_string(uid); }

@@ -1,0 +1,229 @@
+#include "6_host/dos_walk.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "6_host/ascii_text.h"
+#include "6_host/refusal_note.h"
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
+
+using Names = std::deque<std::string>;
+
+// The names of a host path; a trailing separator names the folder itself.
+Names NamesOf(const std::string& path) {
+    Names names;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) names.push_back(path.substr(start, end - start));
+        if (end == path.size()) break;
+        start = end + 1;
+    }
+    if (!path.empty() && path.back() == '/' && !names.empty()) names.push_back(".");
+    return names;
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string HostFormOf(const std::string& dosPath) {
+    std::string path = dosPath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
+    return path;
+}
+
+std::string ParentPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return path.empty() ? ".." : path + "/..";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+
+// One resolution under way: the folder it has reached, and the one account
+// other than root that could have changed the way to it so far.
+class Walk {
+public:
+    Walk(const std::string& dosPath, int& error) : dosPath_(dosPath), error_(error) {}
+    bool Run(std::string path, HostEntry& entry);
+
+private:
+    bool Refuse(int error, const std::string& why) {
+        error_ = error;
+        NoteRefusal(dosPath_, error, why);
+        return false;
+    }
+    bool Fail(int error) {
+        error_ = error;
+        return false;
+    }
+    bool Control(std::uint32_t owner, const std::string& what);
+    bool Arrive(int fd, const std::string& path);
+    bool Start(bool absolute, Names& names);
+    bool Open(const std::string& name, std::string& found, int& fd);
+    bool Follow(int fd, const HostFileInfo& link, const std::string& name, Names& names);
+    bool Step(Names& names, HostEntry& entry, bool& done);
+
+    const std::string& dosPath_;
+    int& error_;
+    std::shared_ptr<HostFolder> folder_;
+    std::optional<std::uint32_t> account_;
+    int hops_ = 0;
+};
+
+// A run as root acts for one account at most: the owner of a folder or a
+// link on the way can make the rest of it lead anywhere that owner may go.
+bool Walk::Control(std::uint32_t owner, const std::string& what) {
+    if (!ActsForOwners() || owner == 0) return true;
+    if (account_ && *account_ != owner)
+        return Refuse(EACCES, "the way to it passes through the files of two accounts, " + AccountName(*account_) +
+                                  " and " + AccountName(owner) + " (" + what + ")");
+    account_ = owner;
+    return true;
+}
+
+bool Walk::Arrive(int fd, const std::string& path) {
+    auto folder = std::make_shared<HostFolder>();
+    folder->fd = fd;
+    folder->path = path;
+    struct stat st;
+    if (fstat(fd, &st) != 0) return Fail(errno);
+    folder->owner = st.st_uid;
+    folder->group = st.st_gid;
+    folder->mode = st.st_mode & 07777;
+    folder->identity = FileIdentity{st.st_dev, st.st_ino};
+    folder_ = std::move(folder);
+    if (!Control(st.st_uid, "the folder " + path)) return false;
+    folder_->actor = account_ ? IdentityForOwner(*account_, st.st_gid) : ActingIdentity{};
+    return true;
+}
+
+bool Walk::Start(bool absolute, Names& names) {
+    if (!absolute) {
+        // From the working folder, as DOS did; by its full path, so reports
+        // name where the run looked.
+        std::vector<char> cwd(PATH_MAX + 1);
+        if (getcwd(cwd.data(), cwd.size()) != nullptr && cwd[0] == '/') {
+            Names prefix = NamesOf(cwd.data());
+            names.insert(names.begin(), prefix.begin(), prefix.end());
+            absolute = true;
+        }
+    }
+    const int fd = open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    return Arrive(fd, absolute ? "/" : "");
+}
+
+// Opens `name` in the folder without following a link, as written or else
+// as the folder's first entry that matches it in any case. `fd` stays -1
+// when there is none.
+bool Walk::Open(const std::string& name, std::string& found, int& fd) {
+    const auto openAt = [&](const std::string& candidate) {
+        fd = static_cast<int>(CallActingAs(folder_->actor, [&] {
+            return openat(folder_->fd, candidate.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        }));
+        return fd >= 0 || errno == ENOENT || Fail(errno);
+    };
+    found = name;
+    if (!openAt(name)) return false;
+    if (fd >= 0 || name == "." || name == "..") return true;
+    std::vector<std::string> entries;
+    // An unreadable folder is no empty one.
+    if (!HostListFolder(*folder_, entries)) return Fail(errno);
+    std::optional<std::string> match;
+    for (const std::string& entry : entries) {
+        if (EqualIgnoringAsciiCase(entry, name) && (!match || entry < *match)) match = entry;
+    }
+    if (!match) return true;
+    found = *match;
+    return openAt(found);
+}
+
+bool Walk::Follow(int fd, const HostFileInfo& link, const std::string& name, Names& names) {
+    if (ActsForOwners() && (folder_->mode & 022) != 0 && (folder_->mode & S_ISVTX) == 0 &&
+        link.owner != folder_->owner)
+        return Refuse(EACCES, "not followed: a link that " + AccountName(link.owner) +
+                                  " owns, in a folder that others than its owner may change");
+    if (++hops_ > kMaxLinkHops) return Fail(ELOOP);
+    if (!Control(link.owner, "the link " + PathIn(*folder_, name))) return false;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t n = readlinkat(fd, "", target.data(), target.size());
+    if (n < 0) return Fail(errno);
+    const std::string text(target.data(), static_cast<std::size_t>(n));
+    Names more = NamesOf(text);
+    names.insert(names.begin(), more.begin(), more.end());
+    if (text.starts_with('/')) {
+        const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return root >= 0 ? Arrive(root, "/") : Fail(errno);
+    }
+    return true;
+}
+
+bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
+    const std::string wanted = names.front();
+    names.pop_front();
+    const bool last = names.empty();
+    if (wanted == "." && !last) return true;
+    std::string name;
+    int fd = -1;
+    if (!Open(wanted, name, fd)) return false;
+    if (fd < 0) {
+        if (!last) return Fail(ENOENT);
+        entry = HostEntry{folder_, name, HostFileInfo{}};
+        done = true;
+        return true;
+    }
+    HostFileInfo info;
+    if (!HostInfoOf(fd, info)) {
+        close(fd);
+        return Fail(errno);
+    }
+    if (info.kind == HostFileKind::Link) {
+        const bool followed = Follow(fd, info, name, names);
+        close(fd);
+        if (names.empty()) names.push_back(".");  // a link to a folder's own path
+        return followed;
+    }
+    if (last) {
+        close(fd);
+        entry = HostEntry{folder_, name, info};
+        done = true;
+        return true;
+    }
+    if (info.kind != HostFileKind::Directory) {
+        close(fd);
+        return Fail(ENOTDIR);
+    }
+    const std::string path = name == ".." ? ParentPath(folder_->path) : PathIn(*folder_, name);
+    return Arrive(fd, path);
+}
+
+bool Walk::Run(std::string path, HostEntry& entry) {
+    Names names = NamesOf(path);
+    if (names.empty() && path.empty()) return Fail(ENOENT);
+    if (!Start(path.starts_with('/'), names)) return false;
+    if (names.empty()) names.push_back(".");  // the root folder itself
+    bool done = false;
+    while (!done) {
+        if (!Step(names, entry, done)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
+    Walk walk(dosPath, error);
+    return walk.Run(HostFormOf(dosPath), entry);
+}

@@ -1,0 +1,33 @@
+#include "6_host/host_folder.h"
+
+#include <cerrno>
+
+#include "6_host/dos_path.h"
+#include "6_host/host_windows.h"
+
+// A folder is its path: every call takes the entry's full path.
+HostFolder::~HostFolder() = default;
+
+std::string PathIn(const HostFolder& folder, const std::string& name) {
+    return folder.path.empty() ? name : JoinHostPath(folder.path, name);
+}
+
+long HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access, HostCreation creation,
+                unsigned) {
+    return HostOpen(PathIn(folder, name), access, creation);
+}
+
+long HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
+    return HostRenameOver(PathIn(folder, from), PathIn(folder, to));
+}
+
+long HostRemoveIn(const HostFolder& folder, const std::string& name) {
+    return HostRemove(PathIn(folder, name));
+}
+
+long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
+    if (CreateHardLinkW(WidePath(PathIn(folder, name)).c_str(), WidePath(PathIn(folder, existing)).c_str(),
+                        nullptr))
+        return 0;
+    return FailWithLastError();
+}

@@ -1,0 +1,18 @@
+#include "6_host/refusal_note.h"
+
+namespace {
+
+struct Note {
+    std::string dosPath;
+    int error = 0;
+    std::string why;
+};
+Note last;  // a run reports one failure, the last one met
+
+}  // namespace
+
+void NoteRefusal(const std::string& dosPath, int error, const std::string& why) { last = {dosPath, error, why}; }
+
+std::string RefusalFor(const std::string& dosPath, int error) {
+    return last.error == error && last.dosPath == dosPath ? last.why : std::string();
+}

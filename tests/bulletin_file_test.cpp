@@ -346,7 +346,8 @@ TEST_F(BulletinFileTest, ThePreviousBulletinCanBePutBack) {
     ASSERT_TRUE(replaced.Create(target, error));
     ASSERT_TRUE(fresh.Create(dir / "new.ans", error));
     for (BulletinFile* stream : {&replaced, &fresh}) {
-        ASSERT_TRUE(stream->Write("new", error) && stream->KeepPrevious(error) && stream->Install(error)) << error;
+        ASSERT_TRUE(stream->Write("new", error) && stream->KeepPrevious(error) && stream->Install(error))
+            << error;
     }
     EXPECT_EQ(ReadFile(target), "new");
     replaced.PutPreviousBack();

@@ -1,11 +1,10 @@
-#include "2_modes/make_mode.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "2_modes/make_mode.h"
 #include "2_modes/progress_window.h"
 #include "5_screen/keyboard.h"
 #include "5_screen/window.h"
@@ -42,7 +41,7 @@ struct Label {
     std::string text;
 };
 const Label kLabels[] = {
-    {3, 5, "Initializing"},     {4, 5, "Scanning Players"},      {5, 5, "Scanning Planets"},
+    {3, 5, "Initializing"},      {4, 5, "Scanning Players"},     {5, 5, "Scanning Planets"},
     {3, 35, "Scanning Sectors"}, {4, 35, "Looking in the Bank"}, {5, 35, "Finishing up"},
 };
 
@@ -124,7 +123,8 @@ protected:
         game.traders = {{.record = 2, .name = "Ann", .rank = 1, .credits = 10}};
         game.planets = {{.number = 2, .levelCode = 1}};
         WriteFixtureGame(dir / "game", game);
-        WriteFile(dir / "DVBULLET.CFG", FixtureConfig(dir.path() + "\\GAME\\", dir / "BULL.TXT", dir / "BULL.ANS"));
+        WriteFile(dir / "DVBULLET.CFG",
+                  FixtureConfig(dir.path() + "\\GAME\\", dir / "BULL.TXT", dir / "BULL.ANS"));
         screen.log.keepPresented = true;
     }
     void TearDown() override { SetDosFaultInjector(nullptr); }
@@ -158,7 +158,8 @@ TEST_F(MakeModeTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
 
     EXPECT_EQ(WinOpenCount(), 0);
     for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col) ASSERT_EQ(Screen().at(row, col), before.at(row, col)) << row << "," << col;
+        for (int col = 0; col < 80; ++col)
+            ASSERT_EQ(Screen().at(row, col), before.at(row, col)) << row << "," << col;
     }
     EXPECT_TRUE(waits.empty());
     EXPECT_TRUE(clock.pauses.empty()) << "nothing grows without a terminal";
@@ -181,8 +182,9 @@ TEST_F(MakeModeTest, AnUnknownVersionIsShownWaitedOnAndEndsWith100) {
         EXPECT_EQ(waits[0].milliseconds, TicksToMilliseconds(400));
         EXPECT_EQ(waits[0].windows, 1);
         // 47 characters centred: 59 / 2 - 47 / 2 = 6 inside the window.
-        EXPECT_EQ(InsideText(waits[0].screen, 6, 0, 59),
-                  std::string(6, ' ') + "DREVIK version UNKNOWN! -- Press a key to exit." + std::string(6, ' '));
+        EXPECT_EQ(
+            InsideText(waits[0].screen, 6, 0, 59),
+            std::string(6, ' ') + "DREVIK version UNKNOWN! -- Press a key to exit." + std::string(6, ' '));
         EXPECT_EQ(InsideAttr(waits[0].screen, 6, 6, 47), 0x0C);
         EXPECT_EQ(WinOpenCount(), 0);
         EXPECT_NE(err.find("dvbullet: DREVIK version UNKNOWN! (byte " + std::to_string(versionByte) + " "),
@@ -268,11 +270,38 @@ TEST_F(MakeModeTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPlace) {
         if (previous) {
             EXPECT_EQ(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
             EXPECT_EQ(ReadFile(dir / "BULL.ANS"), "yesterday's ANSI bulletin");
-            EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "game"}));
+            EXPECT_EQ(Entries(dir.path()),
+                      (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "game"}));
         } else {
             EXPECT_EQ(Entries(dir.path()), others) << "no first bulletin alone";
         }
     }
+}
+
+// The bulletins' folder renamed and swapped for a link to another folder
+// between the create and the rename: everything goes through the folder the
+// run reached, so both bulletins still land there and nothing elsewhere.
+std::string swapFolder;
+int SwapFolderAtFirstRename(DosOperation operation, const std::string& hostPath) {
+    if (operation == DosOperation::Rename && hostPath.ends_with("BULL.ANS") && !swapFolder.empty()) {
+        std::filesystem::rename(swapFolder + "/out", swapFolder + "/moved");
+        std::filesystem::create_symlink("elsewhere", swapFolder + "/out");
+        swapFolder.clear();
+    }
+    return 0;
+}
+
+TEST_F(MakeModeTest, AFolderSwappedForALinkBetweenCreateAndRenameRedirectsNothing) {
+    std::filesystem::create_directory(dir / "out");
+    std::filesystem::create_directory(dir / "elsewhere");
+    WriteFile(dir / "DVBULLET.CFG",
+              FixtureConfig(dir.path() + "\\GAME\\", dir / "out/BULL.TXT", dir / "out/BULL.ANS"));
+    swapFolder = dir.path();
+    SetDosFaultInjector(SwapFolderAtFirstRename);
+    EXPECT_EQ(Make(), 0);
+    EXPECT_TRUE(swapFolder.empty()) << "the seam was reached";
+    EXPECT_EQ(Entries(dir / "moved"), (std::vector<std::string>{"BULL.ANS", "BULL.TXT"}));
+    EXPECT_TRUE(Entries(dir / "elsewhere").empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // what it finds wrong, and the exit codes of each.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,8 @@ std::string Slot(const std::string& text, std::size_t size, char fill = '\0') {
 // The record as the configure form stores it: each text with blanks to 55
 // characters, then zeros to the end of its slot.
 std::string FormRecord(const std::string& directory, const std::string& ascii, const std::string& ansi) {
-    return Slot(Slot(directory, 55, ' '), 60) + Slot(Slot(ascii, 55, ' '), 70) + Slot(Slot(ansi, 55, ' '), 70);
+    return Slot(Slot(directory, 55, ' '), 60) + Slot(Slot(ascii, 55, ' '), 70) +
+           Slot(Slot(ansi, 55, ' '), 70);
 }
 
 std::string Lines(const std::string& directory, const std::string& ascii, const std::string& ansi) {
@@ -130,7 +132,8 @@ TEST_F(Dvconfig, WritingKeepsBytesBeyondTheRecordAndTheFilesPermissions) {
     // the old text's zero, as a save of the form keeps it.
     EXPECT_EQ(ReadFile(config), Slot(game, 55, ' ') + '\0' + std::string(4, 'x') +
                                     Slot(text + "/drevik.asc", 55, ' ') + '\0' + std::string(14, 'y') +
-                                    Slot(text + "/drevik.ans", 55, ' ') + '\0' + std::string(14, 'z') + "tail");
+                                    Slot(text + "/drevik.ans", 55, ' ') + '\0' + std::string(14, 'z') +
+                                    "tail");
     struct stat st {};
     stat(config.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -168,7 +171,8 @@ TEST_F(Dvconfig, EachProblemIsOneLineAndTheFileIsWrittenAllTheSame) {
         "dvconfig: game-directory: " + game + "/SHIPFILE.DAT: No such file or directory",
         "dvconfig: game-directory: " + game +
             "/ZADUVIVE.DAT: No such file or directory (a make run counts every bank balance as 0 without it)",
-        "dvconfig: game-directory: " + game + "/DREVIK.OVR: not a game version a make run knows (byte 0 at offset 4)",
+        "dvconfig: game-directory: " + game +
+            "/DREVIK.OVR: not a game version a make run knows (byte 0 at offset 4)",
         "dvconfig: ascii-bulletin: " + dir / "nowhere/drevik.asc" + ": No such file or directory",
     };
     EXPECT_EQ(LinesOf(written.err), expected);
@@ -230,15 +234,37 @@ TEST_F(Dvconfig, HelpVersionAndUsage) {
     ProgramResult version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("dvconfig ") + DVBULLET_VERSION + "\n");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {config, "/g"}, {config, "/g", "/a"}, {config, "/g", "/a", "/b", "/c"},
-          {"--verbose"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {config, "/g"},
+                                                 {config, "/g", "/a"},
+                                                 {config, "/g", "/a", "/b", "/c"},
+                                                 {"--verbose"}}) {
         ProgramResult wrong = Run(args);
         EXPECT_EQ(wrong.exitCode, 2) << args.size();
         EXPECT_EQ(wrong.out, "");
         EXPECT_EQ(wrong.err.find("Usage: dvconfig FILE\n"), 0u) << wrong.err;
     }
     EXPECT_FALSE(FileExists(config));
+}
+
+// Root writing the configuration in a folder the BBS account owns acts as
+// that account: a link it planted at the configuration's name leads to no
+// file of root's.
+TEST_F(Dvconfig, AsRootALinkTheAccountPlantedReplacesNoFileOfRoots) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "the account's link matters only to a run as root";
+    const std::string bbs = dir / "bbs", victim = dir / "victim";
+    fs::create_directory(bbs);
+    fs::permissions(dir.path(), fs::perms(0755));
+    ASSERT_EQ(chown(bbs.c_str(), UnprivilegedUid(), UnprivilegedGid()), 0);
+    WriteFile(victim, "root's own file");
+    fs::permissions(victim, fs::perms(0644));
+    fs::create_symlink(victim, bbs + "/DVBULLET.CFG");
+    ASSERT_EQ(lchown((bbs + "/DVBULLET.CFG").c_str(), UnprivilegedUid(), UnprivilegedGid()), 0);
+    ProgramResult result = Run({bbs, game, text + "/drevik.asc", text + "/drevik.ans"});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_NE(result.err.find("refused to"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadFile(victim), "root's own file");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bbs", "game", "text", "victim"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "5_screen/form_picture.h"
 #include "6_host/dos_path.h"
 #include "6_host/process_start.h"
+#include "6_host/refusal_note.h"
 #include "6_host/termination.h"
 
 namespace {
@@ -66,7 +67,12 @@ constexpr Field kFields[] = {
 
 void Problem(const std::string& line) { std::fprintf(stderr, "dvconfig: %s\n", line.c_str()); }
 
-std::string Reason(int error) { return std::strerror(error); }
+// Why the file at `dosPath` failed: the host layer's words where it refused
+// it, else the system's.
+std::string Reason(const std::string& dosPath, int error) {
+    const std::string why = RefusalFor(dosPath, error);
+    return why.empty() ? std::strerror(error) : why;
+}
 
 // The configuration file FILE names: a folder stands for the one in it.
 std::string ConfigFileOf(const std::string& given) {
@@ -113,7 +119,7 @@ bool IsRecordSized(const LoadedConfig& loaded) {
 int Show(const std::string& file) {
     const LoadedConfig loaded = LoadConfigFile(ConfigFileOf(file));
     if (loaded.error != 0) {
-        Problem(loaded.hostPath + ": " + Reason(loaded.error));
+        Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
         return kExitConfigFile;
     }
     for (const Field& field : kFields)
@@ -133,7 +139,8 @@ int CheckGameFiles(const std::string& gameDirectory) {
             DosClose(handle);
             continue;
         }
-        std::string line = "game-directory: " + ResolveDosPath(gameDirectory + name) + ": " + Reason(error);
+        std::string line = "game-directory: " + ResolveDosPath(gameDirectory + name) + ": " +
+                           Reason(gameDirectory + name, error);
         if (name == std::string(kBankFileName))
             line += " (a make run counts every bank balance as 0 without it)";
         Problem(line);
@@ -160,7 +167,7 @@ int CheckBulletin(const Field& field, const std::string& dosPath) {
         return 0;
     }
     const std::string where = target.hostPath.empty() ? ResolveDosPath(dosPath) : target.hostPath;
-    Problem(std::string(field.name) + ": " + where + ": " + Reason(error));
+    Problem(std::string(field.name) + ": " + where + ": " + Reason(dosPath, error));
     return 1;
 }
 
@@ -173,13 +180,13 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
     const std::string path = ConfigFileOf(file);
     int error = 0;
     if (!ReplaceConfigFile(path, PaddedToFormWidth(config), error)) {
-        Problem(ResolveDosPath(path) + ": " + Reason(error));
+        Problem(ResolveDosPath(path) + ": " + Reason(path, error));
         return kExitConfigFile;
     }
     // What the make run will find: the file read back by its rules.
     const LoadedConfig loaded = LoadConfigFile(path);
     if (loaded.error != 0) {
-        Problem(loaded.hostPath + ": " + Reason(loaded.error));
+        Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
         return kExitConfigFile;
     }
     int problems = CheckGameFiles(loaded.config.gameDirectory);

@@ -10,4 +10,5 @@ constexpr int kExitConfigFile = 99;
 // back, and one plain line on standard error with the file's host path and
 // the reason: the host layer's words where it refused the file at `dosPath`,
 // else the system's. Gives the exit code, 99.
-int ReportConfigFailure(const char* message, const std::string& dosPath, const std::string& hostPath, int error);
+int ReportConfigFailure(const char* message, const std::string& dosPath, const std::string& hostPath,
+                        int error);

@@ -86,10 +86,12 @@ int RunConfigureMode(const std::string& programPath) {
         return kExitScreenFailure;
     }
     ConfigForEdit edit = OpenConfigForEdit(programPath);
-    if (edit.error != 0) return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, edit.error);
+    if (edit.error != 0)
+        return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, edit.error);
     RunConfigureForm(edit.config);
     int error = 0;
-    if (!SaveConfig(edit, error)) return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, error);
+    if (!SaveConfig(edit, error))
+        return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, error);
     WinCloseAll();
     return 0;
 }

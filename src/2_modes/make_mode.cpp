@@ -246,7 +246,8 @@ int MakeRun::Generate() {
 
 int RunMakeMode(const std::string& programPath) {
     const LoadedConfig loaded = LoadConfig(programPath);
-    if (loaded.error != 0) return ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);
+    if (loaded.error != 0)
+        return ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);
     MakeRun run(loaded.config, programPath);
     return run.Generate();
 }

@@ -4,16 +4,19 @@
 
 #include "3_bulletin/bulletin_file_state.h"
 #include "3_bulletin/unfinished_names.h"
+#include "6_host/acting_identity.h"
 #include "6_host/dos_file.h"
 #include "6_host/dos_path.h"
-#include "6_host/host_folder.h"
 #include "6_host/fresh_name.h"
 #include "6_host/host_file.h"
+#include "6_host/host_folder.h"
+#include "6_host/refusal_note.h"
 #include "6_host/termination.h"
 
 bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
                         std::string& name, int& error) {
-    return MakeFreshFile(*target.folder, [&] { return NewUnfinishedName(target); }, make, name, error);
+    return MakeFreshFile(
+        *target.folder, [&] { return NewUnfinishedName(target); }, make, name, error);
 }
 
 bool BulletinFile::State::Open(int& failure) {
@@ -59,6 +62,7 @@ bool BulletinFile::Create(const BulletinTarget& target, const std::string& dosPa
     dosPath_ = dosPath;
     state_->target = target;
     if (!state_->Open(error)) {
+        NoteRefusal(dosPath, error, ActingRefusal(target.folder->actor, error));
         Discard();
         return false;
     }

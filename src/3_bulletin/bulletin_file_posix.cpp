@@ -124,7 +124,8 @@ bool BulletinFile::State::GiveName(int& failure) {
         [&](const std::string& name) {
             return HostCall(DosOperation::Rename, PathIn(folder, name), [&] {
                 return CallActingAs(folder.actor, [&] {
-                    int result = linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
+                    int result =
+                        linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
                     if (result != 0 && errno == ENOENT)
                         result = linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH);
                     return result;

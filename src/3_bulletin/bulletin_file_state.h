@@ -11,16 +11,18 @@
 struct BulletinFile::State {
     BulletinTarget target;
     int fd = -1;
-    bool inPlace = false;   // a device or a pipe, written directly
-    bool unnamed = false;   // the new file goes away with its descriptor until it is named
+    bool inPlace = false;  // a device or a pipe, written directly
+    bool unnamed = false;  // the new file goes away with its descriptor until it is named
     std::string newName;   // the new file's name beside the target, once it has one
     std::string keptName;  // the previous bulletin's second name, while it is kept
-    int error = 0;          // the first failure of a write or close
+    int error = 0;         // the first failure of a write or close
     bool finished = false;
     bool installed = false;
     bool discarded = false;
 
-    std::string WritePath() const { return newName.empty() ? target.hostPath : PathIn(*target.folder, newName); }
+    std::string WritePath() const {
+        return newName.empty() ? target.hostPath : PathIn(*target.folder, newName);
+    }
 
     // Opens the new file beside the target, or the target itself when it is
     // a device or a pipe; false, with `failure` set, when the target may not

@@ -17,12 +17,12 @@ public:
     FolderLocks(const FolderLocks&) = delete;
     FolderLocks& operator=(const FolderLocks&) = delete;
 
-    // Locks every folder of `folders` (duplicates allowed),
+    // Locks every folder of `held` (duplicates allowed),
     // waiting at most `limit` for another run to let go of them. False, with
     // `blocked` the path of the folder that stayed locked, when the wait ran out. A folder
     // that cannot be locked at all (a file system without locks) is used
     // without one.
-    bool Lock(const std::vector<HostFolderRef>& folders, std::chrono::milliseconds limit, std::string& blocked);
+    bool Lock(const std::vector<HostFolderRef>& held, std::chrono::milliseconds limit, std::string& blocked);
     void Unlock();
 
 private:

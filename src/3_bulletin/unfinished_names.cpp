@@ -12,9 +12,7 @@ std::string Prefix(const std::string& targetName) { return "." + targetName + st
 
 }  // namespace
 
-std::string NewUnfinishedName(const BulletinTarget& target) {
-    return Prefix(target.name) + RandomNameEnd();
-}
+std::string NewUnfinishedName(const BulletinTarget& target) { return Prefix(target.name) + RandomNameEnd(); }
 
 bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName) {
     const std::string prefix = Prefix(targetName);

@@ -27,6 +27,10 @@ ActingIdentity IdentityForOwner(std::uint32_t owner, std::uint32_t group);
 // The account's name for messages ("user 1234" where the system lists none).
 std::string AccountName(std::uint32_t uid);
 
+// Words for the failure `error` of a call made as `identity`: empty but for a
+// permission the account refused where a run as root acted as it.
+std::string ActingRefusal(const ActingIdentity& identity, int error);
+
 // While it lives, the file-system calls of this process run with `identity`.
 class ActingAs {
 public:

@@ -108,7 +108,8 @@ ActingIdentity IdentityForOwner(std::uint32_t owner, std::uint32_t group) {
     // An owner the system does not list keeps the folder's group, which only
     // it or root could have given the folder.
     gid_t gid = group;
-    if (account.known && std::find(account.groups.begin(), account.groups.end(), group) == account.groups.end())
+    if (account.known &&
+        std::find(account.groups.begin(), account.groups.end(), group) == account.groups.end())
         gid = account.gid;
     return ActingIdentity{false, owner, gid};
 }
@@ -116,6 +117,13 @@ ActingIdentity IdentityForOwner(std::uint32_t owner, std::uint32_t group) {
 std::string AccountName(std::uint32_t uid) {
     const Account& account = AccountOf(uid);
     return account.known ? account.name : "user " + std::to_string(uid);
+}
+
+std::string ActingRefusal(const ActingIdentity& identity, int error) {
+    if (identity.asSelf || (error != EACCES && error != EPERM)) return "";
+    const std::string name = AccountName(identity.uid);
+    return "refused to " + name + ": a run as root does only what " + name +
+           ", who can change the way to this file, may do";
 }
 
 ActingAs::ActingAs(const ActingIdentity& identity) {

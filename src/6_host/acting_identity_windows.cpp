@@ -9,3 +9,5 @@ ActingAs::ActingAs(const ActingIdentity&) {}
 ActingAs::~ActingAs() = default;
 
 std::string AccountName(std::uint32_t uid) { return "user " + std::to_string(uid); }
+
+std::string ActingRefusal(const ActingIdentity&, int) { return ""; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "6_host/acting_identity.h"
 #include "6_host/dos_walk.h"
 #include "6_host/host_file.h"
 #include "6_host/host_folder.h"
@@ -109,6 +110,7 @@ DosHandle OpenDos(const std::string& dosPath, DosAccess access, HostCreation cre
     });
     if (fd < 0) {
         error = errno;
+        if (entry.folder) NoteRefusal(dosPath, error, ActingRefusal(entry.folder->actor, error));
         return kNoHandle;
     }
     const auto handle = static_cast<DosHandle>(fd);

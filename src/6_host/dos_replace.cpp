@@ -2,12 +2,14 @@
 
 #include <cerrno>
 
+#include "6_host/acting_identity.h"
 #include "6_host/dos_file.h"
 #include "6_host/dos_replace_host.h"
 #include "6_host/fresh_name.h"
 #include "6_host/host_call.h"
 #include "6_host/host_file.h"
 #include "6_host/host_folder.h"
+#include "6_host/refusal_note.h"
 #include "6_host/termination.h"
 
 namespace {
@@ -34,14 +36,17 @@ bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& e
     // Where the bytes really go: through a link to the file it names.
     HostEntry entry;
     if (!ResolveDosEntry(dosPath, entry, error)) return false;
-    if ((error = RefusalOfReplacing(entry)) != 0) return false;
     const HostFolder& folder = *entry.folder;
     std::string newName;
-    const long opened = CreateBeside(entry, newName, error);
-    if (opened < 0) return false;
+    const long opened = (error = RefusalOfReplacing(entry)) != 0 ? -1 : CreateBeside(entry, newName, error);
+    if (opened < 0) {
+        NoteRefusal(dosPath, error, ActingRefusal(folder.actor, error));
+        return false;
+    }
     const int fd = static_cast<int>(opened);
     bool done = KeepWhatIsReplaced(fd, entry) &&
-                DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) >= 0 && HostFlush(fd);
+                DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) >= 0 &&
+                HostFlush(fd);
     int failure = errno;
     if (!HostClose(fd) && done) {
         done = false;

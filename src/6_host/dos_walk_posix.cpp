@@ -50,13 +50,12 @@ std::string ParentPath(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-
 // One resolution under way: the folder it has reached, and the one account
 // other than root that could have changed the way to it so far.
 class Walk {
 public:
     Walk(const std::string& dosPath, int& error) : dosPath_(dosPath), error_(error) {}
-    bool Run(std::string path, HostEntry& entry);
+    bool Run(const std::string& path, HostEntry& entry);
 
 private:
     bool Refuse(int error, const std::string& why) {
@@ -66,6 +65,7 @@ private:
     }
     bool Fail(int error) {
         error_ = error;
+        if (folder_) NoteRefusal(dosPath_, error, ActingRefusal(folder_->actor, error));
         return false;
     }
     bool Control(std::uint32_t owner, const std::string& what);
@@ -87,8 +87,8 @@ private:
 bool Walk::Control(std::uint32_t owner, const std::string& what) {
     if (!ActsForOwners() || owner == 0) return true;
     if (account_ && *account_ != owner)
-        return Refuse(EACCES, "the way to it passes through the files of two accounts, " + AccountName(*account_) +
-                                  " and " + AccountName(owner) + " (" + what + ")");
+        return Refuse(EACCES, "the way to it passes through the files of two accounts, " +
+                                  AccountName(*account_) + " and " + AccountName(owner) + " (" + what + ")");
     account_ = owner;
     return true;
 }
@@ -209,7 +209,7 @@ bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
     return Arrive(fd, path);
 }
 
-bool Walk::Run(std::string path, HostEntry& entry) {
+bool Walk::Run(const std::string& path, HostEntry& entry) {
     Names names = NamesOf(path);
     if (names.empty() && path.empty()) return Fail(ENOENT);
     if (!Start(path.starts_with('/'), names)) return false;
@@ -224,6 +224,7 @@ bool Walk::Run(std::string path, HostEntry& entry) {
 }  // namespace
 
 bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
+    ClearRefusal();
     Walk walk(dosPath, error);
     return walk.Run(HostFormOf(dosPath), entry);
 }

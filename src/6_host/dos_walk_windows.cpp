@@ -14,6 +14,7 @@ bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
         const bool root = slash == 2 && hostPath[1] == ':';
         folder->path = hostPath.substr(0, root ? slash + 1 : slash);
     }
-    entry = HostEntry{folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), HostFileInfo{}};
+    entry =
+        HostEntry{folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), HostFileInfo{}};
     return true;
 }

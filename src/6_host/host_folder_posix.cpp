@@ -20,8 +20,8 @@ HostFileKind KindOf(mode_t mode) {
 }
 
 HostFileInfo InfoOf(const struct stat& st) {
-    return HostFileInfo{KindOf(st.st_mode), static_cast<std::uint32_t>(st.st_mode & 07777), st.st_uid, st.st_gid,
-                        FileIdentity{st.st_dev, st.st_ino}};
+    return HostFileInfo{KindOf(st.st_mode), static_cast<std::uint32_t>(st.st_mode & 07777), st.st_uid,
+                        st.st_gid, FileIdentity{st.st_dev, st.st_ino}};
 }
 
 int AccessFlags(DosAccess access) { return access == DosAccess::ReadOnly ? O_RDONLY : O_RDWR; }
@@ -49,11 +49,13 @@ std::string PathIn(const HostFolder& folder, const std::string& name) {
 long HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access, HostCreation creation,
                 unsigned mode) {
     const int flags = AccessFlags(access) | CreationFlags(creation) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    return CallActingAs(folder.actor, [&] { return openat(folder.fd, name.c_str(), flags, static_cast<mode_t>(mode)); });
+    return CallActingAs(folder.actor,
+                        [&] { return openat(folder.fd, name.c_str(), flags, static_cast<mode_t>(mode)); });
 }
 
 long HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
-    return CallActingAs(folder.actor, [&] { return renameat(folder.fd, from.c_str(), folder.fd, to.c_str()); });
+    return CallActingAs(folder.actor,
+                        [&] { return renameat(folder.fd, from.c_str(), folder.fd, to.c_str()); });
 }
 
 long HostRemoveIn(const HostFolder& folder, const std::string& name) {
@@ -61,7 +63,8 @@ long HostRemoveIn(const HostFolder& folder, const std::string& name) {
 }
 
 long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
-    return CallActingAs(folder.actor, [&] { return linkat(folder.fd, existing.c_str(), folder.fd, name.c_str(), 0); });
+    return CallActingAs(folder.actor,
+                        [&] { return linkat(folder.fd, existing.c_str(), folder.fd, name.c_str(), 0); });
 }
 
 int HostWritableIn(const HostFolder& folder, const std::string& name) {
@@ -74,7 +77,8 @@ int HostWritableIn(const HostFolder& folder, const std::string& name) {
 bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo& info) {
     struct stat st;
     info = HostFileInfo{};
-    if (CallActingAs(folder.actor, [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) != 0)
+    if (CallActingAs(folder.actor,
+                     [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) != 0)
         return errno == ENOENT;
     info = InfoOf(st);
     return true;
@@ -88,7 +92,8 @@ bool HostInfoOf(int fd, HostFileInfo& info) {
 }
 
 long HostOpenFolderItself(const HostFolder& folder) {
-    return CallActingAs(folder.actor, [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    return CallActingAs(folder.actor,
+                        [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
 }
 
 bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {

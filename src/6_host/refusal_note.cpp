@@ -11,7 +11,12 @@ Note last;  // a run reports one failure, the last one met
 
 }  // namespace
 
-void NoteRefusal(const std::string& dosPath, int error, const std::string& why) { last = {dosPath, error, why}; }
+void NoteRefusal(const std::string& dosPath, int error, const std::string& why) {
+    if (why.empty() || (last.error == error && last.dosPath == dosPath)) return;
+    last = {dosPath, error, why};
+}
+
+void ClearRefusal() { last = Note{}; }
 
 std::string RefusalFor(const std::string& dosPath, int error) {
     return last.error == error && last.dosPath == dosPath ? last.why : std::string();

@@ -4,7 +4,10 @@
 // says it on standard error instead of the host's bare reason.
 #include <string>
 
-// Notes `why` for the failure `error` of the DOS path `dosPath`.
+// Notes `why` for the failure `error` of the DOS path `dosPath`; a note
+// already made for that failure stays, being the nearer reason.
 void NoteRefusal(const std::string& dosPath, int error, const std::string& why);
+// Forgets what was noted: a new attempt at a file starts here.
+void ClearRefusal();
 // What was noted for that failure, empty when nothing was.
 std::string RefusalFor(const std::string& dosPath, int error);

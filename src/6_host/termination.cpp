@@ -55,7 +55,8 @@ void WriteHeld() {
 
 void RemoveUnfinished() {
     for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
-        if (unfinishedUsed[i].exchange(false)) RemoveHostFile(unfinishedFolders[i], unfinishedPaths[i].data());
+        if (unfinishedUsed[i].exchange(false))
+            RemoveHostFile(unfinishedFolders[i], unfinishedPaths[i].data());
     }
 }
 

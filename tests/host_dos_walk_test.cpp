@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "6_host/dos_walk.h"
+#include "6_host/refusal_note.h"
+#include "support/run_program.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kOtherAccount = 65533;  // a second account, listed nowhere
+
+bool Resolve(const std::string& dosPath, HostEntry& entry, int& error) {
+    error = 0;
+    return ResolveDosEntry(dosPath, entry, error);
+}
+
+TEST(DosWalk, FindsNamesInAnyCaseAndEndsWhereTheLinksEnd) {
+    ScratchDir dir;
+    fs::create_directories(dir / "Game");
+    WriteFile(dir / "Game/DvData.dat", "data");
+    fs::create_symlink("Game", dir / "link");
+    fs::create_symlink("Game/new.txt", dir / "dangling");
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    WriteFile(dir / "afile", "");
+    struct Case {
+        std::string dosPath;
+        std::string hostPath;  // empty: the walk fails with `error`
+        HostFileKind kind;
+        int error;
+    } cases[] = {
+        {dir.path() + "\\GAME\\DVDATA.DAT", dir / "Game/DvData.dat", HostFileKind::Regular, 0},
+        {"C:" + dir.path() + "/link/dvdata.dat", dir / "Game/DvData.dat", HostFileKind::Regular, 0},
+        {dir.path() + "/Game/../GAME/./dvdata.dat", dir / "Game/DvData.dat", HostFileKind::Regular, 0},
+        // A dangling link names the file a write through it would make.
+        {dir / "dangling", dir / "Game/new.txt", HostFileKind::Missing, 0},
+        {dir / "GAME/", dir / "Game/.", HostFileKind::Directory, 0},
+        {dir / "loop-a", "", HostFileKind::Missing, ELOOP},
+        {dir / "afile/x", "", HostFileKind::Missing, ENOTDIR},
+        {dir / "none/x", "", HostFileKind::Missing, ENOENT},
+    };
+    for (const Case& c : cases) {
+        HostEntry entry;
+        int error = 0;
+        const bool resolved = Resolve(c.dosPath, entry, error);
+        EXPECT_EQ(resolved, c.hostPath != "") << c.dosPath;
+        EXPECT_EQ(error, c.error) << c.dosPath;
+        if (!resolved) continue;
+        EXPECT_EQ(entry.hostPath(), c.hostPath) << c.dosPath;
+        EXPECT_EQ(entry.info.kind, c.kind) << c.dosPath;
+    }
+}
+
+// Relative paths go from the working folder, as DOS did; reports name the
+// full path that was looked at.
+TEST(DosWalk, ARelativePathIsTheWorkingFoldersAndComesBackWhole) {
+    ScratchDir dir;
+    fs::create_directories(dir / "game");
+    WriteFile(dir / "game/DVDATA.DAT", "data");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    HostEntry entry;
+    int error = 0;
+    const bool resolved = Resolve("GAME\\dvdata.dat", entry, error);
+    fs::current_path(before);
+    ASSERT_TRUE(resolved) << error;
+    EXPECT_EQ(entry.hostPath(), fs::canonical(dir.path()).string() + "/game/DVDATA.DAT");
+}
+
+// Every call on an entry goes through the folder the walk reached: a folder
+// renamed and swapped for a link afterwards redirects nothing.
+TEST(DosWalk, AFolderSwappedForALinkLaterRedirectsNothing) {
+    ScratchDir dir;
+    fs::create_directories(dir / "out");
+    fs::create_directories(dir / "elsewhere");
+    HostEntry entry;
+    int error = 0;
+    ASSERT_TRUE(Resolve(dir / "out/bull.txt", entry, error)) << error;
+    fs::rename(dir / "out", dir / "moved");
+    fs::create_symlink("elsewhere", dir / "out");
+    const long fd = HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+    ASSERT_GE(fd, 0) << errno;
+    close(static_cast<int>(fd));
+    EXPECT_TRUE(FileExists(dir / "moved/bull.txt"));
+    EXPECT_TRUE(Entries(dir / "elsewhere").empty());
+}
+
+// As root, beside folders and links of other accounts.
+class DosWalkAsRoot : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!RunningAsRoot()) GTEST_SKIP() << "acting as a folder's owner is what a run as root does";
+        fs::permissions(dir.path(), fs::perms(0755));
+        fs::create_directories(dir / "root-only");
+        WriteFile(dir / "root-only/file", "root's");
+    }
+    void Folder(const std::string& name, std::uint32_t owner, unsigned mode) {
+        fs::create_directories(dir / name);
+        ASSERT_EQ(chown((dir / name).c_str(), owner, owner), 0);
+        ASSERT_EQ(chmod((dir / name).c_str(), mode), 0);
+    }
+    void Link(const std::string& name, const std::string& target, std::uint32_t owner) {
+        fs::create_symlink(target, dir / name);
+        ASSERT_EQ(lchown((dir / name).c_str(), owner, owner), 0);
+    }
+    ScratchDir dir;
+    const std::uint32_t account = static_cast<std::uint32_t>(UnprivilegedUid());
+};
+
+TEST_F(DosWalkAsRoot, ActsAsTheOneAccountThatCouldChangeTheWay) {
+    Folder("bbs", account, 0755);
+    Folder("bbs/text", account, 0775);
+    Link("bbs/text/own", "../file", account);
+    Link("account-link", "root-only/file", account);
+    Link("root-link", "root-only/file", 0);
+    Folder("open", 0, 0777);
+    Link("open/foreign", "../root-only/file", account);
+    Folder("sticky", 0, 01777);
+    Link("sticky/foreign", "../root-only/file", account);
+    Folder("bbs/other", kOtherAccount, 0755);
+    Link("bbs/other/link", "../../root-only/file", kOtherAccount);
+    struct Case {
+        const char* path;
+        bool asSelf;  // root acts as itself, else as the account
+        int error;    // the walk refuses with this
+        const char* why;
+    } cases[] = {
+        {"root-only/file", true, 0, ""},
+        {"root-link", true, 0, ""},
+        {"bbs/file", false, 0, ""},
+        {"bbs/text/own", false, 0, ""},    // the owner's own link in its own folder
+        {"account-link", false, 0, ""},    // its link leads into root's folder, but as itself
+        {"sticky/foreign", false, 0, ""},  // only its owner may change it there
+        {"open/foreign", true, EACCES, "not followed: a link that "},
+        {"bbs/other/link", true, EACCES, "the way to it passes through the files of two accounts"},
+    };
+    for (const Case& c : cases) {
+        HostEntry entry;
+        int error = 0;
+        const bool resolved = Resolve(dir / c.path, entry, error);
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_NE(RefusalFor(dir / c.path, error).find(c.why), std::string::npos) << c.path;
+        if (!resolved) continue;
+        EXPECT_EQ(entry.folder->actor.asSelf, c.asSelf) << c.path;
+        if (!c.asSelf) {
+            EXPECT_EQ(entry.folder->actor.uid, account) << c.path;
+        }
+    }
+}
+
+// The kernel does the refusing: what the account may not do fails, and what
+// it does belongs to it.
+TEST_F(DosWalkAsRoot, WhatTheAccountCannotDoFailsAndWhatItMakesIsItsOwn) {
+    Folder("bbs", account, 0755);
+    Link("bbs/planted", "../root-only/new", account);
+    Link("bbs/victim", "../root-only/file", account);
+    HostEntry entry;
+    int error = 0;
+    ASSERT_TRUE(Resolve(dir / "bbs/planted", entry, error));
+    EXPECT_LT(HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New), 0);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_FALSE(FileExists(dir / "root-only/new"));
+    ASSERT_TRUE(Resolve(dir / "bbs/victim", entry, error));
+    EXPECT_LT(HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::Existing), 0);
+    EXPECT_EQ(ReadFile(dir / "root-only/file"), "root's");
+    ASSERT_TRUE(Resolve(dir / "bbs/made", entry, error));
+    const long fd = HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+    ASSERT_GE(fd, 0) << errno;
+    close(static_cast<int>(fd));
+    struct stat st;
+    ASSERT_EQ(stat((dir / "bbs/made").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, account);
+    EXPECT_EQ(geteuid(), 0u) << "the run is root again after the call";
+}
+
+}  // namespace

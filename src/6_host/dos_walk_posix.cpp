@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,26 @@ std::string ParentPath(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A relative path goes from the working folder, as DOS did; by its full
+// path, so reports name where the run looked. True when `names` start at
+// the root folder.
+bool FromRoot(const std::string& path, Names& names) {
+    if (path.starts_with('/')) return true;
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (getcwd(cwd.data(), cwd.size()) == nullptr || cwd[0] != '/') return false;
+    Names prefix = NamesOf(cwd.data());
+    names.insert(names.begin(), prefix.begin(), prefix.end());
+    return true;
+}
+
+// A folder a walk reached, and the account that could have changed the way.
+struct Reached {
+    HostFolderRef folder;
+    std::optional<std::uint32_t> account;
+    int hops = 0;
+};
+std::map<std::pair<uid_t, std::string>, Reached> reached;
+
 // One resolution under way: the folder it has reached, and the one account
 // other than root that could have changed the way to it so far.
 class Walk {
@@ -70,14 +91,16 @@ private:
     }
     bool Control(std::uint32_t owner, const std::string& what);
     bool Arrive(int fd, const std::string& path);
-    bool Start(bool absolute, Names& names);
-    bool Open(const std::string& name, std::string& found, int& fd);
-    bool Follow(int fd, const HostFileInfo& link, const std::string& name, Names& names);
+    bool Start(bool absolute);
+    bool Through(Names names, HostEntry& entry);
+    bool Look(const std::string& name, std::string& found, HostFileInfo& info);
+    bool Follow(const HostFileInfo& link, const std::string& name, Names& names);
+    bool Enter(const std::string& name);
     bool Step(Names& names, HostEntry& entry, bool& done);
 
     const std::string& dosPath_;
     int& error_;
-    std::shared_ptr<HostFolder> folder_;
+    HostFolderRef folder_;
     std::optional<std::uint32_t> account_;
     int hops_ = 0;
 };
@@ -103,41 +126,25 @@ bool Walk::Arrive(int fd, const std::string& path) {
     folder->group = st.st_gid;
     folder->mode = st.st_mode & 07777;
     folder->identity = FileIdentity{st.st_dev, st.st_ino};
+    const bool controlled = Control(st.st_uid, "the folder " + path);
+    folder->actor = account_ ? IdentityForOwner(*account_, st.st_gid) : ActingIdentity{};
     folder_ = std::move(folder);
-    if (!Control(st.st_uid, "the folder " + path)) return false;
-    folder_->actor = account_ ? IdentityForOwner(*account_, st.st_gid) : ActingIdentity{};
-    return true;
+    return controlled;
 }
 
-bool Walk::Start(bool absolute, Names& names) {
-    if (!absolute) {
-        // From the working folder, as DOS did; by its full path, so reports
-        // name where the run looked.
-        std::vector<char> cwd(PATH_MAX + 1);
-        if (getcwd(cwd.data(), cwd.size()) != nullptr && cwd[0] == '/') {
-            Names prefix = NamesOf(cwd.data());
-            names.insert(names.begin(), prefix.begin(), prefix.end());
-            absolute = true;
-        }
-    }
+bool Walk::Start(bool absolute) {
     const int fd = open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Fail(errno);
     return Arrive(fd, absolute ? "/" : "");
 }
 
-// Opens `name` in the folder without following a link, as written or else
-// as the folder's first entry that matches it in any case. `fd` stays -1
-// when there is none.
-bool Walk::Open(const std::string& name, std::string& found, int& fd) {
-    const auto openAt = [&](const std::string& candidate) {
-        fd = static_cast<int>(CallActingAs(folder_->actor, [&] {
-            return openat(folder_->fd, candidate.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        }));
-        return fd >= 0 || errno == ENOENT || Fail(errno);
-    };
+// Looks `name` up in the folder without following a link, as written or
+// else as the folder's first entry that matches it in any case; `info` says
+// Missing when there is none.
+bool Walk::Look(const std::string& name, std::string& found, HostFileInfo& info) {
     found = name;
-    if (!openAt(name)) return false;
-    if (fd >= 0 || name == "." || name == "..") return true;
+    if (!HostInfoIn(*folder_, name, info)) return Fail(errno);
+    if (info.kind != HostFileKind::Missing || name == "." || name == "..") return true;
     std::vector<std::string> entries;
     // An unreadable folder is no empty one.
     if (!HostListFolder(*folder_, entries)) return Fail(errno);
@@ -147,10 +154,10 @@ bool Walk::Open(const std::string& name, std::string& found, int& fd) {
     }
     if (!match) return true;
     found = *match;
-    return openAt(found);
+    return HostInfoIn(*folder_, found, info) || Fail(errno);
 }
 
-bool Walk::Follow(int fd, const HostFileInfo& link, const std::string& name, Names& names) {
+bool Walk::Follow(const HostFileInfo& link, const std::string& name, Names& names) {
     if (ActsForOwners() && (folder_->mode & 022) != 0 && (folder_->mode & S_ISVTX) == 0 &&
         link.owner != folder_->owner)
         return Refuse(EACCES, "not followed: a link that " + AccountName(link.owner) +
@@ -158,16 +165,28 @@ bool Walk::Follow(int fd, const HostFileInfo& link, const std::string& name, Nam
     if (++hops_ > kMaxLinkHops) return Fail(ELOOP);
     if (!Control(link.owner, "the link " + PathIn(*folder_, name))) return false;
     std::vector<char> target(PATH_MAX + 1);
-    const ssize_t n = readlinkat(fd, "", target.data(), target.size());
-    if (n < 0) return Fail(errno);
+    const long n = CallActingAs(
+        folder_->actor, [&] { return readlinkat(folder_->fd, name.c_str(), target.data(), target.size()); });
+    if (n < 0) return Fail(errno);  // EINVAL: no longer a link
     const std::string text(target.data(), static_cast<std::size_t>(n));
     Names more = NamesOf(text);
     names.insert(names.begin(), more.begin(), more.end());
+    if (names.empty()) names.push_back(".");  // a link to a folder's own path
     if (text.starts_with('/')) {
         const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
         return root >= 0 ? Arrive(root, "/") : Fail(errno);
     }
     return true;
+}
+
+// Goes into the folder `name`: opened as a folder and never through a link,
+// so one swapped in since the look fails instead of leading elsewhere.
+bool Walk::Enter(const std::string& name) {
+    const long fd = CallActingAs(folder_->actor, [&] {
+        return openat(folder_->fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (fd < 0) return Fail(errno == ELOOP ? ENOTDIR : errno);
+    return Arrive(static_cast<int>(fd), name == ".." ? ParentPath(folder_->path) : PathIn(*folder_, name));
 }
 
 bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
@@ -176,49 +195,52 @@ bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
     const bool last = names.empty();
     if (wanted == "." && !last) return true;
     std::string name;
-    int fd = -1;
-    if (!Open(wanted, name, fd)) return false;
-    if (fd < 0) {
-        if (!last) return Fail(ENOENT);
-        entry = HostEntry{folder_, name, HostFileInfo{}};
-        done = true;
-        return true;
-    }
     HostFileInfo info;
-    if (!HostInfoOf(fd, info)) {
-        close(fd);
-        return Fail(errno);
-    }
-    if (info.kind == HostFileKind::Link) {
-        const bool followed = Follow(fd, info, name, names);
-        close(fd);
-        if (names.empty()) names.push_back(".");  // a link to a folder's own path
-        return followed;
-    }
+    if (!Look(wanted, name, info)) return false;
+    if (info.kind == HostFileKind::Link) return Follow(info, name, names);
     if (last) {
-        close(fd);
         entry = HostEntry{folder_, name, info};
         done = true;
         return true;
     }
-    if (info.kind != HostFileKind::Directory) {
-        close(fd);
-        return Fail(ENOTDIR);
-    }
-    const std::string path = name == ".." ? ParentPath(folder_->path) : PathIn(*folder_, name);
-    return Arrive(fd, path);
+    if (info.kind == HostFileKind::Missing) return Fail(ENOENT);
+    if (info.kind != HostFileKind::Directory) return Fail(ENOTDIR);
+    return Enter(name);
 }
 
-bool Walk::Run(const std::string& path, HostEntry& entry) {
-    Names names = NamesOf(path);
-    if (names.empty() && path.empty()) return Fail(ENOENT);
-    if (!Start(path.starts_with('/'), names)) return false;
-    if (names.empty()) names.push_back(".");  // the root folder itself
+// Walks `names` to their end from where the walk is.
+bool Walk::Through(Names names, HostEntry& entry) {
     bool done = false;
     while (!done) {
         if (!Step(names, entry, done)) return false;
     }
     return true;
+}
+
+// The folder is walked to once per run and user: the game's five files, or
+// two bulletins in one folder, are reached from the folder the first walk
+// held, and so all come from the same one.
+bool Walk::Run(const std::string& path, HostEntry& entry) {
+    Names names = NamesOf(path);
+    if (names.empty() && path.empty()) return Fail(ENOENT);
+    const bool absolute = FromRoot(path, names);
+    if (names.empty()) names.push_back(".");  // the root folder itself
+    const std::string last = names.back();
+    names.back() = ".";
+    std::string key = absolute ? "/" : "";
+    for (const std::string& name : names) key += name + '/';
+    const auto id = std::make_pair(geteuid(), key);
+    if (const auto held = reached.find(id); held != reached.end()) {
+        folder_ = held->second.folder;
+        account_ = held->second.account;
+        hops_ = held->second.hops;
+    } else {
+        HostEntry folder;
+        if (!Start(absolute) || !Through(names, folder)) return false;
+        folder_ = folder.folder;
+        reached[id] = Reached{folder_, account_, hops_};
+    }
+    return Through(Names{last}, entry);
 }
 
 }  // namespace

@@ -5,8 +5,7 @@ bool ActsForOwners() { return false; }
 
 ActingIdentity IdentityForOwner(std::uint32_t, std::uint32_t) { return ActingIdentity{}; }
 
-ActingAs::ActingAs(const ActingIdentity&) {}
-ActingAs::~ActingAs() = default;
+// Nothing on Windows acts as another account, so ActingAs has no form here.
 
 std::string AccountName(std::uint32_t uid) { return "user " + std::to_string(uid); }
 

@@ -72,7 +72,7 @@ void WriteAllTo(int fd, const char* bytes, std::size_t length) {
     WritePiece(handle, bytes + start, length - start);
 }
 
-void RemoveHostFile(int, const char* path) { DeleteFileW(WidePath(path).c_str()); }
+void RemoveHostFile(int, const char* name) { DeleteFileW(WidePath(name).c_str()); }
 
 void InstallTerminationHandler() {
     static bool installed = false;

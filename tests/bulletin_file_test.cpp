@@ -55,6 +55,29 @@ TEST_F(BulletinFileTest, TheTargetAppearsOnlyWhenInstalledAndNothingElseIsLeft) 
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"BULL.TXT"});
 }
 
+// The bulletins' folder renamed and swapped for a link to another folder
+// between the create and the rename, the previous bulletin kept meanwhile:
+// everything goes through the folder the run reached, so the new bulletin
+// lands there, the previous one is put back there, and nothing elsewhere.
+TEST_F(BulletinFileTest, AFolderSwappedForALinkBetweenCreateAndRenameRedirectsNothing) {
+    fs::create_directory(dir / "out");
+    fs::create_directory(dir / "elsewhere");
+    WriteFile(dir / "out/BULL.TXT", "previous");
+    BulletinFile file;
+    int error = 0;
+    ASSERT_TRUE(file.Create(dir / "out/BULL.TXT", error)) << error;
+    ASSERT_TRUE(file.Write("new", error));
+    ASSERT_TRUE(file.KeepPrevious(error));
+    fs::rename(dir / "out", dir / "moved");
+    fs::create_symlink("elsewhere", dir / "out");
+    ASSERT_TRUE(file.Install(error)) << error;
+    EXPECT_EQ(ReadFile(dir / "moved/BULL.TXT"), "new");
+    file.PutPreviousBack();
+    EXPECT_EQ(ReadFile(dir / "moved/BULL.TXT"), "previous");
+    EXPECT_EQ(Entries(dir / "moved"), std::vector<std::string>{"BULL.TXT"});
+    EXPECT_TRUE(Entries(dir / "elsewhere").empty());
+}
+
 TEST_F(BulletinFileTest, NewTargetGetsTheUsualPermissionsAnExistingOneKeepsItsOwn) {
     mode_t old = umask(027);
     const std::string fresh = dir / "fresh.txt";

@@ -278,30 +278,4 @@ TEST_F(MakeModeTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPlace) {
     }
 }
 
-// The bulletins' folder renamed and swapped for a link to another folder
-// between the create and the rename: everything goes through the folder the
-// run reached, so both bulletins still land there and nothing elsewhere.
-std::string swapFolder;
-int SwapFolderAtFirstRename(DosOperation operation, const std::string& hostPath) {
-    if (operation == DosOperation::Rename && hostPath.ends_with("BULL.ANS") && !swapFolder.empty()) {
-        std::filesystem::rename(swapFolder + "/out", swapFolder + "/moved");
-        std::filesystem::create_symlink("elsewhere", swapFolder + "/out");
-        swapFolder.clear();
-    }
-    return 0;
-}
-
-TEST_F(MakeModeTest, AFolderSwappedForALinkBetweenCreateAndRenameRedirectsNothing) {
-    std::filesystem::create_directory(dir / "out");
-    std::filesystem::create_directory(dir / "elsewhere");
-    WriteFile(dir / "DVBULLET.CFG",
-              FixtureConfig(dir.path() + "\\GAME\\", dir / "out/BULL.TXT", dir / "out/BULL.ANS"));
-    swapFolder = dir.path();
-    SetDosFaultInjector(SwapFolderAtFirstRename);
-    EXPECT_EQ(Make(), 0);
-    EXPECT_TRUE(swapFolder.empty()) << "the seam was reached";
-    EXPECT_EQ(Entries(dir / "moved"), (std::vector<std::string>{"BULL.ANS", "BULL.TXT"}));
-    EXPECT_TRUE(Entries(dir / "elsewhere").empty());
-}
-
 }  // namespace

@@ -20,12 +20,6 @@ bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& erro
 // The same where a folder that cannot be read may simply give no match.
 std::string ResolveDosPath(const std::string& dosPath);
 
-// Follows a chain of symbolic links from `hostPath` to the path that is no
-// link, or that does not exist yet where a dangling link points (the file a
-// write through the link would create). False, with `error` set, when a link
-// cannot be read or the chain does not end.
-bool FollowSymbolicLinks(std::string& hostPath, int& error);
-
 // The host path of `name` in the host folder `directory`.
 std::string JoinHostPath(const std::string& directory, const std::string& name);
 

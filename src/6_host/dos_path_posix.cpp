@@ -1,7 +1,6 @@
 #include "6_host/dos_path.h"
 
 #include <dirent.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +12,6 @@
 #include "6_host/ascii_text.h"
 
 namespace {
-
-constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -101,34 +98,6 @@ std::string ResolveDosPath(const std::string& dosPath) {
     std::string hostPath;
     int error = 0;
     return ResolveDosPath(dosPath, hostPath, error) ? hostPath : dosPath;
-}
-
-bool FollowSymbolicLinks(std::string& hostPath, int& error) {
-    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-        struct stat st;
-        if (lstat(hostPath.c_str(), &st) != 0) {
-            if (errno == ENOENT) return true;
-            error = errno;
-            return false;
-        }
-        if (!S_ISLNK(st.st_mode)) return true;
-        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-        const ssize_t n = readlink(hostPath.c_str(), buffer.data(), buffer.size());
-        if (n < 0) {
-            error = errno;
-            return false;
-        }
-        std::string next(buffer.data(), static_cast<std::size_t>(n));
-        if (next.starts_with('/')) {
-            hostPath = std::move(next);
-        } else {
-            const std::size_t slash = hostPath.rfind('/');
-            hostPath.erase(slash == std::string::npos ? 0 : slash + 1);
-            hostPath += next;
-        }
-    }
-    error = ELOOP;
-    return false;
 }
 
 std::string JoinHostPath(const std::string& directory, const std::string& name) {

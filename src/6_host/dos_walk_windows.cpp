@@ -1,12 +1,13 @@
 #include "6_host/dos_walk.h"
 
 #include "6_host/dos_path.h"
+#include "6_host/host_windows.h"
 
 // Windows follows links itself and checks each call against the account
 // that runs the program: the entry is its folder's path and its name.
 bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
     std::string hostPath;
-    if (!ResolveDosPath(dosPath, hostPath, error)) return false;
+    if (!ResolveDosPath(dosPath, hostPath, error) || !FollowSymbolicLinks(hostPath, error)) return false;
     auto folder = std::make_shared<HostFolder>();
     const std::size_t slash = hostPath.find_last_of('\\');
     if (slash != std::string::npos) {

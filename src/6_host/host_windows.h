@@ -78,3 +78,8 @@ long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creati
 // attributes and permissions.
 long HostRenameOver(const std::string& from, const std::string& to);
 long HostRemove(const std::string& path);
+
+// Follows the links from `hostPath` to the path of the file Windows opens
+// through them; one not there yet keeps the path as written. False, with
+// `error` set, when it cannot be looked at.
+bool FollowSymbolicLinks(std::string& hostPath, int& error);

@@ -200,6 +200,32 @@ int FailFirstWrite(DosOperation operation, const std::string&) {
 CriticalChoice AnswerRetry(DosOperation, int) { return CriticalChoice::Retry; }
 CriticalChoice AnswerFail(DosOperation, int) { return CriticalChoice::Fail; }
 
+// A file system that keeps no modes or owners (FAT through fuse answers
+// ENOSYS, the kernel's vfat EPERM) still takes the bulletin; a failure of
+// another kind is a bulletin that cannot be created.
+int attributesError = 0;
+int FailAttributes(DosOperation operation, const std::string&) {
+    return operation == DosOperation::Attributes ? attributesError : 0;
+}
+
+TEST_F(BulletinFileTest, AFileSystemWithoutModesStillTakesTheBulletin) {
+    WriteFile(dir / "old.txt", "previous");
+    SetDosFaultInjector(FailAttributes);
+    for (const int error : {ENOSYS, EPERM, ENOTSUP, EOPNOTSUPP, EIO}) {
+        attributesError = error;
+        for (const char* name : {"old.txt", "new.txt"}) {
+            BulletinFile file;
+            int failure = 0;
+            const std::string bytes = "bulletin " + std::to_string(error);
+            const bool done = file.Create(dir / name, failure) && WriteAll(file, bytes, failure);
+            EXPECT_EQ(done, error != EIO) << name << " " << error;
+            EXPECT_EQ(FileExists(dir / name) && ReadFile(dir / name) == bytes, error != EIO)
+                << name << " " << error;
+        }
+    }
+    SetDosFaultInjector(nullptr);
+}
+
 TEST_F(BulletinFileTest, ADeviceNotReadyOnWriteIsRetriedOrFailsAsTheOperatorAnswers) {
     const std::string target = dir / "bull.ans";
     WriteFile(target, "previous bulletin");

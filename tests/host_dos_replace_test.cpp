@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -107,13 +107,34 @@ TEST(DosReplaceFile, AFailedWriteOrRenameKeepsTheOldFileAndLeavesNothingBeside) 
     ScratchDir dir;
     WriteFile(dir / "DVBULLET.CFG", "old");
     SetDosFaultInjector(FailOne);
-    for (DosOperation operation : {DosOperation::Create, DosOperation::Write, DosOperation::Rename}) {
+    for (DosOperation operation :
+         {DosOperation::Create, DosOperation::Attributes, DosOperation::Write, DosOperation::Rename}) {
         failingOperation = static_cast<int>(operation);
         int error = 0;
         EXPECT_FALSE(DosReplaceFile(dir / "DVBULLET.CFG", "new", error));
         EXPECT_EQ(error, EIO);
         EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), "old");
         EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"DVBULLET.CFG"});
+    }
+    SetDosFaultInjector(nullptr);
+}
+
+// A file system that keeps no modes or owners (FAT, some SMB shares) takes
+// the new file as it is.
+int attributesError = 0;
+int FailAttributes(DosOperation operation, const std::string&) {
+    return operation == DosOperation::Attributes ? attributesError : 0;
+}
+
+TEST(DosReplaceFile, AFileSystemWithoutModesTakesTheFileAsItIs) {
+    ScratchDir dir;
+    WriteFile(dir / "DVBULLET.CFG", "old");
+    SetDosFaultInjector(FailAttributes);
+    for (int error : {ENOSYS, EPERM, ENOTSUP, EOPNOTSUPP}) {
+        attributesError = error;
+        int failure = 0;
+        EXPECT_TRUE(DosReplaceFile(dir / "DVBULLET.CFG", "new " + std::to_string(error), failure)) << error;
+        EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), "new " + std::to_string(error));
     }
     SetDosFaultInjector(nullptr);
 }

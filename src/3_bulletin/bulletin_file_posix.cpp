@@ -38,16 +38,10 @@ int RefusalOfFolder(const HostFolder& folder) {
 // folder's owner and group. A set-user or set-group bit is not copied: a
 // bulletin is no program.
 bool TakePermissions(int fd, const BulletinTarget& target, int& failure) {
-    const bool root = geteuid() == 0;
     const mode_t mode = target.exists ? (target.mode & 01777) : (0666 & ~CurrentUmask() & ~0002);
     const std::uint32_t owner = target.exists ? target.owner : target.folder->owner;
     const std::uint32_t group = target.exists ? target.group : target.folder->group;
-    if (root && fchown(fd, owner, group) != 0) {
-        // Keeping the owner is a courtesy; the permission bits below matter.
-    }
-    if (fchmod(fd, mode) == 0) return true;
-    failure = errno;
-    return false;
+    return HostGiveAttributes(fd, target.hostPath, mode, owner, group, failure);
 }
 
 // True for what is written in place: a pipe or a character device.

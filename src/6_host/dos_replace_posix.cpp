@@ -1,6 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "6_host/dos_replace_host.h"
@@ -23,8 +20,10 @@ int RefusalOfReplacing(const HostEntry& entry) {
 // program.
 bool KeepWhatIsReplaced(int fd, const HostEntry& entry) {
     if (entry.info.kind == HostFileKind::Missing) return true;
-    if (geteuid() == 0 && fchown(fd, entry.info.owner, entry.info.group) != 0) {
-        // Keeping the owner is a courtesy; the permission bits below matter.
-    }
-    return fchmod(fd, entry.info.mode & 01777) == 0;
+    int error = 0;
+    if (HostGiveAttributes(fd, entry.hostPath(), entry.info.mode & 01777, entry.info.owner, entry.info.group,
+                           error))
+        return true;
+    errno = error;
+    return false;
 }

@@ -7,7 +7,11 @@
 // that runs the program: the entry is its folder's path and its name.
 bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
     std::string hostPath;
-    if (!ResolveDosPath(dosPath, hostPath, error) || !FollowSymbolicLinks(hostPath, error)) return false;
+    if (!ResolveDosPath(dosPath, hostPath, error)) return false;
+    // A trailing backslash names the folder itself, wherever its links lead.
+    const bool folderItself = !hostPath.empty() && hostPath.back() == '\\';
+    if (!FollowSymbolicLinks(hostPath, error)) return false;
+    if (folderItself && !hostPath.empty() && hostPath.back() != '\\') hostPath += '\\';
     auto folder = std::make_shared<HostFolder>();
     const std::size_t slash = hostPath.find_last_of('\\');
     if (slash != std::string::npos) {

@@ -6,7 +6,8 @@
 #include <string>
 
 enum class CriticalChoice { Retry, Fail, Abort };
-enum class DosOperation { Open, Create, Read, Write, Rename };
+// Attributes: a new file given the mode and owner of the one it replaces.
+enum class DosOperation { Open, Create, Read, Write, Rename, Attributes };
 
 // What DOS would have called a critical error.
 bool IsCriticalError(int error);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "6_host/host_call.h"
+
 namespace {
 
 // Why an open descriptor cannot serve as a handle, 0 when it can. A device
@@ -49,3 +51,26 @@ int HostEmpty(int fd) {
 bool HostClose(int fd) { return close(fd) == 0; }
 
 bool HostFlush(int fd) { return fsync(fd) == 0; }
+
+namespace {
+
+bool KeepsNoAttributes(int error) {
+    return error == ENOSYS || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
+                        std::uint32_t group, int& error) {
+    if (geteuid() == 0) {
+        // Keeping the owner is a courtesy; the permission bits below matter.
+        DosHostCall(DosOperation::Attributes, hostPath,
+                    [&] { return static_cast<long>(fchown(fd, owner, group)); });
+    }
+    if (DosHostCall(DosOperation::Attributes, hostPath,
+                    [&] { return static_cast<long>(fchmod(fd, mode)); }) == 0 ||
+        KeepsNoAttributes(errno))
+        return true;
+    error = errno;
+    return false;
+}

@@ -417,11 +417,33 @@ TEST(UnfinishedNames, OnlyTheProgramsOwnMarkCounts) {
         {".bull.txt.dvbullet-Ab3dE9", false},  {".BULL.ANS.dvbullet-Ab3dE9", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsUnfinishedNameOf(c.entry, "bull.ans"), c.ours) << c.entry;
+    // A new name is as long whatever the bulletin's name, so it fits wherever
+    // that one does, and it is still only that bulletin's.
     BulletinTarget target;
-    target.directory = "/srv/bbs";
-    target.name = "bull.ans";
-    const std::string name = NewUnfinishedName(target);
-    EXPECT_TRUE(IsUnfinishedNameOf(name, "bull.ans")) << name;
+    for (const std::string& bulletin : {std::string("bull.ans"), std::string(255, 'b')}) {
+        target.name = bulletin;
+        const std::string name = NewUnfinishedName(target);
+        EXPECT_EQ(name.size(), 19u) << name;
+        EXPECT_TRUE(name.starts_with(".dvb")) << name;
+        EXPECT_TRUE(IsUnfinishedNameOf(name, bulletin)) << name;
+        EXPECT_FALSE(IsUnfinishedNameOf(name, bulletin + "x")) << name;
+        EXPECT_FALSE(IsUnfinishedNameOf(name + "x", bulletin)) << name;
+    }
+}
+
+// A bulletin whose name takes all the room a name has is still replaced.
+TEST_F(BulletinFileTest, ABulletinWithTheLongestNameIsStillReplaced) {
+    const std::string target = dir / std::string(255, 'n');
+    WriteFile(target, "previous");
+    BulletinFile file;
+    int error = 0;
+    ASSERT_TRUE(file.Create(target, error)) << error;
+    ASSERT_TRUE(file.Write("new", error));
+    ASSERT_TRUE(file.KeepPrevious(error)) << error;
+    ASSERT_TRUE(file.Install(error)) << error;
+    file.DropPrevious();
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{std::string(255, 'n')});
 }
 
 TEST_F(BulletinFileTest, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {

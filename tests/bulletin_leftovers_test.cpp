@@ -2,6 +2,7 @@
 // run as on every host: its own files of the program's mark, nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "3_bulletin/bulletin_target.h"
@@ -19,12 +20,19 @@ TEST(UnfinishedFiles, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
     WriteFile(dir / ".bull.ans.backup", "the sysop's own");
     WriteFile(dir / ".bull.txt.dvbullet-Zz9Yy8", "another bulletin's");
     fs::create_directory(dir / ".bull.ans.dvbullet-Dir123");
-    BulletinTarget target;
+    BulletinTarget target, other;
     int error = 0;
     ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.ans", target, error));
+    ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.txt", other, error));
+    // Today's form of the name, this bulletin's and another's.
+    const std::string ours = NewUnfinishedName(target), theirs = NewUnfinishedName(other);
+    WriteFile(dir / ours, "left by a killed run");
+    WriteFile(dir / theirs, "another bulletin's");
     RemoveLeftoversOf(target);
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
-                                                             ".bull.txt.dvbullet-Zz9Yy8", "bull.ans"}));
+    std::vector<std::string> expected = {".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
+                                         ".bull.txt.dvbullet-Zz9Yy8", "bull.ans", theirs};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(dir.path()), expected);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -137,6 +138,25 @@ TEST(DosReplaceFile, AFileSystemWithoutModesTakesTheFileAsItIs) {
         EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), "new " + std::to_string(error));
     }
     SetDosFaultInjector(nullptr);
+}
+
+// What a killed replace left beside the file goes with the next replace;
+// one at work just now (a minute is far longer than a replace takes) and
+// anything else stays.
+TEST(DosReplaceFile, TheNextReplaceRemovesWhatAKilledOneLeft) {
+    ScratchDir dir;
+    WriteFile(dir / "DVBULLET.CFG", "old");
+    for (const char* name : {".DVBULLET.CFG.new-Ab3dE9", ".DVBULLET.CFG.new-Zz9Yy8", ".DVBULLET.CFG.new-bak",
+                             ".OTHER.CFG.new-Ab3dE9"})
+        WriteFile(dir / name, "left");
+    const auto twoMinutesAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const char* name : {".DVBULLET.CFG.new-Ab3dE9", ".DVBULLET.CFG.new-bak", ".OTHER.CFG.new-Ab3dE9"})
+        std::filesystem::last_write_time(dir / name, twoMinutesAgo);
+    int error = 0;
+    ASSERT_TRUE(DosReplaceFile(dir / "DVBULLET.CFG", "new", error)) << error;
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{".DVBULLET.CFG.new-Zz9Yy8", ".DVBULLET.CFG.new-bak",
+                                        ".OTHER.CFG.new-Ab3dE9", "DVBULLET.CFG"}));
 }
 
 }  // namespace

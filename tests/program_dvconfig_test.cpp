@@ -267,4 +267,23 @@ TEST_F(Dvconfig, AsRootALinkTheAccountPlantedReplacesNoFileOfRoots) {
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bbs", "game", "text", "victim"}));
 }
 
+// A device or a huge file at the configuration's name is no configuration:
+// refused at once, in little memory, and left as it was.
+TEST_F(Dvconfig, ADeviceOrAHugeFileIsRefusedAndLeftAsItWas) {
+    fs::create_symlink("/dev/zero", config);
+    ProgramResult device = WriteSound();
+    EXPECT_EQ(device.exitCode, 3);
+    EXPECT_NE(device.err.find("a character device, not a file"), std::string::npos) << device.err;
+    fs::remove(config);
+    { std::ofstream huge(config); }
+    fs::resize_file(config, std::uintmax_t{1} << 30);  // sparse: nothing on the disk
+    ProgramResult tooLarge = WriteSound();
+    EXPECT_EQ(tooLarge.exitCode, 3);
+    EXPECT_NE(tooLarge.err.find("File too large"), std::string::npos) << tooLarge.err;
+    EXPECT_EQ(fs::file_size(config), std::uintmax_t{1} << 30);
+    struct stat st;
+    ASSERT_EQ(stat(config.c_str(), &st), 0);
+    EXPECT_LT(st.st_blocks, 1024) << "the file was not filled out";
+}
+
 }  // namespace

@@ -58,7 +58,9 @@ BulletinConfig LoadedFrom(const ConfigRecord& record) {
     return config;
 }
 
-// The whole file as it is; empty for one that is not there yet.
+// The whole file as it is; empty for one that is not there yet. A file
+// longer than kReplacedFileLimit is no configuration (EFBIG): it is not read
+// into memory, nor written out again.
 bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
     bytes.clear();
     int openError = 0;
@@ -70,10 +72,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
     }
     char block[4096];
     long n = 0;
-    while ((n = DosRead(handle, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(n));
-    const int readError = errno;
+    while (bytes.size() <= kReplacedFileLimit && (n = DosRead(handle, block, sizeof block)) > 0)
+        bytes.append(block, static_cast<std::size_t>(n));
+    const int readError = bytes.size() > kReplacedFileLimit ? EFBIG : errno;
     DosClose(handle);
-    if (n == 0) return true;
+    if (n == 0 && bytes.size() <= kReplacedFileLimit) return true;
     error = readError;
     return false;
 }

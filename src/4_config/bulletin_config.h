@@ -55,7 +55,10 @@ bool SaveConfig(ConfigForEdit& edit, int& error);
 // of the form does (over the record as it was, bytes beyond it kept), but
 // whole: a new file takes the old one's place, so no reader ever finds half
 // a record. False, with `error` set and the file as it was, when it cannot
-// be read or replaced.
+// be read or replaced, and for a file longer than kReplacedFileLimit (EFBIG):
+// what a make run reads of it is the first record, and a file that large is
+// something else, never read whole into memory.
+constexpr std::size_t kReplacedFileLimit = 65536;
 bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config, int& error);
 
 // Each field as the form stores it: its text and blanks to the form's width.

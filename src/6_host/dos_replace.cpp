@@ -14,10 +14,13 @@
 
 namespace {
 
-// A new hidden file beside `entry` (".NAME.new-" and six letters), open; -1
-// with `error` set when none can be made.
+// What the new file's name beside `entry` starts with; six letters follow.
+std::string NewFilePrefix(const HostEntry& entry) { return '.' + entry.name + ".new-"; }
+
+// A new hidden file beside `entry`, open; -1 with `error` set when none can
+// be made.
 long CreateBeside(const HostEntry& entry, std::string& newName, int& error) {
-    const std::string prefix = '.' + entry.name + ".new-";
+    const std::string prefix = NewFilePrefix(entry);
     long fd = -1;
     const bool made = MakeFreshFile(
         *entry.folder, [&] { return prefix + RandomNameEnd(); },
@@ -37,6 +40,7 @@ bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& e
     HostEntry entry;
     if (!ResolveDosEntry(dosPath, entry, error)) return false;
     const HostFolder& folder = *entry.folder;
+    RemoveStaleLeftovers(entry, NewFilePrefix(entry));
     std::string newName;
     const long opened = (error = RefusalOfReplacing(entry)) != 0 ? -1 : CreateBeside(entry, newName, error);
     if (opened < 0) {

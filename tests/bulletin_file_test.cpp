@@ -72,7 +72,7 @@ TEST_F(BulletinFileTest, AFolderSwappedForALinkBetweenCreateAndRenameRedirectsNo
     fs::create_symlink("elsewhere", dir / "out");
     ASSERT_TRUE(file.Install(error)) << error;
     EXPECT_EQ(ReadFile(dir / "moved/BULL.TXT"), "new");
-    file.PutPreviousBack();
+    EXPECT_TRUE(file.PutPreviousBack(error));
     EXPECT_EQ(ReadFile(dir / "moved/BULL.TXT"), "previous");
     EXPECT_EQ(Entries(dir / "moved"), std::vector<std::string>{"BULL.TXT"});
     EXPECT_TRUE(Entries(dir / "elsewhere").empty());
@@ -399,8 +399,8 @@ TEST_F(BulletinFileTest, ThePreviousBulletinCanBePutBack) {
             << error;
     }
     EXPECT_EQ(ReadFile(target), "new");
-    replaced.PutPreviousBack();
-    fresh.PutPreviousBack();
+    EXPECT_TRUE(replaced.PutPreviousBack(error));
+    EXPECT_TRUE(fresh.PutPreviousBack(error));
     EXPECT_EQ(ReadFile(target), "previous");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"})
         << "a new bulletin with none before is gone";

@@ -55,8 +55,8 @@ TEST_F(WindowsBulletin, ThePreviousBulletinCanBePutBack) {
                     bulletin->Install(error))
             << error;
     EXPECT_EQ(ReadFile(dir / "bull.ans"), "new");
-    replaced.PutPreviousBack();
-    fresh.PutPreviousBack();
+    EXPECT_TRUE(replaced.PutPreviousBack(error));
+    EXPECT_TRUE(fresh.PutPreviousBack(error));
     EXPECT_EQ(ReadFile(dir / "bull.ans"), "previous");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
 }

@@ -278,4 +278,31 @@ TEST_F(MakeModeTest, BothBulletinsOrNeitherWhenTheSecondCannotTakeItsPlace) {
     }
 }
 
+// The file system turned read-only between the two renames: the plain
+// bulletin cannot follow the ANSI one, nor can the ANSI one go back; the run
+// says both.
+int ansiRenames = 0;
+int ReadOnlyAfterTheFirstRename(DosOperation operation, const std::string& hostPath) {
+    if (operation != DosOperation::Rename) return 0;
+    if (hostPath.ends_with("BULL.TXT")) return EROFS;
+    return hostPath.ends_with("BULL.ANS") && ++ansiRenames > 1 ? EROFS : 0;
+}
+
+TEST_F(MakeModeTest, AFileSystemTurnedReadOnlyBetweenTheRenamesIsReported) {
+    WriteFile(dir / "BULL.TXT", "yesterday's plain bulletin");
+    WriteFile(dir / "BULL.ANS", "yesterday's ANSI bulletin");
+    ansiRenames = 0;
+    SetDosFaultInjector(ReadOnlyAfterTheFirstRename);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Make(), 95);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        err.find(dir / "BULL.ANS: the new bulletin is in place and the previous one could not be put back "
+                       "(Read-only file system)"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("BULL.TXT"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "2_modes/make_mode.h"
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -188,6 +189,9 @@ EarlyEnd MakeRun::CreateBulletins() {
 // Both bulletins are written out completely before either takes the place
 // of the previous one, and if the second cannot follow the first, the first
 // goes back to what it was: callers see both new bulletins or both old ones.
+// Everything that can fail comes before the first rename, so the two
+// renames follow each other with nothing between them, and an end by a
+// signal between them finishes the second.
 EarlyEnd MakeRun::InstallBulletins() {
     int error = 0;
     if (!ansiFile_.Write(bulletins_.ansi.bytes(), error)) return BulletinFailed(ansiFile_.path(), error);
@@ -195,11 +199,24 @@ EarlyEnd MakeRun::InstallBulletins() {
     // Where the file system has no second names for a file, the first
     // bulletin cannot go back; it is put in place all the same.
     ansiFile_.KeepPrevious(error);
-    if (!ansiFile_.Install(error)) return BulletinFailed(ansiFile_.path(), error);
+    if (!ansiFile_.Prepare(error)) return BulletinFailed(ansiFile_.path(), error);
+    if (!asciiFile_.Prepare(error)) return BulletinFailed(asciiFile_.path(), error);
+    if (!ArmBothOrNeither(ansiFile_, asciiFile_))
+        return BulletinFailed(ansiFile_.path(), ENAMETOOLONG, "its path is too long to be put back safely");
+    if (!ansiFile_.Install(error)) {
+        DisarmBothOrNeither();
+        return BulletinFailed(ansiFile_.path(), error);
+    }
     if (!asciiFile_.Install(error)) {
-        ansiFile_.PutPreviousBack();
+        DisarmBothOrNeither();
+        int backError = 0;
+        if (!ansiFile_.PutPreviousBack(backError))
+            ScreenLogError("dvbullet: " + ansiFile_.hostPath() +
+                           ": the new bulletin is in place and the previous one could not be put back (" +
+                           std::strerror(backError) + ")");
         return BulletinFailed(asciiFile_.path(), error);
     }
+    DisarmBothOrNeither();
     ansiFile_.DropPrevious();
     folders_.Unlock();
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include "6_host/fresh_name.h"
 #include "6_host/host_file.h"
 #include "6_host/host_folder.h"
+#include "6_host/paired_rename.h"
 #include "6_host/refusal_note.h"
 #include "6_host/termination.h"
 
@@ -103,7 +104,7 @@ bool BulletinFile::KeepPrevious(int& error) {
         state.keptName, error);
 }
 
-bool BulletinFile::Install(int& error) {
+bool BulletinFile::Prepare(int& error) {
     if (!state_) {
         error = EBADF;
         return false;
@@ -124,6 +125,13 @@ bool BulletinFile::Install(int& error) {
             return false;
         }
     }
+    return true;
+}
+
+bool BulletinFile::Install(int& error) {
+    if (!Prepare(error)) return false;
+    State& state = *state_;
+    if (state.discarded || state.installed) return true;
     if (!state.inPlace) {
         const HostFolder& folder = *state.target.folder;
         if (DosHostCall(DosOperation::Rename, state.target.hostPath,
@@ -138,19 +146,40 @@ bool BulletinFile::Install(int& error) {
     return true;
 }
 
-void BulletinFile::PutPreviousBack() {
-    if (!state_ || !state_->installed || state_->inPlace) return;
+bool BulletinFile::PutPreviousBack(int& error) {
+    if (!state_ || !state_->installed || state_->inPlace) return true;
     State& state = *state_;
     const HostFolder& folder = *state.target.folder;
+    const std::string& target = state.target.name;
+    long done = 0;
     if (!state.keptName.empty()) {
-        if (HostRenameIn(folder, state.keptName, state.target.name) == 0) {
+        done = DosHostCall(DosOperation::Rename, state.target.hostPath,
+                           [&] { return HostRenameIn(folder, state.keptName, target); });
+        if (done == 0) {
             ForgetUnfinished(folder, state.keptName);
             state.keptName.clear();
         }
     } else if (!state.target.exists) {
-        HostRemoveIn(folder, state.target.name);
+        done = DosHostCall(DosOperation::Rename, state.target.hostPath,
+                           [&] { return HostRemoveIn(folder, target); });
+    } else {
+        errno = ENOTSUP;  // nothing was kept to put back: the file system has no second names
+        done = -1;
     }
+    if (done == 0) return true;
+    error = errno;
+    return false;
 }
+
+bool ArmBothOrNeither(const BulletinFile& first, const BulletinFile& second) {
+    const BulletinFile::State* a = first.state_.get();
+    const BulletinFile::State* b = second.state_.get();
+    if (!a || !b || a->discarded || b->discarded || a->inPlace || b->inPlace) return true;
+    return ArmPairedRename({a->target.folder.get(), a->newName, a->target.name}, a->keptName,
+                           a->target.exists, {b->target.folder.get(), b->newName, b->target.name});
+}
+
+void DisarmBothOrNeither() { DisarmPairedRename(); }
 
 void BulletinFile::DropPrevious() {
     if (state_) state_->Remove(state_->keptName);

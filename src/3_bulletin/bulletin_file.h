@@ -30,13 +30,17 @@ public:
     // PutPreviousBack or DropPrevious; false, with `error` set, when it
     // cannot be kept. Nothing to keep is no failure.
     bool KeepPrevious(int& error);
-    // Puts the finished file in the target's place: it gets a hidden name
-    // beside the target, is closed, and is renamed over it. False, with
-    // `error` set, when any of that fails.
+    // Readies the finished file for its rename: it gets a hidden name beside
+    // the target and is closed, so all that is left to fail is the rename.
+    // False, with `error` set, when any of that fails.
+    bool Prepare(int& error);
+    // Puts the finished file in the target's place (after Prepare, which it
+    // does first where it was not done): renamed over the target. False,
+    // with `error` set, when that fails.
     bool Install(int& error);
     // After Install: the target as it was before, or gone again when there
-    // was none.
-    void PutPreviousBack();
+    // was none. False, with `error` set, when it cannot be put back.
+    bool PutPreviousBack(int& error);
     void DropPrevious();
     // Removes the new file, leaving the target as it was; later writes are
     // dropped.
@@ -51,7 +55,15 @@ public:
     const std::string& hostPath() const;
 
 private:
+    friend bool ArmBothOrNeither(const BulletinFile& first, const BulletinFile& second);
     struct State;
     std::string dosPath_;
     std::unique_ptr<State> state_;
 };
+
+// While `first` and then `second` are installed: should the program end
+// between the two renames, its end handlers finish the second or put the
+// first back (paired_rename.h). Only files that are renamed take part.
+// False when it cannot be armed.
+bool ArmBothOrNeither(const BulletinFile& first, const BulletinFile& second);
+void DisarmBothOrNeither();

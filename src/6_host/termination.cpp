@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "6_host/host_folder.h"
+#include "6_host/paired_rename.h"
 #include "6_host/termination_store.h"
 
 namespace {
@@ -54,6 +55,7 @@ void WriteHeld() {
 }
 
 void RemoveUnfinished() {
+    FinishPairedRename();
     for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
         if (unfinishedUsed[i].exchange(false))
             RemoveHostFile(unfinishedFolders[i], unfinishedPaths[i].data());

@@ -1,6 +1,7 @@
 #include "6_host/termination.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +72,16 @@ void WriteAllTo(int fd, const char* bytes, std::size_t length) {
 // As the run itself, through the folder it holds open: whoever may change
 // the folder could remove that name there too.
 void RemoveHostFile(int folderFd, const char* name) { unlinkat(folderFd < 0 ? AT_FDCWD : folderFd, name, 0); }
+
+bool HostFileThere(int folderFd, const char* name) {
+    struct stat st;
+    return fstatat(folderFd < 0 ? AT_FDCWD : folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool RenameHostFile(int folderFd, const char* from, const char* to) {
+    const int fd = folderFd < 0 ? AT_FDCWD : folderFd;
+    return renameat(fd, from, fd, to) == 0;
+}
 
 void InstallTerminationHandler() {
     static bool installed = false;

@@ -7,7 +7,8 @@
 
 // Writes what was held, in the order it was held, and forgets it.
 void WriteHeld();
-// Removes every unfinished file still remembered, and forgets it.
+// Finishes or undoes two renames under way (paired_rename.h), then removes
+// every unfinished file still remembered, and forgets it.
 void RemoveUnfinished();
 
 // All of `length` bytes to the descriptor `fd` as the host writes text to
@@ -16,3 +17,9 @@ void WriteAllTo(int fd, const char* bytes, std::size_t length);
 // Removes the file `name` of the folder open as `folderFd` (a full path
 // where that is -1); safe in a signal handler.
 void RemoveHostFile(int folderFd, const char* name);
+// True when the file `name` of the folder open as `folderFd` (a full path
+// where that is -1) is there; safe in a signal handler.
+bool HostFileThere(int folderFd, const char* name);
+// Renames `from` over `to` in that folder; false on a failure. Safe in a
+// signal handler.
+bool RenameHostFile(int folderFd, const char* from, const char* to);

@@ -74,6 +74,14 @@ void WriteAllTo(int fd, const char* bytes, std::size_t length) {
 
 void RemoveHostFile(int, const char* name) { DeleteFileW(WidePath(name).c_str()); }
 
+bool HostFileThere(int, const char* name) {
+    return GetFileAttributesW(WidePath(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RenameHostFile(int, const char* from, const char* to) {
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
 void InstallTerminationHandler() {
     static bool installed = false;
     if (installed) return;

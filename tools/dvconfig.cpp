@@ -139,7 +139,7 @@ int CheckGameFiles(const std::string& gameDirectory) {
             DosClose(handle);
             continue;
         }
-        std::string line = "game-directory: " + ResolveDosPath(gameDirectory + name) + ": " +
+        std::string line = "game-directory: " + AbsoluteHostPath(gameDirectory + name) + ": " +
                            Reason(gameDirectory + name, error);
         if (name == std::string(kBankFileName))
             line += " (a make run counts every bank balance as 0 without it)";
@@ -148,7 +148,7 @@ int CheckGameFiles(const std::string& gameDirectory) {
     }
     const OverlayProbe overlay = ProbeOverlay(gameDirectory);
     if (overlay.status == ProbeStatus::Read && overlay.gameVersion == 0) {
-        Problem("game-directory: " + ResolveDosPath(gameDirectory + kOverlayFileName) +
+        Problem("game-directory: " + AbsoluteHostPath(gameDirectory + kOverlayFileName) +
                 ": not a game version a make run knows (byte " + std::to_string(overlay.versionByte) +
                 " at offset 4)");
         ++problems;
@@ -166,7 +166,7 @@ int CheckBulletin(const Field& field, const std::string& dosPath) {
         file.Discard();
         return 0;
     }
-    const std::string where = target.hostPath.empty() ? ResolveDosPath(dosPath) : target.hostPath;
+    const std::string where = target.hostPath.empty() ? AbsoluteHostPath(dosPath) : target.hostPath;
     Problem(std::string(field.name) + ": " + where + ": " + Reason(dosPath, error));
     return 1;
 }
@@ -180,7 +180,7 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
     const std::string path = ConfigFileOf(file);
     int error = 0;
     if (!ReplaceConfigFile(path, PaddedToFormWidth(config), error)) {
-        Problem(ResolveDosPath(path) + ": " + Reason(path, error));
+        Problem(AbsoluteHostPath(path) + ": " + Reason(path, error));
         return kExitConfigFile;
     }
     // What the make run will find: the file read back by its rules.

@@ -24,6 +24,7 @@
 #include "5_screen/program_end.h"
 #include "5_screen/screen_start.h"
 #include "5_screen/window.h"
+#include "6_host/dos_path.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ EarlyEnd UnknownVersion(const std::string& gameDirectory, std::uint8_t versionBy
     WinPrintCentred(kVersionRow, kUnknownAttr, "DREVIK version UNKNOWN! -- Press a key to exit.");
     // A scheduled run has no window to read: say it in its log as well.
     ScreenLogError("dvbullet: DREVIK version UNKNOWN! (byte " + std::to_string(versionByte) +
-                   " at offset 4 of " + gameDirectory + kOverlayFileName + ")");
+                   " at offset 4 of " + AbsoluteHostPath(gameDirectory + kOverlayFileName) + ")");
     KeyWaitTimed(kUnknownWaitTicks);
     WinCloseAll();
     return kExitUnknownVersion;

@@ -125,7 +125,7 @@ LoadedConfig LoadConfig(const std::string& programPath) { return LoadConfigFile(
 LoadedConfig LoadConfigFile(const std::string& configPath) {
     LoadedConfig loaded;
     loaded.path = configPath;
-    loaded.hostPath = ResolveDosPath(loaded.path);
+    loaded.hostPath = AbsoluteHostPath(loaded.path);
     // Only read: the configuration needs no more than that here.
     const DosHandle handle = DosOpen(loaded.path, DosAccess::ReadOnly, loaded.error);
     if (handle == kNoHandle) return loaded;
@@ -138,7 +138,7 @@ LoadedConfig LoadConfigFile(const std::string& configPath) {
 ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
     ConfigForEdit edit;
     edit.path = ConfigPathFor(programPath);
-    edit.hostPath = ResolveDosPath(edit.path);
+    edit.hostPath = AbsoluteHostPath(edit.path);
     edit.handle = DosOpen(edit.path, DosAccess::ReadWrite, edit.error);
     if (edit.handle == kNoHandle) {
         // A new file starts with three empty fields, the directory included.

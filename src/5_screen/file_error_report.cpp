@@ -6,6 +6,7 @@
 #include "5_screen/keyboard.h"
 #include "5_screen/program_end.h"
 #include "5_screen/window.h"
+#include "6_host/dos_path.h"
 #include "6_host/refusal_note.h"
 
 namespace {
@@ -47,8 +48,10 @@ ErrorExplanation ExplanationFor(int error) {
     }
 }
 
+// By the host path it names from where the run is, which the DOS path alone
+// does not say from cron or the Task Scheduler.
 void LogFileError(const std::string& path, const ErrorExplanation& explanation, const std::string& why) {
-    ScreenLogError("dvbullet: " + path + ": " + explanation.reason + " (" + why + ")");
+    ScreenLogError("dvbullet: " + AbsoluteHostPath(path) + ": " + explanation.reason + " (" + why + ")");
 }
 
 }  // namespace

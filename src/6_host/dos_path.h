@@ -20,6 +20,11 @@ bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& erro
 // The same where a folder that cannot be read may simply give no match.
 std::string ResolveDosPath(const std::string& dosPath);
 
+// The host path a DOS path names, as the lines on standard error name it:
+// resolved as above and made absolute from the working folder, so that a
+// run from cron or the Task Scheduler says where it looked.
+std::string AbsoluteHostPath(const std::string& dosPath);
+
 // The host path of `name` in the host folder `directory`.
 std::string JoinHostPath(const std::string& directory, const std::string& name);
 

@@ -100,6 +100,14 @@ std::string ResolveDosPath(const std::string& dosPath) {
     return ResolveDosPath(dosPath, hostPath, error) ? hostPath : dosPath;
 }
 
+std::string AbsoluteHostPath(const std::string& dosPath) {
+    const std::string hostPath = ResolveDosPath(dosPath);
+    if (hostPath.starts_with('/')) return hostPath;
+    std::vector<char> cwd(4097);
+    if (getcwd(cwd.data(), cwd.size()) == nullptr) return hostPath;
+    return JoinHostPath(cwd.data(), hostPath);
+}
+
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
     return (directory == "/" ? "" : directory) + "/" + name;
 }

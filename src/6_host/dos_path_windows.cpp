@@ -17,6 +17,12 @@ std::string ResolveDosPath(const std::string& dosPath) {
     return hostPath;
 }
 
+std::string AbsoluteHostPath(const std::string& dosPath) {
+    const std::string hostPath = ResolveDosPath(dosPath);
+    const std::wstring full = FullPath(WidePath(hostPath));
+    return full.empty() ? hostPath : NarrowPath(full);
+}
+
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
     if (!directory.empty() && (directory.back() == '\\' || directory.back() == ':')) return directory + name;
     return directory + "\\" + name;

@@ -101,7 +101,7 @@ std::string ResolveDosPath(const std::string& dosPath) {
 }
 
 std::string AbsoluteHostPath(const std::string& dosPath) {
-    const std::string hostPath = ResolveDosPath(dosPath);
+    std::string hostPath = ResolveDosPath(dosPath);
     if (hostPath.starts_with('/')) return hostPath;
     std::vector<char> cwd(4097);
     if (getcwd(cwd.data(), cwd.size()) == nullptr) return hostPath;

@@ -18,7 +18,7 @@ std::string ResolveDosPath(const std::string& dosPath) {
 }
 
 std::string AbsoluteHostPath(const std::string& dosPath) {
-    const std::string hostPath = ResolveDosPath(dosPath);
+    std::string hostPath = ResolveDosPath(dosPath);
     const std::wstring full = FullPath(WidePath(hostPath));
     return full.empty() ? hostPath : NarrowPath(full);
 }

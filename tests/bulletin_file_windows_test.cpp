@@ -1,8 +1,9 @@
 // Bulletins on Windows: put in place over the previous ones, both or
 // neither, nothing left by a run killed on the way, read-only ones kept,
 // folders locked between runs.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
@@ -51,8 +52,7 @@ TEST_F(WindowsBulletin, ThePreviousBulletinCanBePutBack) {
     ASSERT_TRUE(replaced.Create(dir / "bull.ans", error));
     ASSERT_TRUE(fresh.Create(dir / "new.ans", error));
     for (BulletinFile* bulletin : {&replaced, &fresh})
-        ASSERT_TRUE(bulletin->Write("new", error) && bulletin->KeepPrevious(error) &&
-                    bulletin->Install(error))
+        ASSERT_TRUE(bulletin->Write("new", error) && bulletin->KeepPrevious(error) && bulletin->Install(error))
             << error;
     EXPECT_EQ(ReadFile(dir / "bull.ans"), "new");
     EXPECT_TRUE(replaced.PutPreviousBack(error));
@@ -73,8 +73,8 @@ TEST_F(WindowsBulletin, AReadOnlyOrHeldBulletinIsKept) {
     SetFileAttributesW(WidePath(dir / "kept.ans").c_str(), FILE_ATTRIBUTE_NORMAL);
 
     WriteFile(dir / "held.txt", "held");
-    const HANDLE reader = CreateFileW(WidePath(dir / "held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE reader = CreateFileW(WidePath(dir / "held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     BulletinFile held;
     const bool placed = held.Create(dir / "held.txt", error) && WriteWhole(held, "new", error);
@@ -133,8 +133,7 @@ TEST_F(WindowsBulletin, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     letGo = true;
     otherRun.join();
     clock.pauses.clear();
-    EXPECT_TRUE(locks.Lock({HeldFolder(dir.path()), HeldFolder(dir / "out")}, std::chrono::milliseconds(100),
-                           blocked));
+    EXPECT_TRUE(locks.Lock({HeldFolder(dir.path()), HeldFolder(dir / "out")}, std::chrono::milliseconds(100), blocked));
     EXPECT_TRUE(clock.pauses.empty());
 }
 
@@ -151,8 +150,7 @@ TEST(KilledRun, DISABLED_WritesABulletinAndWaitsToBeKilled) {
     static BulletinFile ascii, ansi;
     int error = 0;
     const std::string path = NarrowPath(folder);
-    ASSERT_TRUE(ascii.Create(JoinHostPath(path, "bull.txt"), error) &&
-                ansi.Create(JoinHostPath(path, "bull.ans"), error));
+    ASSERT_TRUE(ascii.Create(JoinHostPath(path, "bull.txt"), error) && ansi.Create(JoinHostPath(path, "bull.ans"), error));
     ASSERT_TRUE(ascii.Write("a whole bulletin", error));
     SetEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, ready));
     Sleep(INFINITE);
@@ -164,13 +162,12 @@ TEST_F(WindowsBulletin, ARunKilledOnTheWayLeavesNothing) {
     const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
     SetEnvironmentVariableW(kChildFolder, WidePath(dir.path()).c_str());
     SetEnvironmentVariableW(kChildReady, readyName.c_str());
-    std::wstring command =
-        L"\"" + ExecutablePath() + L"\" --gtest_also_run_disabled_tests --gtest_filter=KilledRun.DISABLED_*";
+    std::wstring command = L"\"" + ExecutablePath() +
+                           L"\" --gtest_also_run_disabled_tests --gtest_filter=KilledRun.DISABLED_*";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &child));
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
     const DWORD waited = WaitForSingleObject(ready, 20000);
     TerminateProcess(child.hProcess, 9);
     WaitForSingleObject(child.hProcess, 20000);

@@ -168,8 +168,8 @@ TEST_F(ConfigFile, SaveWritesEachFieldWithZerosToItsSlotAndKeepsExtraBytes) {
     edit.config.asciiBulletinPath = "C:\\B.ASC";
     edit.config.ansiBulletinPath = "";
     Save(edit);
-    EXPECT_EQ(ReadFile(configFile()),
-              Slot(Slot("C:\\NEW", 55, ' '), 60) + Slot("C:\\B.ASC", 70) + std::string(70, '\0') + extra);
+    EXPECT_EQ(ReadFile(configFile()), Slot(Slot("C:\\NEW", 55, ' '), 60) + Slot("C:\\B.ASC", 70) +
+                                          std::string(70, '\0') + extra);
 }
 
 // The save writes the record as it was read, with its fields' texts over
@@ -199,8 +199,8 @@ TEST_F(ConfigFile, SaveCutsAFieldThatNoLongerFitsItsSlot) {
     edit.config.asciiBulletinPath = std::string(80, 'A');
     edit.config.ansiBulletinPath = "N";
     Save(edit);
-    EXPECT_EQ(ReadFile(configFile()),
-              Slot(std::string(59, 'G'), 60) + Slot(std::string(69, 'A'), 70) + Slot("N", 70));
+    EXPECT_EQ(ReadFile(configFile()), Slot(std::string(59, 'G'), 60) + Slot(std::string(69, 'A'), 70) +
+                                          Slot("N", 70));
     // The next load gives the backslash back.
     EXPECT_EQ(Load(ReadFile(configFile())).gameDirectory, std::string(59, 'G') + "\\");
 }
@@ -221,8 +221,8 @@ TEST_F(ConfigFile, ReplaceWritesTheFormsShapeOverTheRecordAndKeepsBytesBeyondIt)
     const std::string beyond = "\x01trailer\xFF";
     WriteFile(configFile(), stored + beyond);
     ASSERT_TRUE(ReplaceConfigFile(configFile(), {"NEW", "", "C:\\B.ANS"}, error)) << error;
-    EXPECT_EQ(ReadFile(configFile()), std::string("NEW\0junk", 8) + std::string(52, 'x') + Slot("", 70) +
-                                          Slot("C:\\B.ANS", 70) + beyond);
+    EXPECT_EQ(ReadFile(configFile()),
+              std::string("NEW\0junk", 8) + std::string(52, 'x') + Slot("", 70) + Slot("C:\\B.ANS", 70) + beyond);
 }
 
 TEST_F(ConfigFile, ReplaceFindsTheFileInAnyCaseAndLeavesNothingBeside) {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "2_modes/help_screen.h"
 #include "5_screen/screen_buffer.h"
 #include "5_screen/window.h"
+#include "2_modes/help_screen.h"
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 
@@ -17,6 +17,7 @@ constexpr int kIn = kTop + 1, kCol = kLeft + 1, kLastCol = kRight - 1;
 
 class HelpScreen : public testing::Test {
 protected:
+
     const RecordedWait& Page(std::size_t n) {
         EXPECT_EQ(screen.log.waits.size(), 2u);
         return screen.log.waits.at(n);
@@ -96,8 +97,8 @@ TEST_F(HelpScreen, SecondPageDescribesTheProgramUnderTheSameHeading) {
 
 TEST_F(HelpScreen, EachPageWaitsFifteenHundredTicksForItsOwnKey) {
     screen.log.typedAhead = {'a'};
-    screen.log.answers = {KeyEnter};     // the first page ends by a key...
-    screen.log.typedDuringWait = {'b'};  // ...with another typed behind it
+    screen.log.answers = {KeyEnter};           // the first page ends by a key...
+    screen.log.typedDuringWait = {'b'};         // ...with another typed behind it
     ShowHelpScreen();
     ASSERT_EQ(screen.log.waits.size(), 2u);
     for (const RecordedWait& wait : screen.log.waits) {

@@ -15,7 +15,7 @@ TEST(Cp437, GlyphsOfTheCharactersTheProgramShows) {
         {0xB2, U'\u2593'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xDF, U'\u2580'}, {0xCD, U'\u2550'},
         {0xBA, U'\u2551'}, {0xC9, U'\u2554'}, {0xBC, U'\u255D'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
         {0x80, U'\u00C7'}, {0x9B, U'\u00A2'}, {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0x01, U'\u263A'},
-        {0x07, U'\u2022'}, {0x1A, U'\u2192'}, {0x7F, U'\u2302'}, {0x00, U' '},      {'A', U'A'},
+        {0x07, U'\u2022'}, {0x1A, U'\u2192'}, {0x7F, U'\u2302'}, {0x00, U' '},     {'A', U'A'},
         {'~', U'~'},       {' ', U' '},
     };
     for (auto [byte, glyph] : glyphs) EXPECT_EQ(Cp437ToUnicode(byte), glyph) << int(byte);
@@ -59,13 +59,13 @@ TEST(TerminalColours, AttributePartsOfTheProgramsColours) {
         bool bright, blink;
     };
     const Case cases[] = {
-        {0x4F, 7, 1, true, false},   // white on red
-        {0x4E, 3, 1, true, false},   // yellow on red
-        {0x74, 1, 7, false, false},  // red on light grey
-        {0x1F, 7, 4, true, false},   // white on blue
-        {0x8C, 1, 0, true, true},    // light red, blinking
-        {0x03, 6, 0, false, false},  // cyan
-        {0x09, 4, 0, true, false},   // light blue
+        {0x4F, 7, 1, true, false},  // white on red
+        {0x4E, 3, 1, true, false},  // yellow on red
+        {0x74, 1, 7, false, false}, // red on light grey
+        {0x1F, 7, 4, true, false},  // white on blue
+        {0x8C, 1, 0, true, true},   // light red, blinking
+        {0x03, 6, 0, false, false}, // cyan
+        {0x09, 4, 0, true, false},  // light blue
     };
     for (const Case& c : cases) {
         AttributeParts p = SplitAttribute(c.attr);

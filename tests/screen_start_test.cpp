@@ -1,7 +1,5 @@
 // Start-up and end of the screen layer, each run in a child process
 // without a terminal, so its exit code and standard error can be seen.
-#include "5_screen/screen_start.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,8 +7,9 @@
 
 #include "5_screen/keyboard.h"
 #include "5_screen/no_terminal.h"
-#include "5_screen/program_end.h"
 #include "5_screen/screen.h"
+#include "5_screen/program_end.h"
+#include "5_screen/screen_start.h"
 #include "5_screen/window.h"
 #include "support/run_program.h"
 

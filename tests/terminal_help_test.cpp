@@ -22,8 +22,8 @@ struct HelpWindow {
 constexpr HelpWindow kOn80x25{6, 4};
 
 // Waits until the window has grown to its full size and `text` shows.
-::testing::AssertionResult WaitForPage(TmuxSession& session, const HelpWindow& w, const std::string& text,
-                                       TerminalScreen& screen) {
+::testing::AssertionResult WaitForPage(TmuxSession& session, const HelpWindow& w,
+                                       const std::string& text, TerminalScreen& screen) {
     const std::string glyphs = Cp437ToUtf8(text);
     bool shown = session.WaitFor(
         [&](const TerminalScreen& s) {
@@ -122,9 +122,8 @@ TEST(TerminalHelpTest, CentredOnALargerTerminal) {
 TEST(TerminalHelpTest, MakeModeRunsAfterTheHelp) {
     ScratchDir dir;
     WriteSampleGame(dir / "GAME");
-    WriteFile(dir / "DVBULLET.CFG",
-              ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
-                           DosDirectory(dir.path()) + "DV.ANS"));
+    WriteFile(dir / "DVBULLET.CFG", ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
+                                                 DosDirectory(dir.path()) + "DV.ANS"));
     ProgramOnTerminal program(dir, {"?", "MAKE"});
     TmuxSession& session = program.session;
     TerminalScreen screen;

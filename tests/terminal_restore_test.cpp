@@ -27,9 +27,8 @@ void NoGame(const ScratchDir&) {}
 
 void Game(const ScratchDir& dir) {
     WriteSampleGame(dir / "GAME");
-    WriteFile(dir / "DVBULLET.CFG",
-              ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
-                           DosDirectory(dir.path()) + "DV.ANS"));
+    WriteFile(dir / "DVBULLET.CFG", ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
+                                                 DosDirectory(dir.path()) + "DV.ANS"));
 }
 void UnknownVersion(const ScratchDir& dir) {
     Game(dir);
@@ -59,10 +58,9 @@ TEST_P(TerminalRestoreTest, TerminalIsGivenBack) {
     // A shell writes a line, runs the program (its standard error, which
     // comes out after the terminal is given back, to a file), writes after
     // it and waits for a line before it ends with the program's exit code.
-    std::vector<std::string> argv = {
-        "/bin/sh", "-c",
-        "printf 'BEFORE\\n'; \"$0\" \"$@\" 2>stderr.txt; s=$?; printf AFTER; read x; exit $s",
-        dir.LinkProgram()};
+    std::vector<std::string> argv = {"/bin/sh", "-c",
+                                     "printf 'BEFORE\\n'; \"$0\" \"$@\" 2>stderr.txt; s=$?; printf AFTER; read x; exit $s",
+                                     dir.LinkProgram()};
     argv.insert(argv.end(), ending.args.begin(), ending.args.end());
     TmuxSession session(argv, dir.path());
 
@@ -82,8 +80,8 @@ TEST_P(TerminalRestoreTest, TerminalIsGivenBack) {
     if (ending.namesTheBulletins) {
         // The line from where the cursor was at the start, wrapped at 80.
         const std::string where = std::filesystem::canonical(dir.path()).string();
-        const std::string line = "dvbullet: wrote the plain bulletin " + where +
-                                 "/DV.ASC and the ANSI bulletin " + where + "/DV.ANS";
+        const std::string line = "dvbullet: wrote the plain bulletin " + where + "/DV.ASC and the ANSI bulletin " +
+                                 where + "/DV.ANS";
         const int rows = static_cast<int>(line.size() + 79) / 80;
         std::string shown;
         for (int r = 1; r <= rows; ++r) shown += s.Row(r);
@@ -107,8 +105,6 @@ TEST_P(TerminalRestoreTest, TerminalIsGivenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnd, TerminalRestoreTest, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<Ending>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -54,9 +54,7 @@ std::string Slot(const std::string& text, std::size_t size) {
 }
 
 // A field the form saved: its text, blanks to the field's width (55), zeros.
-std::string SavedField(const std::string& text, std::size_t size) {
-    return Slot(text + std::string(55 - text.size(), ' '), size);
-}
+std::string SavedField(const std::string& text, std::size_t size) { return Slot(text + std::string(55 - text.size(), ' '), size); }
 
 // What the console shows once the program has ended: wine's console gives
 // up its top line to the scroll-back as it closes.
@@ -70,8 +68,7 @@ protected:
     }
 
     // The program on a console of `columns` by `rows`.
-    std::unique_ptr<TmuxSession> Start(const std::vector<std::string>& args, int columns = 80,
-                                       int rows = 25) {
+    std::unique_ptr<TmuxSession> Start(const std::vector<std::string>& args, int columns = 80, int rows = 25) {
         std::vector<std::string> command = {"dvbullet.exe"};
         command.insert(command.end(), args.begin(), args.end());
         return std::make_unique<TmuxSession>(UnderWine(command), dir.path(), columns, rows);
@@ -124,8 +121,7 @@ TEST_F(WindowsProgram, TheHelpsFirstPageAndTheConsoleGivenBack) {
     EXPECT_TRUE(ShowsText(s, row(2), column(2), "DVBULLET [/HELP] [/CONFIGURE] [/MAKE]", 0x0C));
     EXPECT_TRUE(ShowsText(s, row(3), column(4), "/HELP or HELP or /? or ?", 0x0B));
     EXPECT_TRUE(ShowsText(s, row(4), column(8), "will bring up this screen.", 0x03));
-    EXPECT_TRUE(
-        ShowsText(s, row(7), column(4), "/GENERATE or GENERATE or /MAKE or MAKE or /CREATE or CREATE", 0x0B));
+    EXPECT_TRUE(ShowsText(s, row(7), column(4), "/GENERATE or GENERATE or /MAKE or MAKE or /CREATE or CREATE", 0x0B));
     EXPECT_TRUE(ShowsText(s, row(10), column(23), "Press a key when ready.", 0x0F));
     EXPECT_FALSE(s.Contains("shell before")) << "the help covers the shell's screen";
 
@@ -153,8 +149,7 @@ TEST_F(WindowsProgram, TheConfigureFormTakesADosPathTypedAtTheConsole) {
     session->SendText("c:/bbs/bull.ans");
     session->SendKeys({"Enter"});
     EXPECT_EQ(session->WaitForExit(kWineDeadline), 0);
-    EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), SavedField("C:\\GAME\\", 60) +
-                                                  SavedField("C:\\BBS\\BULL.TXT", 70) +
+    EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), SavedField("C:\\GAME\\", 60) + SavedField("C:\\BBS\\BULL.TXT", 70) +
                                                   SavedField("C:\\BBS\\BULL.ANS", 70));
 }
 

@@ -59,6 +59,22 @@ TEST(DosWalk, FindsNamesInAnyCaseAndEndsWhereTheLinksEnd) {
     }
 }
 
+// A path in code page 437, as the form stores it, names the host's UTF-8
+// folder, found without regard to the case of its ASCII letters; a path that
+// is UTF-8 already is the host's own.
+TEST(DosWalk, ACodePage437PathNamesTheHostsUtf8Name) {
+    ScratchDir dir;
+    fs::create_directories(dir / "caf\xC3\xA9");
+    WriteFile(dir / "caf\xC3\xA9/DvData.dat", "data");
+    for (const std::string& dosPath : {dir.path() + "\\CAF\x82\\DVDATA.DAT", dir / "caf\xC3\xA9/dvdata.dat"}) {
+        HostEntry entry;
+        int error = 0;
+        ASSERT_TRUE(Resolve(dosPath, entry, error)) << dosPath;
+        EXPECT_EQ(entry.hostPath(), dir / "caf\xC3\xA9/DvData.dat");
+        EXPECT_EQ(entry.info.kind, HostFileKind::Regular);
+    }
+}
+
 // Relative paths go from the working folder, as DOS did; reports name the
 // full path that was looked at.
 TEST(DosWalk, ARelativePathIsTheWorkingFoldersAndComesBackWhole) {

@@ -286,4 +286,22 @@ TEST_F(Dvconfig, ADeviceOrAHugeFileIsRefusedAndLeftAsItWas) {
     EXPECT_LT(st.st_blocks, 1024) << "the file was not filled out";
 }
 
+// The record holds code page 437, as the form stores a typed letter; dvconfig
+// takes and shows UTF-8, and a make run finds the UTF-8 folder it names.
+TEST_F(Dvconfig, TakesAndShowsUtf8AndStoresCodePage437) {
+    const std::string cafe = "caf\xC3\xA9";  // the folder's UTF-8 name
+    fs::create_directory(text + "/" + cafe);
+    ProgramResult written = Write(game, text + "/" + cafe + "/drevik.asc", text + "/" + cafe + "/drevik.ans");
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    const std::string record = ReadFile(config);
+    EXPECT_NE(record.find("/caf\x82/drevik.asc"), std::string::npos) << "\xC3\xA9 stored as code page 437's 0x82";
+    EXPECT_EQ(record.find("\xC3\xA9"), std::string::npos);
+    EXPECT_EQ(Run({config}).out,
+              Lines(game + "\\", text + "/" + cafe + "/drevik.asc", text + "/" + cafe + "/drevik.ans"));
+    // A character code page 437 lacks (the euro sign) fits no field.
+    const ProgramResult euro = Write(game, text + "/\xE2\x82\xAC.asc", text + "/drevik.ans");
+    EXPECT_EQ(euro.exitCode, 2);
+    EXPECT_NE(euro.err.find("code page 437"), std::string::npos) << euro.err;
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
-// Code page 437 glyphs and the colour mapping for the terminal.
+// Code page 437 glyphs, its text in UTF-8, and the colour mapping for the
+// terminal.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "5_screen/cp437.h"
+#include "6_host/cp437.h"
 #include "5_screen/terminal_colours.h"
 
 namespace {
@@ -73,6 +74,30 @@ TEST(TerminalColours, AttributePartsOfTheProgramsColours) {
         EXPECT_EQ(p.background, c.background) << c.attr;
         EXPECT_EQ(p.bright, c.bright) << c.attr;
         EXPECT_EQ(p.blink, c.blink) << c.attr;
+    }
+}
+
+// Paths and dvconfig's values between code page 437 and UTF-8.
+TEST(Cp437Text, GoesToUtf8AndBackAndRefusesWhatItCannotHold) {
+    EXPECT_EQ(Cp437TextToUtf8("CAF\x82\\\xC9\xCD"), "CAF\xC3\xA9\\\xE2\x95\x94\xE2\x95\x90");
+    std::string stored;
+    ASSERT_TRUE(Utf8TextToCp437("caf\xC3\xA9 \xE2\x95\x94", stored));
+    EXPECT_EQ(stored, "caf\x82 \xC9");
+    struct Case {
+        const char* text;
+        bool utf8;  // valid UTF-8
+    } cases[] = {
+        {"plain", true},
+        {"\xE2\x82\xAC", true},   // the euro sign: UTF-8, but not in the code page
+        {"caf\x82", false},        // code page 437 as it is stored
+        {"\xC0\xAF", false},       // an overlong slash
+        {"\xED\xA0\x80", false},   // a surrogate
+        {"\xE2\x82", false},       // cut short
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
+        std::string out;
+        EXPECT_EQ(Utf8TextToCp437(c.text, out), std::string(c.text) == "plain") << c.text;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "4_gamedata/game_files.h"
 #include "4_gamedata/installation_probe.h"
 #include "5_screen/form_picture.h"
+#include "6_host/cp437.h"
 #include "6_host/dos_path.h"
 #include "6_host/process_start.h"
 #include "6_host/refusal_note.h"
@@ -87,14 +88,15 @@ std::string ConfigFileOf(const std::string& given) {
 bool Fits(const Field& field, const std::string& value) {
     if (value.size() > static_cast<std::size_t>(kConfigFieldWidth)) {
         Problem(std::string(field.name) + " has " + std::to_string(value.size()) +
-                " characters; the field holds " + std::to_string(kConfigFieldWidth) + ": " + value);
+                " characters; the field holds " + std::to_string(kConfigFieldWidth) + ": " +
+                Cp437TextToUtf8(value));
         return false;
     }
     for (const char c : value) {
         const int typed = PictureTranslates(kPictureFileName, static_cast<unsigned char>(c));
         if (!PictureAccepts(kPictureFileName, typed)) {
             Problem(std::string(field.name) + " holds a character no file name may hold (code " +
-                    std::to_string(static_cast<unsigned char>(c)) + "): " + value);
+                    std::to_string(static_cast<unsigned char>(c)) + "): " + Cp437TextToUtf8(value));
             return false;
         }
     }
@@ -122,8 +124,10 @@ int Show(const std::string& file) {
         Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
         return kExitConfigFile;
     }
+    // The record holds code page 437, as the form writes it; a terminal or a
+    // script reads UTF-8.
     for (const Field& field : kFields)
-        std::printf("%s=%s\n", field.name, (loaded.config.*field.value).c_str());
+        std::printf("%s=%s\n", field.name, Cp437TextToUtf8(loaded.config.*field.value).c_str());
     return IsRecordSized(loaded) ? 0 : kExitProblems;
 }
 
@@ -171,11 +175,21 @@ int CheckBulletin(const Field& field, const std::string& dosPath) {
     return 1;
 }
 
+// A value as the record holds it: code page 437, as the form writes it,
+// from the UTF-8 it is given in.
+bool ToRecordText(const Field& field, const std::string& value, std::string& stored) {
+    if (Utf8TextToCp437(value, stored)) return true;
+    Problem(std::string(field.name) +
+            " holds a character code page 437 does not have, or is no UTF-8: " + value);
+    return false;
+}
+
 int Write(const std::string& file, const std::vector<std::string>& values) {
     BulletinConfig config;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!Fits(kFields[i], values[i])) return kExitUsage;
-        config.*kFields[i].value = values[i];
+        std::string stored;
+        if (!ToRecordText(kFields[i], values[i], stored) || !Fits(kFields[i], stored)) return kExitUsage;
+        config.*kFields[i].value = stored;
     }
     const std::string path = ConfigFileOf(file);
     int error = 0;

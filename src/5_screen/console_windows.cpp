@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "5_screen/console_keys.h"
-#include "5_screen/cp437.h"
 #include "5_screen/keyboard.h"
 #include "5_screen/terminal.h"
 #include "6_host/clock.h"
+#include "6_host/cp437.h"
 #include "6_host/host_windows.h"
 #include "6_host/termination.h"
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "5_screen/cp437.h"
 #include "5_screen/keyboard.h"
+#include "6_host/cp437.h"
 
 namespace {
 

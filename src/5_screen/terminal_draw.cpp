@@ -5,8 +5,8 @@
 
 #include <curses.h>
 
-#include "5_screen/cp437.h"
 #include "5_screen/terminal_colours.h"
+#include "6_host/cp437.h"
 
 namespace {
 

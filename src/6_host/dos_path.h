@@ -25,6 +25,13 @@ std::string ResolveDosPath(const std::string& dosPath);
 // run from cron or the Task Scheduler says where it looked.
 std::string AbsoluteHostPath(const std::string& dosPath);
 
+// The bytes of a DOS path as the host names files. On a POSIX host, where
+// names are UTF-8, a path in code page 437 (as the configure form stores it)
+// becomes UTF-8; one that is valid UTF-8 already (a host path, or one an
+// earlier dvconfig stored) stays the host's own. On Windows it stays as it
+// is: the Win32 calls take it through WidePath.
+std::string DosPathOnHost(const std::string& dosPath);
+
 // The host path of `name` in the host folder `directory`.
 std::string JoinHostPath(const std::string& directory, const std::string& name);
 

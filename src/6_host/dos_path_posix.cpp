@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "6_host/ascii_text.h"
+#include "6_host/cp437.h"
 
 namespace {
 
@@ -59,8 +60,12 @@ bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 }  // namespace
 
+std::string DosPathOnHost(const std::string& dosPath) {
+    return IsUtf8(dosPath) ? dosPath : Cp437TextToUtf8(dosPath);
+}
+
 bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error) {
-    std::string path = dosPath;
+    std::string path = DosPathOnHost(dosPath);
     std::replace(path.begin(), path.end(), '\\', '/');
     if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
 

@@ -23,6 +23,8 @@ std::string AbsoluteHostPath(const std::string& dosPath) {
     return full.empty() ? hostPath : NarrowPath(full);
 }
 
+std::string DosPathOnHost(const std::string& dosPath) { return dosPath; }
+
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
     if (!directory.empty() && (directory.back() == '\\' || directory.back() == ':')) return directory + name;
     return directory + "\\" + name;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "6_host/ascii_text.h"
+#include "6_host/dos_path.h"
 #include "6_host/refusal_note.h"
 
 namespace {
@@ -39,7 +40,7 @@ Names NamesOf(const std::string& path) {
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string HostFormOf(const std::string& dosPath) {
-    std::string path = dosPath;
+    std::string path = DosPathOnHost(dosPath);
     std::replace(path.begin(), path.end(), '\\', '/');
     if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
     return path;

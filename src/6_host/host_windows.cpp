@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace {
+#include "6_host/cp437.h"
 
-constexpr UINT kCodePage = 437;
+namespace {
 
 struct ErrorName {
     DWORD code;
@@ -82,27 +82,40 @@ std::wstring WideText(const std::string& text, UINT codePage) {
     return wide;
 }
 
-std::wstring WidePath(const std::string& path) { return WideText(path, kCodePage); }
+// Paths through the code page's own table, the one every host uses: every
+// character of it lies in the first plane, one UTF-16 unit each.
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide;
+    for (const char ch : path) {
+        const auto byte = static_cast<unsigned char>(ch);
+        wide += static_cast<wchar_t>(byte < 0x80 ? char32_t{byte} : Cp437ToUnicode(byte));
+    }
+    return wide;
+}
 
 namespace {
 
-std::string Narrow(const std::wstring& path, BOOL* lost) {
-    if (path.empty()) return {};
-    const int size = static_cast<int>(path.size());
-    const int length = WideCharToMultiByte(kCodePage, 0, path.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    WideCharToMultiByte(kCodePage, 0, path.data(), size, narrow.data(), length, nullptr, lost);
+std::string Narrow(const std::wstring& path, bool& lost) {
+    std::string narrow;
+    for (const wchar_t unit : path) {
+        const int byte = unit < 0x80 ? static_cast<int>(unit) : UnicodeToCp437(static_cast<char32_t>(unit));
+        lost = lost || byte < 0;
+        narrow += byte < 0 ? '?' : static_cast<char>(byte);
+    }
     return narrow;
 }
 
 }  // namespace
 
-std::string NarrowPath(const std::wstring& path) { return Narrow(path, nullptr); }
+std::string NarrowPath(const std::wstring& path) {
+    bool lost = false;
+    return Narrow(path, lost);
+}
 
 bool NarrowPathLoses(const std::wstring& path) {
-    BOOL lost = FALSE;
-    Narrow(path, &lost);
-    return lost != FALSE;
+    bool lost = false;
+    Narrow(path, lost);
+    return lost;
 }
 
 int ErrnoOfWindowsError(DWORD code) {

@@ -1,4 +1,4 @@
-#include "5_screen/cp437.h"
+#include "6_host/cp437.h"
 
 #include <array>
 
@@ -64,4 +64,74 @@ char Cp437AsciiLookAlike(unsigned char byte) {
     if (byte < 0x7F) return static_cast<char>(byte);
     if (byte == 0x7F) return '^';
     return kHighAscii[byte - 0x80];
+}
+
+namespace {
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {  // every character of the code page lies in the first plane
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The next character of UTF-8 `text` at `at`, moving `at` on; false for a
+// byte sequence that is no character (overlong forms and surrogates too).
+bool NextUtf8(const std::string& text, std::size_t& at, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const int length = lead < 0x80                   ? 1
+                       : lead >= 0xF0 && lead < 0xF5 ? 4
+                       : lead >= 0xE0                ? 3
+                       : lead >= 0xC2                ? 2
+                                                     : 0;
+    if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return false;
+    c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const unsigned char next = byte(at + static_cast<std::size_t>(i));
+        if ((next & 0xC0) != 0x80) return false;
+        c = (c << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return false;
+    at += static_cast<std::size_t>(length);
+    return true;
+}
+
+}  // namespace
+
+std::string Cp437TextToUtf8(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        AppendUtf8(byte < 0x80 ? char32_t{byte} : Cp437ToUnicode(byte), out);
+    }
+    return out;
+}
+
+bool Utf8TextToCp437(const std::string& text, std::string& cp437) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        if (!NextUtf8(text, at, c)) return false;
+        const int byte = c < 0x80 ? static_cast<int>(c) : UnicodeToCp437(c);
+        if (byte < 0) return false;
+        out += static_cast<char>(byte);
+    }
+    cp437 = std::move(out);
+    return true;
+}
+
+bool IsUtf8(const std::string& text) {
+    char32_t c = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!NextUtf8(text, at, c)) return false;
+    }
+    return true;
 }

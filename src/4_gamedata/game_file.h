@@ -16,8 +16,6 @@ public:
     explicit GameFile(std::span<const std::uint8_t> bytes) : bytes_(bytes), inMemory_(true) {}
 
     bool present() const { return inMemory_ || handle_ != kNoHandle; }
-    // The DOS handle, kNoHandle for an absent file or one in memory.
-    DosHandle handle() const { return handle_; }
 
     // `count` bytes at `offset`, zeros where the file ends or a read fails.
     void ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;

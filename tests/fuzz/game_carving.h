@@ -59,7 +59,8 @@ inline std::size_t Read24(const std::uint8_t* at) {
 }
 
 inline void CarvedGame::Carve(const std::uint8_t* data, std::size_t size) {
-    for (const Patch& p : patched_) std::fill_n(room_[p.file].begin() + static_cast<std::ptrdiff_t>(p.offset), p.count, 0);
+    for (const Patch& p : patched_)
+        std::fill_n(room_[p.file].begin() + static_cast<std::ptrdiff_t>(p.offset), p.count, 0);
     patched_.clear();
     std::array<std::uint8_t, kHeaderSize> header{};
     std::copy_n(data, std::min(size, kHeaderSize), header.begin());

@@ -19,10 +19,9 @@
 
 namespace carving {
 
+// DREVIK.OVR, DREVIK.EXE, DVDATA.DAT, SHIPFILE.DAT and ZADUVIVE.DAT.
 enum FileNumber : std::size_t { kOverlay, kExecutable, kData, kShips, kBank, kFileCount };
 
-inline constexpr std::array<const char*, kFileCount> kFileNames = {"DREVIK.OVR", "DREVIK.EXE", "DVDATA.DAT",
-                                                                   "SHIPFILE.DAT", "ZADUVIVE.DAT"};
 // Room for everything the program reads, and a little more where that is
 // cheap: the name list of either version, all 1702 data records, the ship
 // and bank entries of traders up to 149.

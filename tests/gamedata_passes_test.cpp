@@ -162,9 +162,11 @@ TEST(ScanSectors, AFileEndingInsideTheSectorsCountsWhatItHolds) {
     files.PutData(153, SectorBytes(6, 2));
     files.data.resize(153 * 126 + 106);  // sector 2 ends behind its fighters
     files.Open();
-    GameTotals totals;
-    ScanSectors(files.handles, totals);
-    EXPECT_EQ(totals.fightersInSectors, 5) << "sector 2's owner reads as 0";
+    for (const GameFiles& form : {files.handles, files.InMemory()}) {
+        GameTotals totals;
+        ScanSectors(form, totals);
+        EXPECT_EQ(totals.fightersInSectors, 5) << "sector 2's owner reads as 0";
+    }
 }
 
 void ExpectSameTotals(const GameTotals& got, const GameTotals& want) {
@@ -178,11 +180,11 @@ void ExpectSameTotals(const GameTotals& got, const GameTotals& want) {
 }
 
 // Every pass over the whole file, every trader loaded.
-GameTotals RunAllPasses(const GameFixture& files) {
+GameTotals RunAllPasses(const GameFiles& files) {
     GameTotals totals;
-    for (int trader = kFirstTrader; trader <= kLastTrader; ++trader) LoadTrader(files.handles, trader);
-    ScanPlanets(files.handles, totals);
-    ScanSectors(files.handles, totals);
+    for (int trader = kFirstTrader; trader <= kLastTrader; ++trader) LoadTrader(files, trader);
+    ScanPlanets(files, totals);
+    ScanSectors(files, totals);
     return totals;
 }
 
@@ -192,7 +194,7 @@ TEST(BadGameFiles, EmptyFilesGiveZeroTotals) {
     files.ships.clear();
     files.bank.clear();
     files.Open();
-    ExpectSameTotals(RunAllPasses(files), GameTotals{});
+    ExpectSameTotals(RunAllPasses(files.handles), GameTotals{});
     const TraderData trader = LoadTrader(files.handles, 149);
     EXPECT_EQ(trader.player.name, "");
     EXPECT_EQ(trader.credits, 0.0);
@@ -228,11 +230,13 @@ TEST(BadGameFiles, EveryByteAtAnExtremeRunsToTheEnd) {
         std::fill(files.ships.begin(), files.ships.end(), c.fill);
         std::fill(files.bank.begin(), files.bank.end(), c.fill);
         files.Open();
-        ExpectSameTotals(RunAllPasses(files), c.totals);
-        const TraderData trader = LoadTrader(files.handles, 2);
-        EXPECT_EQ(trader.player.name.size(), 40u);
-        EXPECT_EQ(trader.ship.firstText.size(), 44u);
-        EXPECT_EQ(trader.ship.secondText.size(), 27u);
+        for (const GameFiles& form : {files.handles, files.InMemory()}) {
+            ExpectSameTotals(RunAllPasses(form), c.totals);
+            const TraderData trader = LoadTrader(form, 2);
+            EXPECT_EQ(trader.player.name.size(), 40u);
+            EXPECT_EQ(trader.ship.firstText.size(), 44u);
+            EXPECT_EQ(trader.ship.secondText.size(), 27u);
+        }
     }
 }
 
@@ -244,13 +248,15 @@ TEST(BadGameFiles, AFileEndingInsideThePlanetsCountsWhatItHolds) {
     files.PutData(1552 + 3, PlanetBytes(6, 20, 7, 0x82));
     files.data.resize(195552 + 3 * 126 + 109);  // planet 3 stops after its fighters' low byte
     files.Open();
-    GameTotals totals;
-    ScanPlanets(files.handles, totals);
-    EXPECT_EQ(totals.planetCount, 1);
-    EXPECT_EQ(totals.citadelLevelCount, (std::array<std::int16_t, 5>{0, 1, 0, 0, 0}));
-    EXPECT_EQ(totals.fightersOnPlanets, 10);
-    EXPECT_EQ(totals.shieldsInUse, 0);
-    EXPECT_EQ(totals.creditsInCitadels, 1.0);
+    for (const GameFiles& form : {files.handles, files.InMemory()}) {
+        GameTotals totals;
+        ScanPlanets(form, totals);
+        EXPECT_EQ(totals.planetCount, 1);
+        EXPECT_EQ(totals.citadelLevelCount, (std::array<std::int16_t, 5>{0, 1, 0, 0, 0}));
+        EXPECT_EQ(totals.fightersOnPlanets, 10);
+        EXPECT_EQ(totals.shieldsInUse, 0);
+        EXPECT_EQ(totals.creditsInCitadels, 1.0);
+    }
 }
 
 }  // namespace

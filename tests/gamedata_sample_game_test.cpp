@@ -153,7 +153,7 @@ TEST_P(SampleGameRun, TheProbeAcceptsItAndThePassesFindAGame) {
 
     GameFileFailure failure;
     ASSERT_TRUE(OpenGameFiles(gameDirectory, files, failure)) << failure.name;
-    EXPECT_EQ(files.bankFile != kNoHandle, bank);
+    EXPECT_EQ(files.bankFile.present(), bank);
     int traders = 0;
     double bankTotal = 0;
     for (int number = kFirstTrader; number <= kLastTrader; ++number) {

@@ -21,13 +21,16 @@ struct HelpWindow {
 
 constexpr HelpWindow kOn80x25{6, 4};
 
-// Waits until the window has grown to its full size and `text` shows.
+// Waits until the window has grown to its full size, `text` shows and the
+// prompt under it, which is written last (on a slow host a look at the
+// screen can fall between the two).
 ::testing::AssertionResult WaitForPage(TmuxSession& session, const HelpWindow& w,
                                        const std::string& text, TerminalScreen& screen) {
     const std::string glyphs = Cp437ToUtf8(text);
     bool shown = session.WaitFor(
         [&](const TerminalScreen& s) {
-            return s.At(w.top + 12, w.left + 70).glyph == "\u2518" && s.Contains(glyphs);
+            return s.At(w.top + 12, w.left + 70).glyph == "\u2518" && s.Contains(glyphs) &&
+                   s.Contains(kPrompt);
         },
         &screen);
     if (shown) return ::testing::AssertionSuccess();

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::int64_t kFirstTraderOffset = kFirstTrader * static_cast<std::int64_t>(kDataRecordSize);
 constexpr int kTraderRecords = kLastTrader - kFirstTrader + 1;
 constexpr int kNameWidth = 30;
 
@@ -18,15 +17,10 @@ constexpr int kNameWidth = 30;
 std::vector<RankEntry> ListTraders(const GameFiles& files) {
     std::vector<RankEntry> ranking;
     ranking.reserve(kTraderRecords);
-    DataRecordBytes bytes{};
-    DosSeek(files.dataFile, kFirstTraderOffset);
-    for (int record = kFirstTrader; record <= kLastTrader; ++record) {
-        ReadNextRecord(files.dataFile, bytes);
-        PlayerRecord player = DecodePlayerRecord(bytes);
-        if (player.activeFlag != 0) {
-            ranking.push_back({player.rank, static_cast<std::int16_t>(record)});
-        }
-    }
+    ForEachDataRecord(files, kFirstTrader, kTraderRecords, [&](int record, const DataRecordBytes& bytes) {
+        const PlayerRecord player = DecodePlayerRecord(bytes);
+        if (player.activeFlag != 0) ranking.push_back({player.rank, static_cast<std::int16_t>(record)});
+    });
     return ranking;
 }
 

@@ -6,32 +6,29 @@ DosHandle OpenGameFile(const std::string& gameDirectory, const std::string& name
 
 bool OpenGameFiles(const std::string& gameDirectory, GameFiles& files, GameFileFailure& failure) {
     files = GameFiles{};
-    for (const auto& [handle, name] :
+    for (const auto& [file, name] :
          {std::pair{&files.dataFile, kDataFileName}, {&files.shipFile, kShipFileName}}) {
-        *handle = OpenGameFile(gameDirectory, name, failure.error);
-        if (*handle == kNoHandle) {
+        *file = GameFile(OpenGameFile(gameDirectory, name, failure.error));
+        if (!file->present()) {
             failure.name = name;
             CloseGameFiles(files);
             return false;
         }
     }
     int absent = 0;  // a missing bank file means no bank balances
-    files.bankFile = OpenGameFile(gameDirectory, kBankFileName, absent);
+    files.bankFile = GameFile(OpenGameFile(gameDirectory, kBankFileName, absent));
     return true;
 }
 
 void CloseGameFiles(GameFiles& files) {
-    for (DosHandle* handle : {&files.dataFile, &files.shipFile, &files.bankFile}) {
-        if (*handle != kNoHandle) DosClose(*handle);
-        *handle = kNoHandle;
-    }
+    for (GameFile* file : {&files.dataFile, &files.shipFile, &files.bankFile}) file->Close();
 }
 
 bool FindReadFailure(const GameFiles& files, GameFileFailure& failure) {
-    for (const auto& [handle, name] : {std::pair{files.dataFile, kDataFileName},
-                                       {files.shipFile, kShipFileName},
-                                       {files.bankFile, kBankFileName}}) {
-        const int error = handle == kNoHandle ? 0 : DosReadError(handle);
+    for (const auto& [file, name] : {std::pair{&files.dataFile, kDataFileName},
+                                     {&files.shipFile, kShipFileName},
+                                     {&files.bankFile, kBankFileName}}) {
+        const int error = file->ReadError();
         if (error != 0) {
             failure = GameFileFailure{name, error};
             return true;

@@ -2,13 +2,14 @@
 // The game's three data files, open for a bulletin run.
 #include <string>
 
+#include "4_gamedata/game_file.h"
 #include "6_host/dos_file.h"
 
-// The open game files of a bulletin run; the bank file may be absent.
+// The game files of a bulletin run; the bank file may be absent.
 struct GameFiles {
-    DosHandle dataFile = kNoHandle;  // DVDATA.DAT
-    DosHandle shipFile = kNoHandle;  // SHIPFILE.DAT
-    DosHandle bankFile = kNoHandle;  // ZADUVIVE.DAT, kNoHandle when absent
+    GameFile dataFile;  // DVDATA.DAT
+    GameFile shipFile;  // SHIPFILE.DAT
+    GameFile bankFile;  // ZADUVIVE.DAT, not present() when absent
 };
 
 constexpr char kDataFileName[] = "DVDATA.DAT";

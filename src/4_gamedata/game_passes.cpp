@@ -8,33 +8,27 @@ constexpr std::int64_t RecordOffset(std::int64_t index, std::size_t size) {
     return index * static_cast<std::int64_t>(size);
 }
 
-constexpr std::int64_t kPlanetByteBase = RecordOffset(kPlanetRecordBase, kDataRecordSize);
-
-// One read at `offset`; whatever the file does not hold reads as zero, so a
-// file cut short never leaves bytes of an earlier record behind.
 template <std::size_t N>
-void ReadRecordAt(DosHandle handle, std::int64_t offset, std::array<std::uint8_t, N>& buffer) {
-    buffer.fill(0);
-    DosReadAt(handle, offset, buffer.data(), buffer.size());
+void ReadRecordAt(const GameFile& file, std::int64_t offset, std::array<std::uint8_t, N>& buffer) {
+    file.ReadAt(offset, buffer.data(), buffer.size());
 }
 
 }  // namespace
 
-void ReadNextRecord(DosHandle handle, DataRecordBytes& buffer) {
-    buffer.fill(0);
-    DosRead(handle, buffer.data(), buffer.size());
+DataRecordBytes ReadDataRecord(const GameFiles& files, int index) {
+    DataRecordBytes bytes;
+    ReadRecordAt(files.dataFile, RecordOffset(index, kDataRecordSize), bytes);
+    return bytes;
 }
 
 TraderData LoadTrader(const GameFiles& files, int traderNumber) {
     TraderData trader;
-    DataRecordBytes player;
-    ReadRecordAt(files.dataFile, RecordOffset(traderNumber, kDataRecordSize), player);
-    trader.player = DecodePlayerRecord(player);
+    trader.player = DecodePlayerRecord(ReadDataRecord(files, traderNumber));
     trader.credits = Real48ToDouble(trader.player.credits);
     ShipRecordBytes ship;
     ReadRecordAt(files.shipFile, RecordOffset(traderNumber, kShipRecordSize), ship);
     trader.ship = DecodeShipRecord(ship);
-    if (files.bankFile != kNoHandle) {
+    if (files.bankFile.present()) {
         Real48 balance;
         ReadRecordAt(files.bankFile, RecordOffset(traderNumber - 1, kBankEntrySize), balance);
         trader.bankBalance = Real48ToDouble(balance);
@@ -42,13 +36,19 @@ TraderData LoadTrader(const GameFiles& files, int traderNumber) {
     return trader;
 }
 
-LoadedPlanet LoadPlanet(const GameFiles& files, int planetNumber) {
+namespace {
+
+LoadedPlanet PlanetOf(const DataRecordBytes& bytes) {
     LoadedPlanet planet;
-    DataRecordBytes bytes;
-    ReadRecordAt(files.dataFile, kPlanetByteBase + RecordOffset(planetNumber, kDataRecordSize), bytes);
     planet.record = DecodePlanetRecord(bytes);
     planet.credits = Real48ToDouble(planet.record.credits);
     return planet;
+}
+
+}  // namespace
+
+LoadedPlanet LoadPlanet(const GameFiles& files, int planetNumber) {
+    return PlanetOf(ReadDataRecord(files, kPlanetRecordBase + planetNumber));
 }
 
 void CountPlanet(GameTotals& totals, const PlanetRecord& planet, double credits) {
@@ -72,17 +72,15 @@ void CountSector(GameTotals& totals, const SectorRecord& sector) {
 }
 
 void ScanPlanets(const GameFiles& files, GameTotals& totals) {
-    for (int planet = kFirstPlanet; planet <= kLastPlanet; ++planet) {
-        const LoadedPlanet loaded = LoadPlanet(files, planet);
-        CountPlanet(totals, loaded.record, loaded.credits);
-    }
+    ForEachDataRecord(files, kPlanetRecordBase + kFirstPlanet, kLastPlanet - kFirstPlanet + 1,
+                      [&](int, const DataRecordBytes& bytes) {
+                          const LoadedPlanet loaded = PlanetOf(bytes);
+                          CountPlanet(totals, loaded.record, loaded.credits);
+                      });
 }
 
 void ScanSectors(const GameFiles& files, GameTotals& totals) {
-    DosSeek(files.dataFile, std::int64_t{kFirstSectorRecord} * kDataRecordSize);
-    DataRecordBytes sector;
-    for (int i = 0; i < kSectorCount; ++i) {
-        ReadNextRecord(files.dataFile, sector);
-        CountSector(totals, DecodeSectorRecord(sector));
-    }
+    ForEachDataRecord(files, kFirstSectorRecord, kSectorCount, [&](int, const DataRecordBytes& bytes) {
+        CountSector(totals, DecodeSectorRecord(bytes));
+    });
 }

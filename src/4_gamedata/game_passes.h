@@ -1,15 +1,33 @@
 #pragma once
 // Reading traders and planets, and the planet and sector passes, through
-// the open game files. A read that fails leaves zeros and is kept by the
-// file's handle for the caller to find once the pass is done.
+// the game files. A read that fails leaves zeros and is kept by the file's
+// handle for the caller to find once the pass is done.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "4_gamedata/game_files.h"
 #include "4_gamedata/game_totals.h"
 #include "4_gamedata/records.h"
-#include "6_host/dos_file.h"
 
-// Reads the data file's next record at the handle's position; what a file
-// cut short lacks reads as zero bytes, never as an earlier record's.
-void ReadNextRecord(DosHandle handle, DataRecordBytes& buffer);
+// Data record `index` of DVDATA.DAT: traders, sectors and planets alike.
+DataRecordBytes ReadDataRecord(const GameFiles& files, int index);
+
+// Calls visit(index, bytes) for the `count` data records from `first` on, in
+// file order, read a batch at a time: a pass over a thousand sectors costs
+// a few dozen reads, not one per record.
+template <typename Visit>
+void ForEachDataRecord(const GameFiles& files, int first, int count, Visit visit) {
+    constexpr int kBatch = 32;
+    std::array<DataRecordBytes, kBatch> batch;
+    static_assert(sizeof batch == kBatch * kDataRecordSize, "records lie end to end");
+    for (int done = 0; done < count; done += kBatch) {
+        const int n = std::min(kBatch, count - done);
+        files.dataFile.ReadAt(std::int64_t{first + done} * static_cast<std::int64_t>(kDataRecordSize),
+                              batch.data(), static_cast<std::size_t>(n) * kDataRecordSize);
+        for (int i = 0; i < n; ++i) visit(first + done + i, batch[static_cast<std::size_t>(i)]);
+    }
+}
 
 TraderData LoadTrader(const GameFiles& files, int traderNumber);
 

@@ -1,5 +1,6 @@
 #include "4_gamedata/installation_probe.h"
 
+#include "4_gamedata/game_file.h"
 #include "6_host/dos_file.h"
 
 namespace {
@@ -27,27 +28,6 @@ constexpr ColourCode kColourCodes[] = {
 };
 constexpr std::size_t kBlinkBlueIndex = 16;  // "~q", which the ANSI form converts second
 
-int VersionOfByte(std::uint8_t versionByte) {
-    if (versionByte == kVersion103Byte) return 1;
-    if (versionByte == kVersion103dByte) return 2;
-    return 0;
-}
-
-ShipTypeTable ReadShipTypeNames(DosHandle executable, int gameVersion) {
-    ShipTypeTable table;
-    std::int64_t offset = gameVersion == 1 ? kNameListOffsetV1 : kNameListOffsetV2;
-    std::array<std::uint8_t, 1 + kNameLength> entry{};
-    for (ShipTypeName& name : table) {
-        // A list cut short by the end of the file reads as zeros.
-        DosReadAt(executable, offset, entry.data(), entry.size());
-        offset += static_cast<std::int64_t>(entry.size());
-        const std::size_t length = entry[0] < kNameLength ? entry[0] : kNameLength;
-        name = ShipNameForms(
-            std::string(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length)));
-    }
-    return table;
-}
-
 // What the read through `handle` came to: a failed read wins over the rest.
 ProbeStatus StatusAfterReads(DosHandle handle, int& error) {
     error = DosReadError(handle);
@@ -57,7 +37,34 @@ ProbeStatus StatusAfterReads(DosHandle handle, int& error) {
 
 }  // namespace
 
-void ReplaceFirst(std::string& text, const std::string& search, const std::string& replacement) {
+std::uint8_t ReadVersionByte(const GameFile& overlay) {
+    std::uint8_t versionByte = 0;  // an overlay too short for it is an unknown version
+    overlay.ReadAt(kVersionByteOffset, &versionByte, 1);
+    return versionByte;
+}
+
+int GameVersionOfByte(std::uint8_t versionByte) {
+    if (versionByte == kVersion103Byte) return 1;
+    if (versionByte == kVersion103dByte) return 2;
+    return 0;
+}
+
+ShipTypeTable ReadShipTypeNames(const GameFile& executable, int gameVersion) {
+    ShipTypeTable table;
+    std::int64_t offset = gameVersion == 1 ? kNameListOffsetV1 : kNameListOffsetV2;
+    std::array<std::uint8_t, 1 + kNameLength> entry{};
+    for (ShipTypeName& name : table) {
+        // A list cut short by the end of the file reads as zeros.
+        executable.ReadAt(offset, entry.data(), entry.size());
+        offset += static_cast<std::int64_t>(entry.size());
+        const std::size_t length = entry[0] < kNameLength ? entry[0] : kNameLength;
+        name = ShipNameForms(
+            std::string(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length)));
+    }
+    return table;
+}
+
+void ReplaceFirst(std::string& text, std::string_view search, std::string_view replacement) {
     const std::size_t at = text.find(search);
     if (at == std::string::npos) return;
     text.replace(at, search.size(), replacement);
@@ -65,6 +72,8 @@ void ReplaceFirst(std::string& text, const std::string& search, const std::strin
 
 ShipTypeName ShipNameForms(const std::string& rawName) {
     ShipTypeName forms{rawName, rawName};
+    // Every colour code starts with a tilde, and no sequence put in holds one.
+    if (rawName.find('~') == std::string::npos) return forms;
     for (const ColourCode& colour : kColourCodes) ReplaceFirst(forms.plainName, colour.code, "");
     // The ANSI form takes blinking blue right after "~5"; the rest in table order.
     ReplaceFirst(forms.ansiName, kColourCodes[0].code, kColourCodes[0].sequence);
@@ -91,10 +100,9 @@ OverlayProbe ProbeOverlay(const std::string& gameDirectory) {
         probe.status = ProbeStatus::NotOpened;
         return probe;
     }
-    // An overlay too short for the byte is an unknown version.
-    DosReadAt(overlay, kVersionByteOffset, &probe.versionByte, 1);
+    probe.versionByte = ReadVersionByte(GameFile(overlay));
     probe.status = StatusAfterReads(overlay, probe.error);
-    probe.gameVersion = VersionOfByte(probe.versionByte);
+    probe.gameVersion = GameVersionOfByte(probe.versionByte);
     return probe;
 }
 
@@ -106,7 +114,7 @@ ExecutableProbe ProbeExecutable(const std::string& gameDirectory, int gameVersio
         probe.status = ProbeStatus::NotOpened;
         return probe;
     }
-    probe.shipTypes = ReadShipTypeNames(executable, gameVersion);
+    probe.shipTypes = ReadShipTypeNames(GameFile(executable), gameVersion);
     probe.status = StatusAfterReads(executable, probe.error);
     return probe;
 }

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "4_gamedata/game_file.h"
 
 struct ShipTypeName {
     std::string plainName;  // colour codes removed
@@ -38,11 +41,18 @@ OverlayProbe ProbeOverlay(const std::string& gameDirectory);
 // Reads the ship-type names of game version `gameVersion` (1 or 2).
 ExecutableProbe ProbeExecutable(const std::string& gameDirectory, int gameVersion);
 
+// The same looks at a file in hand, open or in memory: the overlay's version
+// byte (0 when it is too short to hold one), the game version it stands for
+// (0 when not known), and the executable's ship-type names.
+std::uint8_t ReadVersionByte(const GameFile& overlay);
+int GameVersionOfByte(std::uint8_t versionByte);
+ShipTypeTable ReadShipTypeNames(const GameFile& executable, int gameVersion);
+
 // The text of the version found, as the progress window shows it.
 std::string GameVersionText(int gameVersion);
 
 // Replaces the first occurrence of `search` in `text` with `replacement`.
-void ReplaceFirst(std::string& text, const std::string& search, const std::string& replacement);
+void ReplaceFirst(std::string& text, std::string_view search, std::string_view replacement);
 
 // The two forms of one raw name from the executable's name list.
 ShipTypeName ShipNameForms(const std::string& rawName);

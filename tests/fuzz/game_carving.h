@@ -2,9 +2,8 @@
 // A game installation carved from one fuzz input. The format is sparse, so
 // that a few input bytes reach the far places of the big files (the name list
 // past byte 84630, planets past record 1552):
-//   byte 0       flags: bit i (0 to 4) leaves game file i out; bit 5 gives
-//                both bulletins one path; bit 6 points the bulletins into a
-//                directory that does not exist
+//   byte 0       flags: bit i (0 to 4) leaves game file i out; the other
+//                bits mean nothing
 //   bytes 1-15   the sizes of the five files, 3 bytes each, little-endian,
 //                modulo one more than the file's largest size
 //   then patches a file number (modulo 5), an offset (3 bytes, little-endian,
@@ -15,32 +14,42 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace carving {
 
-enum GameFile : std::size_t { kOverlay, kExecutable, kData, kShips, kBank, kFileCount };
+// DREVIK.OVR, DREVIK.EXE, DVDATA.DAT, SHIPFILE.DAT and ZADUVIVE.DAT.
+enum FileNumber : std::size_t { kOverlay, kExecutable, kData, kShips, kBank, kFileCount };
 
-inline constexpr std::array<const char*, kFileCount> kFileNames = {"DREVIK.OVR", "DREVIK.EXE", "DVDATA.DAT",
-                                                                   "SHIPFILE.DAT", "ZADUVIVE.DAT"};
 // Room for everything the program reads, and a little more where that is
 // cheap: the name list of either version, all 1702 data records, the ship
 // and bank entries of traders up to 149.
 inline constexpr std::array<std::size_t, kFileCount> kLargestSizes = {16, 85398 + 16 * 23 + 32, 1702 * 126,
                                                                       150 * 115, 150 * 6};
 
-inline constexpr std::uint8_t kSharedBulletin = 0x20;
-inline constexpr std::uint8_t kMissingOutputDirectory = 0x40;
 inline constexpr std::size_t kHeaderSize = 1 + 3 * kFileCount;
 inline constexpr std::size_t kPatchHeaderSize = 5;
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct CarvedGame {
+// The files are views of room made once at the largest sizes and kept
+// zero but where the last input's patches went, which the next carving
+// clears again: a fuzzer carving thousands of games a second then neither
+// allocates nor clears a fifth of a megabyte each time.
+class CarvedGame {
+public:
     std::array<bool, kFileCount> present{};
-    std::array<Bytes, kFileCount> files;
-    bool sharedBulletin = false;
-    bool missingOutputDirectory = false;
+    std::array<std::span<const std::uint8_t>, kFileCount> files;
+
+    void Carve(const std::uint8_t* data, std::size_t size);
+
+private:
+    struct Patch {
+        std::size_t file, offset, count;
+    };
+    std::array<Bytes, kFileCount> room_;
+    std::vector<Patch> patched_;
 };
 
 inline std::size_t Read24(const std::uint8_t* at) {
@@ -48,38 +57,39 @@ inline std::size_t Read24(const std::uint8_t* at) {
            static_cast<std::size_t>(at[2]) << 16;
 }
 
-inline CarvedGame Carve(const std::uint8_t* data, std::size_t size) {
+inline void CarvedGame::Carve(const std::uint8_t* data, std::size_t size) {
+    for (const Patch& p : patched_)
+        std::fill_n(room_[p.file].begin() + static_cast<std::ptrdiff_t>(p.offset), p.count, 0);
+    patched_.clear();
     std::array<std::uint8_t, kHeaderSize> header{};
     std::copy_n(data, std::min(size, kHeaderSize), header.begin());
-    CarvedGame game;
     for (std::size_t f = 0; f < kFileCount; ++f) {
-        game.present[f] = (header[0] & (1u << f)) == 0;
-        game.files[f].resize(Read24(&header[1 + 3 * f]) % (kLargestSizes[f] + 1));
+        room_[f].resize(kLargestSizes[f]);
+        present[f] = (header[0] & (1u << f)) == 0;
+        files[f] = std::span(room_[f]).first(Read24(&header[1 + 3 * f]) % (kLargestSizes[f] + 1));
     }
-    game.sharedBulletin = (header[0] & kSharedBulletin) != 0;
-    game.missingOutputDirectory = (header[0] & kMissingOutputDirectory) != 0;
 
     std::size_t at = kHeaderSize;
     while (at + kPatchHeaderSize <= size) {
-        Bytes& file = game.files[data[at] % kFileCount];
-        const std::size_t offset = file.empty() ? 0 : Read24(&data[at + 1]) % file.size();
+        const std::size_t f = data[at] % kFileCount;
+        const std::size_t length = files[f].size();
+        const std::size_t offset = length == 0 ? 0 : Read24(&data[at + 1]) % length;
         const std::size_t count = data[at + 4];
         at += kPatchHeaderSize;
-        const std::size_t available = std::min({count, size - at, file.size() - offset});
-        std::copy_n(data + at, available, file.begin() + static_cast<std::ptrdiff_t>(offset));
+        const std::size_t available = std::min({count, size - at, length - offset});
+        std::copy_n(data + at, available, room_[f].begin() + static_cast<std::ptrdiff_t>(offset));
+        patched_.push_back({f, offset, available});
         at += std::min(count, size - at);
     }
-    return game;
 }
 
 // The other way, for seeds: sizes and patches to input bytes.
 class Carver {
 public:
-    void LeaveOut(GameFile file) { flags_ |= static_cast<std::uint8_t>(1u << file); }
-    void SetFlags(std::uint8_t flags) { flags_ |= flags; }
-    void SetSize(GameFile file, std::size_t size) { sizes_[file] = size; }
+    void LeaveOut(FileNumber file) { flags_ |= static_cast<std::uint8_t>(1u << file); }
+    void SetSize(FileNumber file, std::size_t size) { sizes_[file] = size; }
     // Bytes at an offset; runs longer than one patch are split.
-    void Put(GameFile file, std::size_t offset, const Bytes& bytes) {
+    void Put(FileNumber file, std::size_t offset, const Bytes& bytes) {
         for (std::size_t done = 0; done < bytes.size(); done += 255) {
             const std::size_t count = std::min<std::size_t>(255, bytes.size() - done);
             const std::size_t where = offset + done;

@@ -141,7 +141,6 @@ Carver SecondVersionWithoutBank() {
     PutNameList(carver, kNameListV2, {"Alpha", "~dBeta", "Gamma~"});
     FullSizes(carver);
     carver.LeaveOut(kBank);
-    carver.SetFlags(kSharedBulletin);
     PutTraders(carver, {{2, "Esko Farrow", 7, 7, 7, 7, 1, 77, 0}});
     return carver;
 }
@@ -188,12 +187,6 @@ Carver ExtremeValues() {
     return carver;
 }
 
-Carver MissingBulletinDirectory() {
-    Carver carver = SecondVersionWithoutBank();
-    carver.SetFlags(kMissingOutputDirectory);
-    return carver;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,10 +195,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<std::pair<const char*, Carver>> seeds = {
-        {"full_game_v1", FullGame()},         {"no_bank_v2_shared_bulletin", SecondVersionWithoutBank()},
+        {"full_game_v1", FullGame()},         {"no_bank_v2", SecondVersionWithoutBank()},
         {"empty_game", EmptyGame()},          {"unknown_version", UnknownVersion()},
-        {"missing_ship_file", MissingShipFile()}, {"missing_bulletin_directory", MissingBulletinDirectory()},
-        {"extreme_values", ExtremeValues()}};
+        {"missing_ship_file", MissingShipFile()}, {"extreme_values", ExtremeValues()}};
     for (const auto& [name, carver] : seeds) {
         const Bytes bytes = carver.Encode();
         std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary | std::ios::trunc);

@@ -37,12 +37,22 @@ public:
         Write("SHIPFILE.DAT", ships);
         if (withBank) Write("ZADUVIVE.DAT", bank);
         int error = 0;
-        handles.dataFile = DosOpen(dir_ / "DVDATA.DAT", DosAccess::ReadOnly, error);
-        handles.shipFile = DosOpen(dir_ / "SHIPFILE.DAT", DosAccess::ReadOnly, error);
-        handles.bankFile = withBank ? DosOpen(dir_ / "ZADUVIVE.DAT", DosAccess::ReadOnly, error) : kNoHandle;
+        handles.dataFile = GameFile(DosOpen(dir_ / "DVDATA.DAT", DosAccess::ReadOnly, error));
+        handles.shipFile = GameFile(DosOpen(dir_ / "SHIPFILE.DAT", DosAccess::ReadOnly, error));
+        if (withBank) handles.bankFile = GameFile(DosOpen(dir_ / "ZADUVIVE.DAT", DosAccess::ReadOnly, error));
     }
 
     void Close() { CloseGameFiles(handles); }
+
+    // The same game read from the bytes here, as a caller holding it in
+    // memory reads it; valid until the bytes change.
+    GameFiles InMemory() const {
+        GameFiles files;
+        files.dataFile = GameFile(data);
+        files.shipFile = GameFile(ships);
+        if (withBank) files.bankFile = GameFile(bank);
+        return files;
+    }
 
     GameFiles handles;
 

@@ -1,6 +1,6 @@
 # Installs the Debian packages the build and tests need when they are
 # missing (as root), or names them (otherwise).
-DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux groff ncurses-base ncurses-bin dpkg-dev)
+DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux groff ncurses-base ncurses-bin dpkg-dev file lintian)
 # The terminal types the terminal tests draw on.
 DV_TERMINAL_TYPES=(tmux-256color screen xterm linux)
 

@@ -1,8 +1,6 @@
 #include "3_bulletin/bulletin_text.h"
 
-#include <cstdarg>
-
-#include "3_bulletin/section_format.h"
+#include "3_bulletin/number_format.h"
 
 void BulletinText::Write(std::string_view text) {
     if (mode_ == Mode::Binary) {
@@ -18,12 +16,4 @@ void BulletinText::Write(std::string_view text) {
     bytes_.append(text.substr(start));
 }
 
-void BulletinText::Printf(const char* format, ...) {
-    FormatRoom room;
-    std::string overflow;
-    va_list args;
-    va_start(args, format);
-    const std::string_view text = FormatTextInto(room, overflow, format, args);
-    va_end(args);
-    Write(text);
-}
+void BulletinText::Write(Number number) { bytes_.append(NumberText(number.value, number.width)); }

@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+// A whole number right-justified in a field of `width` characters, as
+// printf's "%*ld" writes it (a longer number is not cut).
+struct Number {
+    long value;
+    int width = 0;
+};
+
+// The text of a field as printf's "%s" writes it: up to its first zero byte.
+inline std::string_view AsCString(const std::string& text) { return std::string_view(text.c_str()); }
+
 class BulletinText {
 public:
     enum class Mode { Text, Binary };
@@ -14,7 +24,13 @@ public:
     explicit BulletinText(Mode mode) : mode_(mode) { bytes_.reserve(kFullGameSize); }
 
     void Write(std::string_view text);
-    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void Write(Number number);
+    // Each piece in turn: texts and numbers, written as the printf
+    // conversions of a row would write them, without parsing a format.
+    template <typename... Pieces>
+    void Put(const Pieces&... pieces) {
+        (Write(pieces), ...);
+    }
 
     Mode mode() const { return mode_; }
     // The bytes as they go into the file.

@@ -1,8 +1,21 @@
 #include "3_bulletin/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace {
+
+// Room for any long, and for any double in fixed notation without a
+// fraction (the largest has 309 digits).
+using NumberRoom = std::array<char, 320>;
+
+std::string RightJustified(const char* begin, const char* end, int width) {
+    const auto length = static_cast<int>(end - begin);
+    std::string text(width > length ? static_cast<std::size_t>(width - length) : 0, ' ');
+    text.append(begin, end);
+    return text;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
@@ -37,4 +50,19 @@ std::string InsertThousandsSeparators(std::string_view source) {
 void PadLeftToWidth(std::string& text, std::int16_t width) {
     if (width <= 0 || text.size() >= static_cast<std::size_t>(width)) return;
     text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+}
+
+std::string NumberText(long value, int width) {
+    NumberRoom room;
+    const char* end = std::to_chars(room.data(), room.data() + room.size(), value).ptr;
+    return RightJustified(room.data(), end, width);
+}
+
+// to_chars with a precision rounds as printf does, and writes infinities
+// and NaNs as printf's "inf" and "nan".
+std::string WholeAmountText(double amount, int width) {
+    NumberRoom room;
+    const char* end =
+        std::to_chars(room.data(), room.data() + room.size(), amount, std::chars_format::fixed, 0).ptr;
+    return RightJustified(room.data(), end, width);
 }

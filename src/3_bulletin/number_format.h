@@ -12,3 +12,9 @@ std::string InsertThousandsSeparators(std::string_view source);
 // Puts blanks in front of `text` until it is `width` characters long; a
 // longer text is never cut, and a width of 0 or less leaves it as it is.
 void PadLeftToWidth(std::string& text, std::int16_t width);
+
+// A whole number as printf's "%*ld" writes it: right-justified in a field
+// of `width` characters, never cut.
+std::string NumberText(long value, int width = 0);
+// An amount rounded to whole credits as printf's "%*.0f" writes it.
+std::string WholeAmountText(double amount, int width = 0);

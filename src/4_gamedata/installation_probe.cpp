@@ -57,7 +57,7 @@ ProbeStatus StatusAfterReads(DosHandle handle, int& error) {
 
 }  // namespace
 
-void ReplaceFirst(std::string& text, const std::string& search, const std::string& replacement) {
+void ReplaceFirst(std::string& text, std::string_view search, std::string_view replacement) {
     const std::size_t at = text.find(search);
     if (at == std::string::npos) return;
     text.replace(at, search.size(), replacement);
@@ -65,6 +65,8 @@ void ReplaceFirst(std::string& text, const std::string& search, const std::strin
 
 ShipTypeName ShipNameForms(const std::string& rawName) {
     ShipTypeName forms{rawName, rawName};
+    // Every colour code begins with a tilde.
+    if (rawName.find('~') == std::string::npos) return forms;
     for (const ColourCode& colour : kColourCodes) ReplaceFirst(forms.plainName, colour.code, "");
     // The ANSI form takes blinking blue right after "~5"; the rest in table order.
     ReplaceFirst(forms.ansiName, kColourCodes[0].code, kColourCodes[0].sequence);

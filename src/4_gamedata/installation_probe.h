@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct ShipTypeName {
     std::string plainName;  // colour codes removed
@@ -42,7 +43,7 @@ ExecutableProbe ProbeExecutable(const std::string& gameDirectory, int gameVersio
 std::string GameVersionText(int gameVersion);
 
 // Replaces the first occurrence of `search` in `text` with `replacement`.
-void ReplaceFirst(std::string& text, const std::string& search, const std::string& replacement);
+void ReplaceFirst(std::string& text, std::string_view search, std::string_view replacement);
 
 // The two forms of one raw name from the executable's name list.
 ShipTypeName ShipNameForms(const std::string& rawName);

@@ -98,10 +98,24 @@ TEST(NumberFormatting, NumbersAreWrittenAsPrintfWritesThem) {
             EXPECT_EQ(NumberText(value, width), expected) << value << " in " << width;
         }
     }
-    const double amounts[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.49999999999999994, 1e15 + 0.5, 123456789012.5,
-                              4503599627370497.0, 1e300, -1e308, std::numeric_limits<double>::max(),
-                              std::numeric_limits<double>::denorm_min(), HUGE_VAL, -HUGE_VAL,
-                              std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+    const double amounts[] = {0.0,
+                              -0.0,
+                              0.5,
+                              1.5,
+                              2.5,
+                              -2.5,
+                              0.49999999999999994,
+                              1e15 + 0.5,
+                              123456789012.5,
+                              4503599627370497.0,
+                              1e300,
+                              -1e308,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min(),
+                              HUGE_VAL,
+                              -HUGE_VAL,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              -std::numeric_limits<double>::quiet_NaN()};
     for (double amount : amounts) {
         for (int width : {0, 17, 18}) {
             char expected[400];

@@ -18,7 +18,8 @@ TEST(BulletinText, TextModeStoresEachLineEndAsCrLfBinaryStoresBytesAsWritten) {
 TEST(BulletinText, PutWritesPiecesAsTheirPrintfConversionsWould) {
     // "%3d     %5d     %6d  " and "%2d" of a row, "%s" of a name.
     BulletinText text(BulletinText::Mode::Text);
-    text.Put(Number{7, 3}, "     ", Number{-12, 5}, "     ", Number{-32768, 6}, "  ", Number{123456, 2}, "|\n");
+    text.Put(Number{7, 3}, "     ", Number{-12, 5}, "     ", Number{-32768, 6}, "  ", Number{123456, 2},
+             "|\n");
     EXPECT_EQ(text.bytes(), "  7       -12     -32768  123456|\r\n");
 
     // A "%s" ends at the text's first zero byte; texts of any length are whole.

@@ -14,12 +14,29 @@ TEST(SystemProgramFolders, AreTheFoldersOfTheDefaultPath) {
         const char* folder;
         bool system;
     } cases[] = {
-        {"/usr/local/sbin", true}, {"/usr/local/bin", true}, {"/usr/sbin", true}, {"/usr/bin", true},
-        {"/sbin", true}, {"/bin", true}, {"/usr/games", true}, {"/usr/local/games", true},
-        {"/usr/bin/", true}, {"//usr//bin", true}, {"/usr/./bin", true}, {"/usr/lib/../bin", true},
-        {"/usr", false}, {"/", false}, {"/usr/bin/doors", false}, {"/usr/binaries", false},
-        {"/srv/bbs/usr/bin", false}, {"usr/bin", false}, {"bin", false}, {"", false}, {"/USR/BIN", false},
-        {"/usr/lib/dvbullet", false}, {"/opt/bin", false},
+        {"/usr/local/sbin", true},
+        {"/usr/local/bin", true},
+        {"/usr/sbin", true},
+        {"/usr/bin", true},
+        {"/sbin", true},
+        {"/bin", true},
+        {"/usr/games", true},
+        {"/usr/local/games", true},
+        {"/usr/bin/", true},
+        {"//usr//bin", true},
+        {"/usr/./bin", true},
+        {"/usr/lib/../bin", true},
+        {"/usr", false},
+        {"/", false},
+        {"/usr/bin/doors", false},
+        {"/usr/binaries", false},
+        {"/srv/bbs/usr/bin", false},
+        {"usr/bin", false},
+        {"bin", false},
+        {"", false},
+        {"/USR/BIN", false},
+        {"/usr/lib/dvbullet", false},
+        {"/opt/bin", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsSystemProgramFolder(c.folder), c.system) << c.folder;
 }

@@ -51,9 +51,17 @@ struct ProgramInScratch {
 
 // As `dvbullet --help | less`, a typo in a crontab or an event log meets it.
 TEST(ProgramExitCodes, HelpAloneWritesItsTextAndEndsAtOnceWithZero) {
-    const std::vector<std::vector<std::string>> commandLines = {
-        {}, {"help"}, {"/?"}, {"--help"}, {"-h"}, {"nonsense"}, {"MAEK"}, {""}, {"x", "y", "z", "make"},
-        {"\xFF\xFE\x80"}, {std::string(70000, 'q')}};
+    const std::vector<std::vector<std::string>> commandLines = {{},
+                                                                {"help"},
+                                                                {"/?"},
+                                                                {"--help"},
+                                                                {"-h"},
+                                                                {"nonsense"},
+                                                                {"MAEK"},
+                                                                {""},
+                                                                {"x", "y", "z", "make"},
+                                                                {"\xFF\xFE\x80"},
+                                                                {std::string(70000, 'q')}};
     for (const auto& args : commandLines) {
         ProgramInScratch run;
         auto started = std::chrono::steady_clock::now();
@@ -156,7 +164,8 @@ TEST(ProgramExitCodes, ModesRunInTheirOrder) {
         EXPECT_EQ(result.exitCode, 99);
         EXPECT_EQ(result.out, kHelpText + kOpenMessage);
     }
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"setup", "make"}, {"make", "setup"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"setup", "make"}, {"make", "setup"}}) {
         // Configure wins over make: the file is created, make never looks.
         ProgramInScratch run;
         ProgramResult result = run(args);

@@ -36,5 +36,6 @@ std::string BarText(std::int16_t length, int width) {
 
 std::string BarRowText(float fraction, int width) {
     const BarRow row = MeasureBar(fraction, width);
-    return BarText(row.length, width) + "   (" + NumberText(row.percentage, 3) + "%)   \x1b[0;34;40m\xBA\r\n";  // ║
+    return BarText(row.length, width) + "   (" + NumberText(row.percentage, 3) +
+           "%)   \x1b[0;34;40m\xBA\r\n";  // ║
 }

@@ -2,11 +2,7 @@
 
 #include "3_bulletin/number_format.h"
 
-void BulletinText::Write(std::string_view text) {
-    if (mode_ == Mode::Binary) {
-        bytes_.append(text);
-        return;
-    }
+void BulletinText::WriteLines(std::string_view text) {
     std::size_t start = 0;
     for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
         bytes_.append(text.substr(start, nl - start));
@@ -16,4 +12,8 @@ void BulletinText::Write(std::string_view text) {
     bytes_.append(text.substr(start));
 }
 
-void BulletinText::Write(Number number) { bytes_.append(NumberText(number.value, number.width)); }
+void BulletinText::Write(Number number) {
+    DigitsRoom room;
+    const std::string_view digits = DigitsOf(room, number.value);
+    bytes_.append(FieldPadding(digits, number.width), ' ').append(digits);
+}

@@ -23,7 +23,11 @@ public:
     // being copied, and memory it does not use is never touched.
     explicit BulletinText(Mode mode) : mode_(mode) { bytes_.reserve(kFullGameSize); }
 
-    void Write(std::string_view text);
+    // Inline: a row is written in many short pieces.
+    void Write(std::string_view text) {
+        if (mode_ == Mode::Binary) bytes_.append(text);
+        else WriteLines(text);
+    }
     void Write(Number number);
     // Each piece in turn: texts and numbers, written as the printf
     // conversions of a row would write them, without parsing a format.
@@ -37,6 +41,8 @@ public:
     const std::string& bytes() const { return bytes_; }
 
 private:
+    void WriteLines(std::string_view text);
+
     static constexpr std::size_t kFullGameSize = std::size_t{32} * 1024;
     Mode mode_;
     std::string bytes_;

@@ -1,19 +1,13 @@
 #include "3_bulletin/number_format.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 namespace {
 
-// Room for any long, and for any double in fixed notation without a
-// fraction (the largest has 309 digits).
-using NumberRoom = std::array<char, 320>;
-
-std::string RightJustified(const char* begin, const char* end, int width) {
-    const auto length = static_cast<int>(end - begin);
-    std::string text(width > length ? static_cast<std::size_t>(width - length) : 0, ' ');
-    text.append(begin, end);
+std::string RightJustified(std::string_view digits, int width) {
+    std::string text(FieldPadding(digits, width), ' ');
+    text.append(digits);
     return text;
 }
 
@@ -52,17 +46,27 @@ void PadLeftToWidth(std::string& text, std::int16_t width) {
     text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
 }
 
-std::string NumberText(long value, int width) {
-    NumberRoom room;
+std::string_view DigitsOf(DigitsRoom& room, long value) {
     const char* end = std::to_chars(room.data(), room.data() + room.size(), value).ptr;
-    return RightJustified(room.data(), end, width);
+    return {room.data(), static_cast<std::size_t>(end - room.data())};
+}
+
+std::size_t FieldPadding(std::string_view digits, int width) {
+    return width > 0 && static_cast<std::size_t>(width) > digits.size()
+               ? static_cast<std::size_t>(width) - digits.size()
+               : 0;
+}
+
+std::string NumberText(long value, int width) {
+    DigitsRoom room;
+    return RightJustified(DigitsOf(room, value), width);
 }
 
 // to_chars with a precision rounds as printf does, and writes infinities
 // and NaNs as printf's "inf" and "nan".
 std::string WholeAmountText(double amount, int width) {
-    NumberRoom room;
+    DigitsRoom room;
     const char* end =
         std::to_chars(room.data(), room.data() + room.size(), amount, std::chars_format::fixed, 0).ptr;
-    return RightJustified(room.data(), end, width);
+    return RightJustified({room.data(), static_cast<std::size_t>(end - room.data())}, width);
 }

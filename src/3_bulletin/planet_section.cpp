@@ -26,8 +26,8 @@ void WritePlainPlanets(const GameTotals& t, std::int16_t percentage, BulletinTex
     ascii.Write("\n\n                       Citadel Levels:  1    2    3    4    5\n");
     ascii.Put(Number{t.planetCount, 3}, " planets.  (", Number{t.citadelPlanetCount, 3}, " Citadels - ",
               Number{percentage, 3}, "%)   ");
-    ascii.Put(Number{level[0], 3}, "  ", Number{level[1], 3}, "  ", Number{level[2], 3}, "  ", Number{level[3], 3},
-              "  ", Number{level[4], 3}, "\n");
+    ascii.Put(Number{level[0], 3}, "  ", Number{level[1], 3}, "  ", Number{level[2], 3}, "  ",
+              Number{level[3], 3}, "  ", Number{level[4], 3}, "\n");
     ascii.Put(PlainShieldsCount(t.shieldsInUse), " planetary shields are in use.\n");
 }
 
@@ -40,8 +40,8 @@ void WriteColouredHeading(const GameTotals& t, std::int16_t percentage, Bulletin
     ansi.Put("\x1b[0;34;40m\xBA\x1b[1;31;40m", Number{t.planetCount, 3}, "\x1b[0;31m planets.  (\x1b[1m",
              Number{t.citadelPlanetCount, 3}, "\x1b[0;31m Citadels - \x1b[1m", Number{percentage, 3},
              "\x1b[0;31m%)   ");
-    ansi.Put("\x1b[37m", Number{level[0], 3}, "  \x1b[36m", Number{level[1], 3}, "  \x1b[31m", Number{level[2], 3},
-             "  \x1b[31;1m", Number{level[3], 3}, "  \x1b[33;1m", Number{level[4], 3},
+    ansi.Put("\x1b[37m", Number{level[0], 3}, "  \x1b[36m", Number{level[1], 3}, "  \x1b[31m",
+             Number{level[2], 3}, "  \x1b[31;1m", Number{level[3], 3}, "  \x1b[33;1m", Number{level[4], 3},
              "\x1b[0;34;40m              \xBA\r\n");
 }
 

@@ -63,8 +63,8 @@ void WriteRow(Bulletins& out, int position, const TraderData& trader, const Ship
     if (first) {
         ansi.Put("\x1b[0;47;1;44m", place, "     ", rank, "     ", alignment, "  ");
     } else {
-        ansi.Put("\x1b[0;32;40m", place, "     ", player.alignment < 0 ? "\x1b[31m" : "\x1b[32m", rank, "     ",
-                 alignment, "  ");
+        ansi.Put("\x1b[0;32;40m", place, "     ", player.alignment < 0 ? "\x1b[31m" : "\x1b[32m", rank,
+                 "     ", alignment, "  ");
     }
     if (player.corpNumber == 0) {
         ascii.Write("**");

@@ -9,7 +9,8 @@
 namespace {
 
 constexpr std::array<std::string_view, 8> kSystemProgramFolders = {
-    "/usr/local/sbin", "/usr/local/bin", "/usr/sbin", "/usr/bin", "/sbin", "/bin", "/usr/games", "/usr/local/games",
+    "/usr/local/sbin", "/usr/local/bin", "/usr/sbin",  "/usr/bin",
+    "/sbin",           "/bin",           "/usr/games", "/usr/local/games",
 };
 
 }  // namespace

@@ -69,12 +69,13 @@ owners=$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)
 CheckInstalledFiles "$work/tree/usr" "$source_dir" /usr/bin
 
 # The package's dvbullet uses the system's C and curses libraries, so their
-# fixes reach it.
+# fixes reach it: the C library linked, curses loaded when a terminal is
+# taken, and so a dependency of its own.
 if [ "$(dpkg --print-architecture)" = "$architecture" ]; then
-    for library in libc.so libncursesw.so libtinfo.so; do
-        readelf -d "$work/tree/usr/bin/dvbullet" | grep -q "(NEEDED).*\[$library" ||
-            fail "the package's dvbullet does not load the system's $library"
-    done
+    readelf -d "$work/tree/usr/bin/dvbullet" | grep -q '(NEEDED).*\[libc\.so' ||
+        fail "the package's dvbullet does not load the system's C library"
+    grep -qx libncursesw6 <<<"$depended" || fail "Depends lacks libncursesw6, which dvbullet loads: $depends"
+    grep -q 'libncursesw\.so\.6' "$work/tree/usr/bin/dvbullet" || fail "the package's dvbullet does not load libncursesw.so.6"
 fi
 
 # lintian: no error, and each warning's tag explained in the developers'

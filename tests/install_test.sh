@@ -19,6 +19,10 @@ if ! output=$(cmake --install "$build_dir" --prefix "$prefix" 2>&1); then
 fi
 
 CheckInstalledFiles "$prefix" "$source_dir" "$prefix/bin"
+# A run without a terminal never loads the curses libraries (the loader
+# names every library it starts; a static program names none).
+loaded=$(LD_DEBUG=libs "$prefix/bin/dvbullet" </dev/null 2>&1 >/dev/null | grep 'calling init')
+grep -q 'libncurses\|libtinfo' <<<"$loaded" && fail "dvbullet without a terminal loads curses:"$'\n'"$loaded"
 manifest=$build_dir/install_manifest.txt
 installed=$(cd "$prefix" && find . -type f | sed "s|^\.|$prefix|" | sort)
 listed=$(sort "$manifest" 2>/dev/null)

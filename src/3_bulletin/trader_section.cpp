@@ -22,7 +22,7 @@ std::vector<RankEntry> ListTraders(const GameFiles& files) {
     DosSeek(files.dataFile, kFirstTraderOffset);
     for (int record = kFirstTrader; record <= kLastTrader; ++record) {
         ReadNextRecord(files.dataFile, bytes);
-        PlayerRecord player = DecodePlayerRecord(bytes);
+        const PlayerStanding player = DecodePlayerStanding(bytes);
         if (player.activeFlag != 0) {
             ranking.push_back({player.rank, static_cast<std::int16_t>(record)});
         }

@@ -87,8 +87,9 @@ TEST(NumberFormatting, FieldThenGroupThenPad) {
 
 // The bulletin's numbers are written as printf's "%*ld" and "%*.0f" write
 // them: printf itself is the reference, for the values where a formatter of
-// its own would most likely differ (ties, signs, the ends of the ranges, the
-// values that are no numbers).
+// its own would most likely differ (ties, signs, the ends of the ranges).
+// Infinities and NaNs, whose sign C's printf may write or not, are written
+// alike on every host, as the C library of Linux writes them.
 TEST(NumberFormatting, NumbersAreWrittenAsPrintfWritesThem) {
     const long counts[] = {0, 7, -7, 999, 1000, -32768, 2147483647, -2147483648L, LONG_MAX, LONG_MIN};
     for (long value : counts) {
@@ -111,11 +112,7 @@ TEST(NumberFormatting, NumbersAreWrittenAsPrintfWritesThem) {
                               1e300,
                               -1e308,
                               std::numeric_limits<double>::max(),
-                              std::numeric_limits<double>::denorm_min(),
-                              HUGE_VAL,
-                              -HUGE_VAL,
-                              std::numeric_limits<double>::quiet_NaN(),
-                              -std::numeric_limits<double>::quiet_NaN()};
+                              std::numeric_limits<double>::denorm_min()};
     for (double amount : amounts) {
         for (int width : {0, 17, 18}) {
             char expected[400];
@@ -123,6 +120,11 @@ TEST(NumberFormatting, NumbersAreWrittenAsPrintfWritesThem) {
             EXPECT_EQ(WholeAmountText(amount, width), expected) << amount << " in " << width;
         }
     }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(WholeAmountText(HUGE_VAL, 5), "  inf");
+    EXPECT_EQ(WholeAmountText(-HUGE_VAL, 0), "-inf");
+    EXPECT_EQ(WholeAmountText(nan, 4), " nan");
+    EXPECT_EQ(WholeAmountText(-nan, 5), " -nan");
 }
 
 }  // namespace

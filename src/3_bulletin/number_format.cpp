@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -62,11 +64,16 @@ std::string NumberText(long value, int width) {
     return RightJustified(DigitsOf(room, value), width);
 }
 
-// to_chars with a precision rounds as printf does, and writes infinities
-// and NaNs as printf's "inf" and "nan".
+// The C library's own conversion, exact for every double: a run writes
+// only a few amounts, and to_chars with a precision would load the maths
+// library for its rounding mode, which costs a run more than all of them.
+// Infinities and NaNs are written here, alike on every host.
 std::string WholeAmountText(double amount, int width) {
+    if (std::isinf(amount) || std::isnan(amount)) {
+        const std::string_view name = std::isinf(amount) ? "inf" : "nan";
+        return RightJustified(std::signbit(amount) ? "-" + std::string(name) : std::string(name), width);
+    }
     DigitsRoom room;
-    const char* end =
-        std::to_chars(room.data(), room.data() + room.size(), amount, std::chars_format::fixed, 0).ptr;
-    return RightJustified({room.data(), static_cast<std::size_t>(end - room.data())}, width);
+    const int length = std::snprintf(room.data(), room.size(), "%.0f", amount);
+    return RightJustified({room.data(), static_cast<std::size_t>(length)}, width);
 }

@@ -22,7 +22,7 @@ EnsurePackages() {
         apt-get -o DPkg::Lock::Timeout=600 update -qq
         DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing >/dev/null
     else
-        echo "missing Debian packages: $missing (install them, e.g. sudo apt-get install $missing)" >&2
+        echo "missing Debian packages: $missing (install them as root: apt-get install $missing)" >&2
         exit 1
     fi
 }

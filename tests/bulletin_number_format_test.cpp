@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "3_bulletin/number_format.h"
@@ -80,6 +83,48 @@ TEST(NumberFormatting, FieldThenGroupThenPad) {
         PadLeftToWidth(text, 18);
         EXPECT_EQ(text, c.expected) << c.value;
     }
+}
+
+// The bulletin's numbers are written as printf's "%*ld" and "%*.0f" write
+// them: printf itself is the reference, for the values where a formatter of
+// its own would most likely differ (ties, signs, the ends of the ranges).
+// Infinities and NaNs, whose sign C's printf may write or not, are written
+// alike on every host, as the C library of Linux writes them.
+TEST(NumberFormatting, NumbersAreWrittenAsPrintfWritesThem) {
+    const long counts[] = {0, 7, -7, 999, 1000, -32768, 2147483647, -2147483648L, LONG_MAX, LONG_MIN};
+    for (long value : counts) {
+        for (int width : {0, 3, 15, 18}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%*ld", width, value);
+            EXPECT_EQ(NumberText(value, width), expected) << value << " in " << width;
+        }
+    }
+    const double amounts[] = {0.0,
+                              -0.0,
+                              0.5,
+                              1.5,
+                              2.5,
+                              -2.5,
+                              0.49999999999999994,
+                              1e15 + 0.5,
+                              123456789012.5,
+                              4503599627370497.0,
+                              1e300,
+                              -1e308,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min()};
+    for (double amount : amounts) {
+        for (int width : {0, 17, 18}) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%*.0f", width, amount);
+            EXPECT_EQ(WholeAmountText(amount, width), expected) << amount << " in " << width;
+        }
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(WholeAmountText(HUGE_VAL, 5), "  inf");
+    EXPECT_EQ(WholeAmountText(-HUGE_VAL, 0), "-inf");
+    EXPECT_EQ(WholeAmountText(nan, 4), " nan");
+    EXPECT_EQ(WholeAmountText(-nan, 5), " -nan");
 }
 
 }  // namespace

@@ -15,25 +15,18 @@ TEST(BulletinText, TextModeStoresEachLineEndAsCrLfBinaryStoresBytesAsWritten) {
     EXPECT_EQ(binary.bytes(), "one\r\ntwo\n\x1b[0;32;40m\xCD\xB1");
 }
 
-TEST(BulletinText, PrintfFormatsTextOfAnyLength) {
+TEST(BulletinText, PutWritesPiecesAsTheirPrintfConversionsWould) {
+    // "%3d     %5d     %6d  " and "%2d" of a row, "%s" of a name.
     BulletinText text(BulletinText::Mode::Text);
-    std::string longName(3000, 'x');
-    text.Printf("%3d %s|\n", 7, longName.c_str());
-    EXPECT_EQ(text.bytes(), "  7 " + longName + "|\r\n");
+    text.Put(Number{7, 3}, "     ", Number{-12, 5}, "     ", Number{-32768, 6}, "  ", Number{123456, 2},
+             "|\n");
+    EXPECT_EQ(text.bytes(), "  7       -12     -32768  123456|\r\n");
 
-    // Around the room a line is formatted in: each text whole, once.
-    for (std::size_t length : {254u, 255u, 256u, 257u}) {
-        BulletinText binary(BulletinText::Mode::Binary);
-        const std::string name(length - 2, 'n');
-        binary.Printf("%s%d", name.c_str(), 42);
-        EXPECT_EQ(binary.bytes(), name + "42") << length;
-    }
-
-    // A "%" before a character that is no conversion is written as it stands.
-    BulletinText percent(BulletinText::Mode::Binary);
-    const char* format = "(%3d%)   ";
-    percent.Printf(format, 14);
-    EXPECT_EQ(percent.bytes(), "( 14%)   ");
+    // A "%s" ends at the text's first zero byte; texts of any length are whole.
+    BulletinText binary(BulletinText::Mode::Binary);
+    const std::string longName(3000, 'x');
+    binary.Put(AsCString(std::string("Merchant\0Cruiser", 16)), " ", AsCString(longName), Number{42});
+    EXPECT_EQ(binary.bytes(), "Merchant " + longName + "42");
 }
 
 }  // namespace

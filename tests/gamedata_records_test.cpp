@@ -33,6 +33,10 @@ TEST(Records, PlayerFieldsStandAtTheirOffsets) {
     EXPECT_EQ(player.alignment, -250);
     EXPECT_EQ(player.rank, 31000);
     EXPECT_EQ(Real48ToDouble(player.credits), 100.0);
+    // The ranking's look at the same record reads the same two fields.
+    const PlayerStanding standing = DecodePlayerStanding(bytes);
+    EXPECT_EQ(standing.activeFlag, 1);
+    EXPECT_EQ(standing.rank, 31000);
 }
 
 TEST(Records, PlanetSectorAndShipFieldsStandAtTheirOffsets) {

@@ -4,9 +4,10 @@
 # Usage: manual_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=${1:?usage: manual_test.sh SOURCE_DIR}
-page=$source_dir/doc/dvbullet.1
 readme=$source_dir/README.md
 failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 fail() {
     echo "FAIL: $*"
@@ -14,8 +15,14 @@ fail() {
 }
 
 command -v groff >/dev/null || { echo "FAIL: groff is not installed (scripts/test installs it)"; exit 1; }
-for each in "$page" "$source_dir/doc/dvconfig.1"; do
-    [ -f "$each" ] || { echo "FAIL: no manual page at $each"; exit 1; }
+# The pages as an install into /usr/local makes them.
+for name in dvbullet.1 dvconfig.1; do
+    template=$source_dir/doc/$name.in
+    [ -f "$template" ] || { echo "FAIL: no manual page at $template"; exit 1; }
+    sed 's|@DVBULLET_BINDIR@|/usr/local/bin|g' "$template" >"$work/$name"
+done
+page=$work/dvbullet.1
+for each in "$page" "$work/dvconfig.1"; do
 
     warnings=$(groff -man -ww -Tutf8 -z "$each" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "groff warns about $each:"$'\n'"$warnings"

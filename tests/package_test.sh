@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` writes a Debian package with both programs, their manual
-# pages, the README and the licence, and the control fields a package needs;
-# it installs into a scratch root with dpkg.
-# Usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE
+# pages, the user's README, the examples, the copyright and the changelog,
+# and the control fields a package needs; lintian finds no error in it and
+# no warning that the README does not explain; it installs into a scratch
+# root with dpkg.
+# LINKING "static" (a static or cross build) leaves out what only the
+# default build's package can pass: the shared libraries and lintian.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE LINKING
 set -uo pipefail
 build_dir=${1:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE}
 source_dir=${2:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE}
 cpack=${3:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE}
-architecture=${4:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE}
+architecture=${4:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE LINKING}
+linking=${5:?usage: package_test.sh BUILD_DIR SOURCE_DIR CPACK ARCHITECTURE LINKING}
 source "$source_dir/tests/lib/installed_files.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for tool in dpkg-deb dpkg; do
+for tool in dpkg-deb dpkg $([ "$linking" = shared ] && echo lintian); do
     command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 if ! output=$(cd "$build_dir" && "$cpack" -G DEB -B "$work/out" 2>&1); then
@@ -54,16 +59,39 @@ for program in dvbullet dvconfig; do
     done
 done
 
+doc=./usr/share/doc/dvbullet
 expected=$(printf '%s\n' ./usr/ ./usr/bin/ ./usr/bin/dvbullet ./usr/bin/dvconfig ./usr/share/ ./usr/share/doc/ \
-    ./usr/share/doc/dvbullet/ ./usr/share/doc/dvbullet/LICENSE ./usr/share/doc/dvbullet/README.md \
-    ./usr/share/doc/dvbullet/changelog.gz ./usr/share/doc/dvbullet/copyright ./usr/share/man/ ./usr/share/man/man1/ \
+    $doc/ $doc/README $doc/changelog.gz $doc/copyright $doc/examples/ $doc/examples/crontab \
+    $doc/examples/dvbullet@.service $doc/examples/dvbullet@.timer ./usr/share/man/ ./usr/share/man/man1/ \
     ./usr/share/man/man1/dvbullet.1.gz ./usr/share/man/man1/dvconfig.1.gz | sort)
 listed=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sort)
 [ "$listed" = "$expected" ] || fail "the package holds:"$'\n'"$(diff <(echo "$expected") <(echo "$listed"))"
 owners=$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)
 [ "$owners" = root/root ] || fail "files owned by $owners, not root/root"
 
-CheckInstalledFiles "$work/tree/usr" "$source_dir"
+CheckInstalledFiles "$work/tree/usr" "$source_dir" /usr/bin
+
+# The package's dvbullet uses the system's C and curses libraries, so their
+# fixes reach it: the C library linked, curses loaded when a terminal is
+# taken, and so a dependency of its own.
+if [ "$linking" = shared ]; then
+    readelf -d "$work/tree/usr/bin/dvbullet" | grep -q '(NEEDED).*\[libc\.so' ||
+        fail "the package's dvbullet does not load the system's C library"
+    grep -qx libncursesw6 <<<"$depended" || fail "Depends lacks libncursesw6, which dvbullet loads: $depends"
+    grep -q 'libncursesw\.so\.6' "$work/tree/usr/bin/dvbullet" || fail "the package's dvbullet does not load libncursesw.so.6"
+fi
+
+# lintian: no error, and each warning's tag explained in the developers'
+# README (lintian warns of running as root, which CI does).
+if [ "$linking" = shared ]; then
+    report=$(lintian --no-cfg --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges')
+    while read -r line; do
+        fail "lintian: $line"
+    done < <(grep '^E: ' <<<"$report")
+    for tag in $(sed -n 's/^W: [^:]*: \([a-z0-9-]*\).*/\1/p' <<<"$report" | sort -u); do
+        grep -qw -- "$tag" "$source_dir/README.md" || fail "lintian warns $tag, which the README does not explain"
+    done
+fi
 
 # dpkg installs it into a scratch root (whose own database knows no other
 # package, hence --force-depends).

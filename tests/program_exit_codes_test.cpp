@@ -124,6 +124,29 @@ TEST(ProgramExitCodes, MakeWithoutConfigurationEndsWithNinetyNine) {
     EXPECT_FALSE(FileExists(run.config)) << "make never creates the configuration";
 }
 
+// Started from a folder of the system's PATH (as the package's /usr/bin/dvbullet
+// by its bare name), the configuration would lie where no game and no
+// package owns it: SETUP makes none there, and both modes say how a game is
+// set up instead. The program runs from the build; only its own path names
+// the system folder.
+TEST(ProgramExitCodes, NoConfigurationIsMadeInASystemProgramFolder) {
+    const std::string folder = "/usr/local/games";
+    const std::string config = folder + "/DVBULLET.CFG";
+    if (!FileExists(folder)) GTEST_SKIP() << folder << " is missing on this machine";
+    if (FileExists(config)) GTEST_SKIP() << config << " is there already, and not ours to touch";
+    const std::string hint = "ln -s " + folder + "/dvbullet /srv/bbs/doors/drevik/dvbullet";
+    for (const char* mode : {"SETUP", "MAKE"}) {
+        ProgramResult result = RunProgram(DVBULLET_PATH, folder + "/dvbullet", {mode});
+        const bool made = FileExists(config);
+        if (made) unlink(config.c_str());
+        EXPECT_FALSE(made) << mode;
+        EXPECT_EQ(result.exitCode, 99) << mode;
+        EXPECT_EQ(result.out, std::string(mode[0] == 'S' ? kCreateMessage : kOpenMessage)) << mode;
+        EXPECT_NE(result.err.find(config + ": "), std::string::npos) << mode << ": " << result.err;
+        EXPECT_NE(result.err.find(hint), std::string::npos) << mode << ": " << result.err;
+    }
+}
+
 // A save that does not reach the disk is a failure, said as such: here the
 // file may not grow past nothing.
 TEST(ProgramExitCodes, SetupWhoseSaveFailsEndsWithNinetyNine) {

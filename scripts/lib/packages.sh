@@ -1,6 +1,7 @@
 # Installs the Debian packages the build and tests need when they are
-# missing (as root), or names them (otherwise).
-DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux groff ncurses-base ncurses-bin dpkg-dev)
+# missing (as root), or names them (otherwise). Every apt-get waits for
+# another one's dpkg lock (up to ten minutes) rather than fail on it.
+DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux groff ncurses-base ncurses-bin dpkg-dev file lintian)
 # The terminal types the terminal tests draw on.
 DV_TERMINAL_TYPES=(tmux-256color screen xterm linux)
 
@@ -18,10 +19,10 @@ EnsurePackages() {
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "installing: $missing"
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+        apt-get -o DPkg::Lock::Timeout=600 update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing >/dev/null
     else
-        echo "missing Debian packages: $missing (install them, e.g. sudo apt-get install $missing)" >&2
+        echo "missing Debian packages: $missing (install them as root: apt-get install $missing)" >&2
         exit 1
     fi
 }
@@ -47,19 +48,30 @@ EnsureTerminalTypes() {
     fi
 }
 
-# The packages a stage of its own needs (scripts/cross, scripts/windows),
-# installed as root; without them the stage says why it cannot run (through
-# the caller's Say) and gives 1, so the run goes on without it.
+# A stage of its own (scripts/cross, scripts/windows) that cannot run here
+# says why through the caller's Say. Outside CI it is skipped: exit code 77,
+# which scripts/test lists as skipped. Under CI (CI=true) no stage may
+# disappear from a green run: it fails, exit code 1.
+readonly DV_SKIPPED=77
+SkipStage() { # REASON
+    if [ "${CI:-}" = true ]; then
+        Say "failed: $1 (under CI every stage must run)"
+        exit 1
+    fi
+    Say "skipped: $1"
+    exit $DV_SKIPPED
+}
+
+# The packages a stage of its own needs, installed as root; without them
+# the stage cannot run (SkipStage).
 EnsureStagePackages() {
     local missing
     missing=$(MissingPackages "$@")
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
-        Say "skipped: missing Debian packages: $missing (installed by this script as root)"
-        return 1
+        SkipStage "missing Debian packages: $missing (installed by this script as root)"
     fi
     if ! (EnsurePackages $missing); then
-        Say "skipped: could not install $missing"
-        return 1
+        SkipStage "could not install $missing"
     fi
 }

@@ -12,3 +12,16 @@ int ReportConfigFailure(const char* message, const std::string& dosPath, const s
     ScreenLogError("dvbullet: " + hostPath + ": " + (why.empty() ? std::strerror(error) : why));
     return kExitConfigFile;
 }
+
+void HintSetUpThroughLink(const std::string& programPath) {
+    ScreenLogError("dvbullet: set a game up in its own folder: ln -s " + programPath +
+                   " /srv/bbs/doors/drevik/dvbullet, then /srv/bbs/doors/drevik/dvbullet SETUP"
+                   " or dvconfig /srv/bbs/doors/drevik GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN");
+}
+
+int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& programPath) {
+    ScreenWriteOutput(kConfigCannotCreate);
+    ScreenLogError("dvbullet: " + hostPath + ": not created in a system program folder, which no game owns");
+    HintSetUpThroughLink(programPath);
+    return kExitConfigFile;
+}

@@ -12,3 +12,14 @@ constexpr int kExitConfigFile = 99;
 // else the system's. Gives the exit code, 99.
 int ReportConfigFailure(const char* message, const std::string& dosPath, const std::string& hostPath,
                         int error);
+
+// The configure mode's answer where the configuration would be created in a
+// system program folder (see 4_config/system_folders.h): `message` on
+// standard output as for any file it cannot create, the reason and the way
+// to set a game up on standard error. Gives the exit code, 99.
+int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& programPath);
+
+// One line on standard error telling how to set a game up in its own folder
+// through a link to the program at `programPath`, for a configuration that
+// lies in a system program folder.
+void HintSetUpThroughLink(const std::string& programPath);

@@ -5,12 +5,14 @@
 
 #include "2_modes/config_report.h"
 #include "4_config/bulletin_config.h"
+#include "4_config/system_folders.h"
 #include "5_screen/form_picture.h"
 #include "5_screen/form_view.h"
 #include "5_screen/program_end.h"
 #include "5_screen/program_heading.h"
 #include "5_screen/screen_start.h"
 #include "5_screen/window.h"
+#include "6_host/dos_path.h"
 
 namespace {
 
@@ -85,6 +87,9 @@ int RunConfigureMode(const std::string& programPath) {
         ScreenLogError("dvbullet: the configure form cannot be shown: " + problem);
         return kExitScreenFailure;
     }
+    // One that is there already is edited; none is made where no game owns it.
+    const std::string configHostPath = ResolveDosPath(ConfigPathFor(programPath));
+    if (!MayMakeConfigAt(configHostPath)) return ReportSystemFolderRefusal(configHostPath, programPath);
     ConfigForEdit edit = OpenConfigForEdit(programPath);
     if (edit.error != 0)
         return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, edit.error);

@@ -15,6 +15,7 @@
 #include "3_bulletin/trader_section.h"
 #include "3_bulletin/unfinished_names.h"
 #include "4_config/bulletin_config.h"
+#include "4_config/system_folders.h"
 #include "4_gamedata/game_files.h"
 #include "4_gamedata/game_passes.h"
 #include "4_gamedata/game_totals.h"
@@ -264,8 +265,11 @@ int MakeRun::Generate() {
 
 int RunMakeMode(const std::string& programPath) {
     const LoadedConfig loaded = LoadConfig(programPath);
-    if (loaded.error != 0)
-        return ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);
+    if (loaded.error != 0) {
+        const int code = ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);
+        if (InSystemProgramFolder(loaded.hostPath)) HintSetUpThroughLink(programPath);
+        return code;
+    }
     MakeRun run(loaded.config, programPath);
     return run.Generate();
 }

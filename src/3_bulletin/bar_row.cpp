@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "3_bulletin/section_format.h"
+#include "3_bulletin/number_format.h"
 #include "4_gamedata/extended.h"
 
 float CountFraction(std::int32_t count, std::int32_t total) {
@@ -36,6 +36,6 @@ std::string BarText(std::int16_t length, int width) {
 
 std::string BarRowText(float fraction, int width) {
     const BarRow row = MeasureBar(fraction, width);
-    return BarText(row.length, width) +
-           FormatSectionText("   (%3d%%)   \x1b[0;34;40m\xBA\r\n", row.percentage);  // ║
+    return BarText(row.length, width) + "   (" + NumberText(row.percentage, 3) +
+           "%)   \x1b[0;34;40m\xBA\r\n";  // ║
 }

@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+// A whole number right-justified in a field of `width` characters, as
+// printf's "%*ld" writes it (a longer number is not cut).
+struct Number {
+    long value;
+    int width = 0;
+};
+
+// The text of a field as printf's "%s" writes it: up to its first zero byte.
+inline std::string_view AsCString(const std::string& text) { return std::string_view(text.c_str()); }
+
 class BulletinText {
 public:
     enum class Mode { Text, Binary };
@@ -13,14 +23,26 @@ public:
     // being copied, and memory it does not use is never touched.
     explicit BulletinText(Mode mode) : mode_(mode) { bytes_.reserve(kFullGameSize); }
 
-    void Write(std::string_view text);
-    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Inline: a row is written in many short pieces.
+    void Write(std::string_view text) {
+        if (mode_ == Mode::Binary) bytes_.append(text);
+        else WriteLines(text);
+    }
+    void Write(Number number);
+    // Each piece in turn: texts and numbers, written as the printf
+    // conversions of a row would write them, without parsing a format.
+    template <typename... Pieces>
+    void Put(const Pieces&... pieces) {
+        (Write(pieces), ...);
+    }
 
     Mode mode() const { return mode_; }
     // The bytes as they go into the file.
     const std::string& bytes() const { return bytes_; }
 
 private:
+    void WriteLines(std::string_view text);
+
     static constexpr std::size_t kFullGameSize = std::size_t{32} * 1024;
     Mode mode_;
     std::string bytes_;

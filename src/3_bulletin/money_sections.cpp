@@ -17,7 +17,7 @@ std::string BoxBottom() {
 
 // One coloured bar row: the label with its number, then bar and percentage.
 void WriteRow(BulletinText& ansi, const char* label, const std::string& number, float fraction) {
-    ansi.Write(FormatSectionText("\x1b[0;34;40m\xBA  \x1b[32;1;40m%s%s  ", label, number.c_str()));
+    ansi.Put("\x1b[0;34;40m\xBA  \x1b[32;1;40m", label, number, "  ");
     ansi.Write(BarRowText(fraction, kMoneyBarWidth));
 }
 
@@ -43,8 +43,8 @@ void WriteCreditsSection(GameTotals& t, Bulletins& out) {
         return;
     }
     ansi.Write(BoxTop("Credits", 61));
-    ansi.Write(FormatSectionText("\x1b[0;34;40m\xBA  \x1b[32;1;40mTotal Credits:%s%s\x1b[0;34;40m\xBA\r\n",
-                                 FormatAmount(t.creditsTotal, 0, 17).c_str(), std::string(42, ' ').c_str()));
+    ansi.Put("\x1b[0;34;40m\xBA  \x1b[32;1;40mTotal Credits:", FormatAmount(t.creditsTotal, 0, 17),
+             std::string(42, ' '), "\x1b[0;34;40m\xBA\r\n");
     WriteCreditRow(ansi, "On Ships:    ", t.creditsOnShips, t.creditsTotal);
     WriteCreditRow(ansi, "In the Bank: ", t.creditsInBank, t.creditsTotal);
     WriteCreditRow(ansi, "On Planets:  ", t.creditsInCitadels, t.creditsTotal);

@@ -1,5 +1,7 @@
 #pragma once
 // Grouping and right-justifying the large numbers of the bulletin.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,3 +14,17 @@ std::string InsertThousandsSeparators(std::string_view source);
 // Puts blanks in front of `text` until it is `width` characters long; a
 // longer text is never cut, and a width of 0 or less leaves it as it is.
 void PadLeftToWidth(std::string& text, std::int16_t width);
+
+// Room for the digits of any long, and of any double in fixed notation
+// without a fraction (the largest has 309 digits).
+using DigitsRoom = std::array<char, 320>;
+// The digits (and sign) of `value`, written into `room`.
+std::string_view DigitsOf(DigitsRoom& room, long value);
+// How many blanks right-justify `digits` in a field of `width` characters.
+std::size_t FieldPadding(std::string_view digits, int width);
+
+// A whole number as printf's "%*ld" writes it: right-justified in a field
+// of `width` characters, never cut.
+std::string NumberText(long value, int width = 0);
+// An amount rounded to whole credits as printf's "%*.0f" writes it.
+std::string WholeAmountText(double amount, int width = 0);

@@ -24,12 +24,11 @@ void WriteNoPlanets(Bulletins& out) {
 void WritePlainPlanets(const GameTotals& t, std::int16_t percentage, BulletinText& ascii) {
     const auto& level = t.citadelLevelCount;
     ascii.Write("\n\n                       Citadel Levels:  1    2    3    4    5\n");
-    ascii.Write(FormatSectionText("%3d planets.  (%3d Citadels - %3d%%)   ", t.planetCount,
-                                  t.citadelPlanetCount, percentage));
-    ascii.Write(
-        FormatSectionText("%3d  %3d  %3d  %3d  %3d\n", level[0], level[1], level[2], level[3], level[4]));
-    ascii.Write(
-        FormatSectionText("%s planetary shields are in use.\n", PlainShieldsCount(t.shieldsInUse).c_str()));
+    ascii.Put(Number{t.planetCount, 3}, " planets.  (", Number{t.citadelPlanetCount, 3}, " Citadels - ",
+              Number{percentage, 3}, "%)   ");
+    ascii.Put(Number{level[0], 3}, "  ", Number{level[1], 3}, "  ", Number{level[2], 3}, "  ",
+              Number{level[3], 3}, "  ", Number{level[4], 3}, "\n");
+    ascii.Put(PlainShieldsCount(t.shieldsInUse), " planetary shields are in use.\n");
 }
 
 void WriteColouredHeading(const GameTotals& t, std::int16_t percentage, BulletinText& ansi) {
@@ -38,14 +37,12 @@ void WriteColouredHeading(const GameTotals& t, std::int16_t percentage, Bulletin
     ansi.Write(
         "\xBA                       \x1b[0;31;40mCitadel Levels:  \x1b[37m1    \x1b[36m2    "
         "\x1b[31m3    \x1b[31;1m4    \x1b[33;1m5        \x1b[0;34;40m      \xBA\r\n");
-    ansi.Write(FormatSectionText(
-        "\x1b[0;34;40m\xBA\x1b[1;31;40m%3d\x1b[0;31m planets.  (\x1b[1m%3d\x1b[0;31m Citadels - "
-        "\x1b[1m%3d\x1b[0;31m%%)   ",
-        t.planetCount, t.citadelPlanetCount, percentage));
-    ansi.Write(
-        FormatSectionText("\x1b[37m%3d  \x1b[36m%3d  \x1b[31m%3d  \x1b[31;1m%3d  \x1b[33;1m%3d\x1b[0;34;40m"
-                          "              \xBA\r\n",
-                          level[0], level[1], level[2], level[3], level[4]));
+    ansi.Put("\x1b[0;34;40m\xBA\x1b[1;31;40m", Number{t.planetCount, 3}, "\x1b[0;31m planets.  (\x1b[1m",
+             Number{t.citadelPlanetCount, 3}, "\x1b[0;31m Citadels - \x1b[1m", Number{percentage, 3},
+             "\x1b[0;31m%)   ");
+    ansi.Put("\x1b[37m", Number{level[0], 3}, "  \x1b[36m", Number{level[1], 3}, "  \x1b[31m",
+             Number{level[2], 3}, "  \x1b[31;1m", Number{level[3], 3}, "  \x1b[33;1m", Number{level[4], 3},
+             "\x1b[0;34;40m              \xBA\r\n");
 }
 
 void WriteLevelBars(const GameTotals& t, BulletinText& ansi) {

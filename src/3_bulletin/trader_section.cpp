@@ -18,7 +18,7 @@ std::vector<RankEntry> ListTraders(const GameFiles& files) {
     std::vector<RankEntry> ranking;
     ranking.reserve(kTraderRecords);
     ForEachDataRecord(files, kFirstTrader, kTraderRecords, [&](int record, const DataRecordBytes& bytes) {
-        const PlayerRecord player = DecodePlayerRecord(bytes);
+        const PlayerStanding player = DecodePlayerStanding(bytes);
         if (player.activeFlag != 0) ranking.push_back({player.rank, static_cast<std::int16_t>(record)});
     });
     return ranking;
@@ -35,42 +35,47 @@ void WriteHeadings(Bulletins& out, const std::string& title) {
     BulletinText& ascii = out.ascii;
     BulletinText& ansi = out.ansi;
     WriteIndent(out, TraderTitleIndent(title));
-    ascii.Printf("%s\n", title.c_str());
+    ascii.Put(AsCString(title), "\n");
     ascii.Write("         Rank  Alignment Corp        Trader Name                Ship Type\n");
     ascii.Write("--- --------------------- -- ------------------------------ ------------------\n");
-    ansi.Printf("%s\r\n\r\n", ("\x1b[0;32;40m" + title).c_str());
+    ansi.Put("\x1b[0;32;40m", AsCString(title), "\r\n\r\n");
     ansi.Write("\x1b[0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n");
     ansi.Write(
         "\x1b[0;36;1;40m--- --------------------- -- ------------------------------ ------------------\r\n");
 }
 
+// Each row is written piece by piece: it is the bulk of a bulletin, and
+// parsing a printf format for every field of it cost more than the rest of
+// the run's own work.
 void WriteRow(Bulletins& out, int position, const TraderData& trader, const ShipTypeName& ship) {
     BulletinText& ascii = out.ascii;
     BulletinText& ansi = out.ansi;
     const PlayerRecord& player = trader.player;
     const bool first = position == 1;
-    ascii.Printf("%3d     %5d     %6d  ", position, player.rank, player.alignment);
+    const Number place{position, 3}, rank{player.rank, 5}, alignment{player.alignment, 6};
+    ascii.Put(place, "     ", rank, "     ", alignment, "  ");
     if (first) {
-        ansi.Printf("\x1b[0;47;1;44m%3d     %5d     %6d  ", position, player.rank, player.alignment);
+        ansi.Put("\x1b[0;47;1;44m", place, "     ", rank, "     ", alignment, "  ");
     } else {
-        ansi.Printf("\x1b[0;32;40m%3d     ", position);
-        ansi.Printf("\x1b[%dm%5d     %6d  ", player.alignment < 0 ? 31 : 32, player.rank, player.alignment);
+        ansi.Put("\x1b[0;32;40m", place, "     ", player.alignment < 0 ? "\x1b[31m" : "\x1b[32m", rank,
+                 "     ", alignment, "  ");
     }
     if (player.corpNumber == 0) {
         ascii.Write("**");
         ansi.Write(first ? "**" : "\x1b[34m**");
     } else {
-        ascii.Printf("%2d", player.corpNumber);
-        ansi.Printf(first ? "%2d" : "\x1b[32m%2d", player.corpNumber);
+        const Number corp{player.corpNumber, 2};
+        ascii.Write(corp);
+        ansi.Put(first ? "" : "\x1b[32m", corp);
     }
     std::string name = player.name;
     PadToWidth(name, kNameWidth);
     name = ShowableName(std::move(name));
-    ascii.Printf(" %s %s\n", name.c_str(), ship.plainName.c_str());
+    ascii.Put(" ", AsCString(name), " ", AsCString(ship.plainName), "\n");
     if (first) {
-        ansi.Printf(" %s %s\x1b[0;32;40m\r\n", name.c_str(), ship.plainName.c_str());
+        ansi.Put(" ", AsCString(name), " ", AsCString(ship.plainName), "\x1b[0;32;40m\r\n");
     } else {
-        ansi.Printf(" \x1b[36;1m%s %s\r\n", name.c_str(), ship.ansiName.c_str());
+        ansi.Put(" \x1b[36;1m", AsCString(name), " ", AsCString(ship.ansiName), "\r\n");
     }
 }
 

@@ -18,6 +18,10 @@ PlayerRecord DecodePlayerRecord(const DataRecordBytes& bytes) {
     return record;
 }
 
+PlayerStanding DecodePlayerStanding(const DataRecordBytes& bytes) {
+    return {ReadInt16LE(bytes, kPlayerActiveFlag), ReadInt16LE(bytes, kPlayerRank)};
+}
+
 PlanetRecord DecodePlanetRecord(const DataRecordBytes& bytes) {
     PlanetRecord record;
     record.firstText = ReadLengthPrefixed(bytes, kPlanetFirstText, kPlanetFirstTextMax);

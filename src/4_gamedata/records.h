@@ -53,6 +53,13 @@ struct ShipRecord {
 };
 
 PlayerRecord DecodePlayerRecord(const DataRecordBytes& bytes);
+// The two fields of a player record the ranking reads, as DecodePlayerRecord
+// gives them, without the record's texts.
+struct PlayerStanding {
+    std::int16_t activeFlag = 0;
+    std::int16_t rank = 0;
+};
+PlayerStanding DecodePlayerStanding(const DataRecordBytes& bytes);
 PlanetRecord DecodePlanetRecord(const DataRecordBytes& bytes);
 SectorRecord DecodeSectorRecord(const DataRecordBytes& bytes);
 ShipRecord DecodeShipRecord(const ShipRecordBytes& bytes);

@@ -3,7 +3,6 @@
 // only those that changed since the last time.
 #include "5_screen/terminal.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "5_screen/curses_library.h"
 #include "5_screen/key_decoder.h"
 #include "5_screen/terminal_draw.h"
 #include "5_screen/terminal_keys.h"
@@ -34,6 +34,7 @@ constexpr int kStyleBlinkingBlock = 1;
 // curs_set's visibilities, for terminals without a cursor style.
 constexpr int kCursorNormal = 1, kCursorVeryVisible = 2;
 
+const CursesLibrary* curses = nullptr;  // loaded when a terminal is taken
 SCREEN* terminalScreen = nullptr;
 bool terminalUp = false;
 bool unicodeOutput = false;
@@ -70,7 +71,7 @@ void LearnBackspace() {
 
 // A string capability of the terminal, or null when it has none.
 const char* StringCapability(const char* name) {
-    char* value = tigetstr(name);
+    char* value = curses->tigetstr(name);
     // curses gives (char*)-1 for a capability that is not a string.
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return value == reinterpret_cast<char*>(-1) ? nullptr : value;
@@ -98,7 +99,7 @@ std::string WithoutPadding(const char* capability) {
 // cursor.
 std::string CursorShapeRestoreSequence() {
     std::string restore;
-    if (const char* style = StringCapability("Ss")) restore += tiparm(style, kStyleUsual);
+    if (const char* style = StringCapability("Ss")) restore += curses->tiparm(style, kStyleUsual);
     if (const char* normal = StringCapability("cnorm")) restore += normal;
     return restore;
 }
@@ -134,8 +135,8 @@ void FollowSizeChange() {
     sizeChanged = 0;
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resizeterm(size.ws_row, size.ws_col);
-    clearok(curscr, TRUE);
+        curses->resizeterm(size.ws_row, size.ws_col);
+    curses->clearok(*curses->curscr, TRUE);
     redrawAll = true;
 }
 
@@ -143,41 +144,48 @@ void ShowCursorShape(CursorShape shape) {
     shownShape = shape;
     const bool block = shape == CursorShape::Block;
     if (const char* style = StringCapability("Ss")) {
-        WriteToTerminal(tiparm(style, block ? kStyleBlinkingBlock : kStyleUsual));
+        WriteToTerminal(curses->tiparm(style, block ? kStyleBlinkingBlock : kStyleUsual));
     } else {
-        curs_set(block ? kCursorVeryVisible : kCursorNormal);
+        curses->curs_set(block ? kCursorVeryVisible : kCursorNormal);
     }
 }
 
 // Opens the curses screen on standard input and output; false, with the
 // reason kept, when the terminal's type cannot show windows.
 bool OpenCursesScreen() {
+    std::string problem;
+    curses = LoadCursesLibrary(problem);
+    if (!curses) {
+        undrivableReason = "the curses library cannot be loaded: " + problem;
+        return false;
+    }
     // The terminal library's own variable, named here when it fails.
     const char* type = std::getenv("TERM");
-    terminalScreen = newterm(type, stdout, stdin);
+    terminalScreen = curses->newterm(type, stdout, stdin);
     if (!terminalScreen) {
         undrivableReason = type && *type ? "TERM=" + std::string(type) + " is not a known terminal type"
                                          : std::string("TERM is not set");
         return false;
     }
-    set_term(terminalScreen);
+    curses->set_term(terminalScreen);
     if (StringCapability("cup")) return true;
-    undrivableReason = "TERM=" + std::string(termname()) + " cannot place the cursor";
-    endwin();
-    delscreen(terminalScreen);
+    undrivableReason = "TERM=" + std::string(curses->termname()) + " cannot place the cursor";
+    curses->endwin();
+    curses->delscreen(terminalScreen);
     terminalScreen = nullptr;
     return false;
 }
 
 void SetUpModes() {
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);
-    intrflush(stdscr, FALSE);
-    set_escdelay(kEscapeDelayMilliseconds);
-    SetUpColours();
-    curs_set(kCursorNormal);
+    WINDOW* screen = *curses->stdscr;
+    curses->raw();
+    curses->noecho();
+    curses->nonl();
+    curses->keypad(screen, FALSE);
+    curses->intrflush(screen, FALSE);
+    curses->set_escdelay(kEscapeDelayMilliseconds);
+    SetUpColours(*curses);
+    curses->curs_set(kCursorNormal);
     WriteToTerminal(kModifyOtherKeysOn);
 }
 
@@ -191,9 +199,9 @@ TerminalStart StartTerminal(int& rows, int& columns, int rowsNeeded) {
     std::setlocale(LC_CTYPE, "");
     unicodeOutput = LocaleIsUtf8();
     if (!OpenCursesScreen()) return TerminalStart::Undrivable;
-    getmaxyx(stdscr, rows, columns);
+    getmaxyx(*curses->stdscr, rows, columns);
     if (columns < kTerminalColumns || rows < rowsNeeded) {
-        endwin();
+        curses->endwin();
         return columns < kTerminalColumns ? TerminalStart::TooNarrow : TerminalStart::TooShort;
     }
     SetUpModes();
@@ -214,18 +222,20 @@ void PresentOnTerminal(const ScreenBuffer& screen) {
         redrawAll = true;
     }
     // A terminal made smaller than the screen shows what fits.
-    const int rows = std::min(screen.rows(), LINES), columns = std::min(screen.columns(), COLS);
+    const int rows = std::min(screen.rows(), *curses->lines),
+              columns = std::min(screen.columns(), *curses->cols);
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < columns; ++col) {
             const Cell& cell = screen.at(row, col);
             if (!redrawAll && shown.at(row, col) == cell) continue;
-            DrawCell(row, col, cell, unicodeOutput);
+            DrawCell(*curses, row, col, cell, unicodeOutput);
             shown.at(row, col) = cell;
         }
     }
     redrawAll = false;
-    move(std::min(screen.cursor.row, rows - 1), std::min(screen.cursor.col, columns - 1));
-    refresh();
+    curses->wmove(*curses->stdscr, std::min(screen.cursor.row, rows - 1),
+                  std::min(screen.cursor.col, columns - 1));
+    curses->wrefresh(*curses->stdscr);
     if (screen.cursorShape != shownShape) ShowCursorShape(screen.cursorShape);
 }
 
@@ -234,9 +244,9 @@ void StopTerminal() {
     terminalUp = false;
     ClearTerminalRestore();
     StopWatchingSize();
-    attrset(A_NORMAL);
-    curs_set(kCursorNormal);
-    endwin();
+    curses->wattrset(*curses->stdscr, A_NORMAL);
+    curses->curs_set(kCursorNormal);
+    curses->endwin();
     // The cursor as it was at the start, even if curses thinks it already is.
     WriteToTerminal(CursorShapeRestoreSequence());
     WriteToTerminal(kModifyOtherKeysOff);
@@ -258,7 +268,7 @@ public:
         return keys_.Read(milliseconds, [] { PresentOnTerminal(ScreenBuffer(shown)); });
     }
     void Beep() override {
-        if (terminalUp) beep();
+        if (terminalUp) curses->beep();
     }
     void Stop() override { StopTerminal(); }
 

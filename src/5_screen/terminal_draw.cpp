@@ -3,8 +3,6 @@
 // line-drawing set.
 #include "5_screen/terminal_draw.h"
 
-#include <curses.h>
-
 #include "5_screen/terminal_colours.h"
 #include "6_host/cp437.h"
 
@@ -15,8 +13,10 @@ namespace {
 enum class ColourMode { None, Eight, Sixteen };
 ColourMode colourMode = ColourMode::None;
 
-// The terminal's own line-drawing set for what it has of code page 437.
-chtype AlternateCharacter(unsigned char byte) {
+// The terminal's own line-drawing set for what it has of code page 437. The
+// ACS_ names stand for entries of the loaded library's table.
+chtype AlternateCharacter(const CursesLibrary& curses, unsigned char byte) {
+    const chtype* acs_map = curses.acsMap;  // what the ACS_ names read
     // One row per line-drawing family reads as a table.
     // clang-format off
     switch (byte) {
@@ -51,26 +51,27 @@ chtype AlternateCharacter(unsigned char byte) {
 
 }  // namespace
 
-void SetUpColours() {
+void SetUpColours(const CursesLibrary& curses) {
     colourMode = ColourMode::None;
-    if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+    if (!curses.has_colors() || curses.start_color() == ERR) return;
+    const int colours = *curses.colors, pairs = *curses.colorPairs;
+    if (colours >= 16 && pairs >= 129) {
         colourMode = ColourMode::Sixteen;
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 16; ++fg)
-                init_pair(static_cast<short>(1 + bg * 16 + fg),
-                          static_cast<short>(AnsiColourOf(fg & 7) + (fg & 8)),
-                          static_cast<short>(AnsiColourOf(bg)));
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+                curses.init_pair(static_cast<short>(1 + bg * 16 + fg),
+                                 static_cast<short>(AnsiColourOf(fg & 7) + (fg & 8)),
+                                 static_cast<short>(AnsiColourOf(bg)));
+    } else if (colours >= 8 && pairs >= 64) {
         // Pair 0 cannot be set like the others: it is the terminal's own
         // colours, which we take as white on black so that all 64 serve.
         colourMode = ColourMode::Eight;
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        curses.assume_default_colors(COLOR_WHITE, COLOR_BLACK);
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg)
                 if (int pair = EightColourPair(fg, bg); pair != 0)
-                    init_pair(static_cast<short>(pair), static_cast<short>(AnsiColourOf(fg)),
-                              static_cast<short>(AnsiColourOf(bg)));
+                    curses.init_pair(static_cast<short>(pair), static_cast<short>(AnsiColourOf(fg)),
+                                     static_cast<short>(AnsiColourOf(bg)));
     }
 }
 
@@ -102,14 +103,16 @@ Look LookOf(std::uint8_t attr) {
 
 }  // namespace
 
-void DrawCell(int row, int col, const Cell& cell, bool unicode) {
+void DrawCell(const CursesLibrary& curses, int row, int col, const Cell& cell, bool unicode) {
     Look look = LookOf(cell.attr);
+    WINDOW* screen = *curses.stdscr;
+    if (curses.wmove(screen, row, col) == ERR) return;
     if (unicode) {
         wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
         cchar_t wide;
-        setcchar(&wide, text, look.attributes, look.pair, nullptr);
-        mvadd_wch(row, col, &wide);
+        curses.setcchar(&wide, text, look.attributes, look.pair, nullptr);
+        curses.wadd_wch(screen, &wide);
     } else {
-        mvaddch(row, col, AlternateCharacter(cell.ch) | look.attributes | COLOR_PAIR(look.pair));
+        curses.waddch(screen, AlternateCharacter(curses, cell.ch) | look.attributes | COLOR_PAIR(look.pair));
     }
 }

@@ -34,9 +34,18 @@ void GiveTerminalBack() {
     tcsetattr(terminal.inputFd, TCSANOW, &terminal.settings);
 }
 
+// The signal being installed over a disposition not yet known, and whether
+// it arrived meanwhile (see Install).
+volatile std::sig_atomic_t installing = 0;
+volatile std::sig_atomic_t arrivedWhileInstalling = 0;
+
 // Installed with SA_RESETHAND: the signal raised again at the end meets the
 // default action once the handler returns (a fault simply happens again).
 void OnSignal(int signalNumber) {
+    if (signalNumber == installing) {
+        arrivedWhileInstalling = 1;
+        return;
+    }
     const int savedErrno = errno;
     GiveTerminalBack();
     WriteHeld();
@@ -45,15 +54,26 @@ void OnSignal(int signalNumber) {
     errno = savedErrno;
 }
 
+// One call per signal, the previous disposition given back by the same
+// call: a start-up costs no extra system call for each signal. A signal
+// that was ignored (nohup) is ignored again at once; one that arrived in
+// between meets what it would have met.
 void Install(int signalNumber, bool keepIgnored) {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     action.sa_flags = SA_RESETHAND;
     sigfillset(&action.sa_mask);
     struct sigaction previous {};
-    sigaction(signalNumber, nullptr, &previous);
-    if (keepIgnored && previous.sa_handler == SIG_IGN) return;
-    sigaction(signalNumber, &action, nullptr);
+    installing = signalNumber;
+    arrivedWhileInstalling = 0;
+    sigaction(signalNumber, &action, &previous);
+    installing = 0;
+    if (keepIgnored && previous.sa_handler == SIG_IGN) {
+        sigaction(signalNumber, &previous, nullptr);
+    } else if (arrivedWhileInstalling) {
+        // Nothing is held or unfinished this early: the default action.
+        raise(signalNumber);
+    }
 }
 
 void RemoveAtExit() { RemoveUnfinished(); }

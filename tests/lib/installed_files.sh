@@ -15,8 +15,10 @@ CheckStripped() { # FILE
 }
 
 # The files under PREFIX (bin, share) and their contents; the programs run.
-CheckInstalledFiles() { # PREFIX SOURCE_DIR
-    local prefix=$1 source_dir=$2 program page out status
+# The manual pages name BINDIR, the folder the programs are installed in as
+# the system sees it (PREFIX/bin unless PREFIX is a package's staging tree).
+CheckInstalledFiles() { # PREFIX SOURCE_DIR BINDIR
+    local prefix=$1 source_dir=$2 bindir=$3 program page out status file
     for program in dvbullet dvconfig; do
         if [ -f "$prefix/bin/$program" ] && [ -x "$prefix/bin/$program" ]; then
             CheckStripped "$prefix/bin/$program"
@@ -31,12 +33,14 @@ CheckInstalledFiles() { # PREFIX SOURCE_DIR
             continue
         fi
         gzip -t "$compressed" 2>/dev/null || fail "$compressed is not compressed with gzip"
-        cmp -s <(gzip -dc "$compressed") "$source_dir/doc/$page" || fail "$compressed is not doc/$page"
+        cmp -s <(gzip -dc "$compressed") <(sed "s|@DVBULLET_BINDIR@|$bindir|g" "$source_dir/doc/$page.in") ||
+            fail "$compressed is not doc/$page.in for $bindir"
+        grep -q '@DVBULLET_BINDIR@' "$source_dir/doc/$page.in" || fail "doc/$page.in names no program folder"
         [ -e "$prefix/share/man/man1/$page" ] && fail "$page is installed uncompressed as well"
     done
-    cmp -s "$prefix/share/doc/dvbullet/README.md" "$source_dir/README.md" || fail "share/doc/dvbullet/README.md is not the README"
-    cmp -s "$prefix/share/doc/dvbullet/LICENSE" "$source_dir/LICENSE" || fail "share/doc/dvbullet/LICENSE is not the licence"
-    cmp -s "$prefix/share/doc/dvbullet/copyright" "$source_dir/LICENSE" || fail "share/doc/dvbullet/copyright is not the licence"
+    for file in README copyright examples/crontab examples/dvbullet@.service examples/dvbullet@.timer; do
+        cmp -s "$prefix/share/doc/dvbullet/$file" "$source_dir/doc/$file" || fail "share/doc/dvbullet/$file is not doc/$file"
+    done
     gzip -dc "$prefix/share/doc/dvbullet/changelog.gz" 2>/dev/null | head -1 | grep -qx "dvbullet ($DV_VERSION) unstable; urgency=medium" ||
         fail "share/doc/dvbullet/changelog.gz does not begin with the entry of version $DV_VERSION"
 

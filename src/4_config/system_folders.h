@@ -1,0 +1,22 @@
+#pragma once
+// The folders a packaged program is installed in. A configuration there
+// belongs to no game, and a file created there belongs to no package, so a
+// purge would leave it behind: the program reads one that is there, but
+// never makes one.
+#include <string>
+
+// True for a folder of Debian's default PATH (/usr/local/sbin,
+// /usr/local/bin, /usr/sbin, /usr/bin, /sbin, /bin, /usr/games,
+// /usr/local/games), written as an absolute host path; "." and ".."
+// components, doubled and trailing slashes are allowed.
+bool IsSystemProgramFolder(const std::string& folder);
+
+// True when the host file `hostPath` lies in a system program folder, by
+// its own folder or by where that folder's links lead (/bin is /usr/bin on
+// a merged system). A relative path is taken from the current directory.
+bool InSystemProgramFolder(const std::string& hostPath);
+
+// False when there is no file at `hostPath` (not even a link) and it lies
+// in a system program folder: a configuration may be edited there, but not
+// made.
+bool MayMakeConfigAt(const std::string& hostPath);

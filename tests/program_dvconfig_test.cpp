@@ -304,4 +304,18 @@ TEST_F(Dvconfig, TakesAndShowsUtf8AndStoresCodePage437) {
     EXPECT_NE(euro.err.find("code page 437"), std::string::npos) << euro.err;
 }
 
+// Nor does dvconfig make a configuration in a system program folder.
+TEST_F(Dvconfig, MakesNoConfigurationInASystemProgramFolder) {
+    const std::string folder = "/usr/local/games";
+    if (!fs::exists(folder)) GTEST_SKIP() << folder << " is missing on this machine";
+    if (fs::exists(folder + "/DVBULLET.CFG")) GTEST_SKIP() << folder << "/DVBULLET.CFG is there, and not ours";
+    const ProgramResult result = Run({folder, game, text + "/drevik.asc", text + "/drevik.ans"});
+    const bool made = fs::exists(folder + "/DVBULLET.CFG");
+    if (made) fs::remove(folder + "/DVBULLET.CFG");
+    EXPECT_FALSE(made);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.err.find(folder + "/DVBULLET.CFG: not created in a system program folder"), std::string::npos)
+        << result.err;
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "3_bulletin/bulletin_file.h"
 #include "3_bulletin/bulletin_target.h"
 #include "4_config/bulletin_config.h"
+#include "4_config/system_folders.h"
 #include "4_gamedata/game_files.h"
 #include "4_gamedata/installation_probe.h"
 #include "5_screen/form_picture.h"
@@ -192,6 +193,12 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
         config.*kFields[i].value = stored;
     }
     const std::string path = ConfigFileOf(file);
+    // A configuration in a system program folder belongs to no game, and a
+    // file made there to no package.
+    if (!MayMakeConfigAt(AbsoluteHostPath(path))) {
+        Problem(AbsoluteHostPath(path) + ": not created in a system program folder, which no game owns");
+        return kExitConfigFile;
+    }
     int error = 0;
     if (!ReplaceConfigFile(path, PaddedToFormWidth(config), error)) {
         Problem(AbsoluteHostPath(path) + ": " + Reason(path, error));

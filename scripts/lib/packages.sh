@@ -20,7 +20,8 @@ EnsurePackages() {
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         echo "installing: $missing"
         apt-get -o DPkg::Lock::Timeout=600 update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq $missing >/dev/null
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+            ${DV_APT_INSTALL_OPTIONS:-} $missing >/dev/null
     else
         echo "missing Debian packages: $missing (install them as root: apt-get install $missing)" >&2
         exit 1
@@ -63,7 +64,10 @@ SkipStage() { # REASON
 }
 
 # The packages a stage of its own needs, installed as root; without them
-# the stage cannot run (SkipStage).
+# the stage cannot run (SkipStage). Only what is named: once scripts/cross
+# has added arm64 and armhf to dpkg, wine's recommended wine32 would come
+# as wine32:armhf, whose loader the wine command then prefers and cannot
+# start.
 EnsureStagePackages() {
     local missing
     missing=$(MissingPackages "$@")
@@ -71,7 +75,7 @@ EnsureStagePackages() {
     if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
         SkipStage "missing Debian packages: $missing (installed by this script as root)"
     fi
-    if ! (EnsurePackages $missing); then
+    if ! (DV_APT_INSTALL_OPTIONS=--no-install-recommends EnsurePackages $missing); then
         SkipStage "could not install $missing"
     fi
 }

@@ -41,6 +41,7 @@ ScreenBuffer shown;     // what the terminal shows now
 bool redrawAll = true;  // the terminal shows nothing we know of
 CursorShape shownShape = CursorShape::Usual;
 std::string undrivableReason;
+std::string endBytes;  // EndSequence(), prepared while the terminal is taken
 
 // Set by SIGWINCH, acted on by the next presentation.
 volatile std::sig_atomic_t sizeChanged = 0;
@@ -103,16 +104,30 @@ std::string CursorShapeRestoreSequence() {
     return restore;
 }
 
-// What gives the terminal back when a signal leaves no time for curses:
-// attributes reset, the cursor shown, the shell's screen back, keys as they
-// were. Prepared while the terminal is taken, written by the signal handler.
-std::string SignalRestoreSequence() {
+bool HasCapability(const char* name) {
+    const char* capability = StringCapability(name);
+    return capability && *capability;
+}
+
+// What every end writes once curses has let go of the terminal, or has had
+// no time to: on a terminal without a second screen to leave (linux, vt220)
+// the screen cleared, as no window may stay under the shell's next lines;
+// the cursor as it was at the start; keys as they were.
+std::string EndSequence() {
     std::string bytes;
-    for (const char* name : {"sgr0", "rmcup"})
-        if (const char* capability = StringCapability(name)) bytes += WithoutPadding(capability);
+    if (!HasCapability("rmcup") && HasCapability("clear")) bytes += WithoutPadding(StringCapability("clear"));
     bytes += WithoutPadding(CursorShapeRestoreSequence().c_str());
     bytes += kModifyOtherKeysOff;
     return bytes;
+}
+
+// What gives the terminal back when a signal leaves no time for curses:
+// attributes reset and the shell's screen back, then the end's own bytes.
+std::string SignalRestoreSequence(const std::string& end) {
+    std::string bytes;
+    for (const char* name : {"sgr0", "rmcup"})
+        if (const char* capability = StringCapability(name)) bytes += WithoutPadding(capability);
+    return bytes + end;
 }
 
 void OnSizeChange(int) { sizeChanged = 1; }
@@ -198,8 +213,9 @@ TerminalStart StartTerminal(int& rows, int& columns, int rowsNeeded) {
     }
     SetUpModes();
     WatchSize();
+    endBytes = EndSequence();
     if (settingsKnown)
-        SetTerminalRestore(STDOUT_FILENO, STDIN_FILENO, shellSettings, SignalRestoreSequence());
+        SetTerminalRestore(STDOUT_FILENO, STDIN_FILENO, shellSettings, SignalRestoreSequence(endBytes));
     terminalUp = true;
     redrawAll = true;
     shownShape = CursorShape::Usual;
@@ -237,9 +253,9 @@ void StopTerminal() {
     attrset(A_NORMAL);
     curs_set(kCursorNormal);
     endwin();
-    // The cursor as it was at the start, even if curses thinks it already is.
-    WriteToTerminal(CursorShapeRestoreSequence());
-    WriteToTerminal(kModifyOtherKeysOff);
+    // The same bytes as a signal's end: the cursor as it was at the start,
+    // even if curses thinks it already is.
+    WriteToTerminal(endBytes);
 }
 
 // The screen shown on the terminal and the keys read from it.

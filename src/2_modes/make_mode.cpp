@@ -154,7 +154,14 @@ EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
 
 EarlyEnd MakeRun::LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii) {
     std::string blocked;
-    if (!folders_.Lock({ansi.target.directory, ascii.target.directory}, kFolderLockLimit, blocked)) {
+    bool heldUp = false;
+    const bool locked = folders_.Lock({ansi.target.directory, ascii.target.directory}, kFolderLockLimit,
+                                      blocked, [&] {
+                                          ShowStepHeldUp(ProgressStep::Initializing);
+                                          heldUp = true;
+                                      });
+    if (heldUp) ShowStepGoingOn(ProgressStep::Initializing);
+    if (!locked) {
         const PlannedBulletin& which = blocked == ansi.target.directory ? ansi : ascii;
         return BulletinFailed(which.dosPath, EWOULDBLOCK,
                               "another run kept the folder " + blocked + " locked for " +
@@ -245,6 +252,9 @@ int MakeRun::Generate() {
 }  // namespace
 
 int RunMakeMode(const std::string& programPath) {
+    // A sysop who sees a run wait (for another run's folder) can stop it;
+    // the end by a signal keeps the previous bulletins.
+    KeyInterruptsEnd(true);
     const LoadedConfig loaded = LoadConfig(programPath);
     if (loaded.error != 0) return ReportConfigFailure(kConfigCannotOpen, loaded.hostPath, loaded.error);
     MakeRun run(loaded.config, programPath);

@@ -40,9 +40,10 @@ std::vector<Folder> DistinctFolders(const std::vector<std::string>& directories)
 FolderLocks::~FolderLocks() { Unlock(); }
 
 bool FolderLocks::Lock(const std::vector<std::string>& directories, std::chrono::milliseconds limit,
-                       std::string& blocked) {
+                       std::string& blocked, const std::function<void()>& onWait) {
     Clock& clock = CurrentClock();
     const Clock::TimePoint deadline = clock.Now() + limit;
+    bool waited = false;
     for (const Folder& folder : DistinctFolders(directories)) {
         const FolderLock lock = OpenFolderLock(folder.path, folder.identity);
         if (lock == kNoFolderLock) continue;  // a folder we may not read: used without a lock
@@ -55,6 +56,8 @@ bool FolderLocks::Lock(const std::vector<std::string>& directories, std::chrono:
                 Unlock();
                 return false;
             }
+            if (!waited && onWait) onWait();
+            waited = true;
             clock.Pause(kRetryPause);
         }
     }

@@ -24,6 +24,10 @@ public:
     // The next key within `milliseconds` (-1: no limit), or KeyNone.
     virtual int ReadKey(long milliseconds) = 0;
     virtual void Beep() = 0;
+    // On, the interrupt keys (Ctrl+C, Ctrl+\ as the terminal has them) end
+    // the program as SIGINT and SIGQUIT do; off, as at the start, they are
+    // keys like any other. Where keys cannot signal, nothing changes.
+    virtual void LetInterruptKeysSignal(bool on) { (void)on; }
     // Gives the terminal back as it was; harmless when called again.
     virtual void Stop() = 0;
 };

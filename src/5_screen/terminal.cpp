@@ -154,6 +154,20 @@ void FollowSizeChange() {
     redrawAll = true;
 }
 
+// The line discipline turns the interrupt keys into signals while ISIG is
+// on; the suspend key stays off, as a stopped run would hold its folders.
+void LetInterruptKeysSignal(bool on) {
+    termios settings{};
+    if (!terminalUp || tcgetattr(STDIN_FILENO, &settings) != 0) return;
+    if (on) {
+        settings.c_lflag |= ISIG;
+        settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+    } else {
+        settings.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+}
+
 void ShowCursorShape(CursorShape shape) {
     shownShape = shape;
     const bool block = shape == CursorShape::Block;
@@ -277,6 +291,7 @@ public:
         if (terminalUp) beep();
     }
     void Stop() override { StopTerminal(); }
+    void LetInterruptKeysSignal(bool on) override { ::LetInterruptKeysSignal(on); }
 
 private:
     int rows_;

@@ -143,15 +143,19 @@ void WatchSize() {
 
 void StopWatchingSize() { sigaction(SIGWINCH, &previousSizeAction, nullptr); }
 
-// The terminal has a new size: the layout stays as it is, and the whole
-// picture is sent again at once, as much of it as fits.
-void FollowSizeChange() {
+// The terminal has a new size: curses learns it, and the whole picture is
+// sent again at once. False while the size stays.
+bool TakeSizeChange(int& rows, int& columns) {
+    if (!terminalUp || !sizeChanged) return false;
     sizeChanged = 0;
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resizeterm(size.ws_row, size.ws_col);
     clearok(curscr, TRUE);
     redrawAll = true;
+    rows = LINES;
+    columns = COLS;
+    return true;
 }
 
 // The line discipline turns the interrupt keys into signals while ISIG is
@@ -238,12 +242,11 @@ TerminalStart StartTerminal(int& rows, int& columns, int rowsNeeded) {
 
 void PresentOnTerminal(const ScreenBuffer& screen) {
     if (!terminalUp) return;
-    if (sizeChanged) FollowSizeChange();
     if (shown.rows() != screen.rows() || shown.columns() != screen.columns()) {
         shown = ScreenBuffer(screen.rows(), screen.columns());
         redrawAll = true;
     }
-    // A terminal made smaller than the screen shows what fits.
+    // A terminal smaller than the windows shows what fits.
     const int rows = std::min(screen.rows(), LINES), columns = std::min(screen.columns(), COLS);
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < columns; ++col) {
@@ -283,9 +286,10 @@ public:
     int columns() const override { return columns_; }
     void Present(const ScreenBuffer& screen) override { PresentOnTerminal(screen); }
     void FlushKeys() override { keys_.Flush(); }
-    // A resize interrupts the wait: the picture is sent again at once.
+    bool TakeNewSize(int& rows, int& columns) override { return TakeSizeChange(rows, columns); }
+    // A resize interrupts the wait: the screen follows it at once.
     int ReadKey(long milliseconds) override {
-        return keys_.Read(milliseconds, [] { PresentOnTerminal(ScreenBuffer(shown)); });
+        return keys_.Read(milliseconds, [this] { Repaint(); });
     }
     void Beep() override {
         if (terminalUp) beep();

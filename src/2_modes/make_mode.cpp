@@ -155,11 +155,11 @@ EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
 EarlyEnd MakeRun::LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii) {
     std::string blocked;
     bool heldUp = false;
-    const bool locked = folders_.Lock({ansi.target.directory, ascii.target.directory}, kFolderLockLimit,
-                                      blocked, [&] {
-                                          ShowStepHeldUp(ProgressStep::Initializing);
-                                          heldUp = true;
-                                      });
+    const bool locked =
+        folders_.Lock({ansi.target.directory, ascii.target.directory}, kFolderLockLimit, blocked, [&] {
+            ShowStepHeldUp(ProgressStep::Initializing);
+            heldUp = true;
+        });
     if (heldUp) ShowStepGoingOn(ProgressStep::Initializing);
     if (!locked) {
         const PlannedBulletin& which = blocked == ansi.target.directory ? ansi : ascii;

@@ -33,7 +33,8 @@ bool SetPendingDeletion(int fd, bool pending) {
 bool BulletinFile::State::OpenInPlace(int& failure) {
     const std::wstring path = WidePath(target.hostPath);
     fd = static_cast<int>(DosHostCall(DosOperation::Open, target.hostPath, [&] {
-        return DescriptorOrFailure(CreateFileRetried(path, GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+        return DescriptorOrFailure(
+            CreateFileRetried(path, GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     }));
     if (fd < 0) {
         failure = errno;
@@ -47,8 +48,8 @@ bool BulletinFile::State::OpenInPlace(int& failure) {
 // is written: the replacement would be refused at the end otherwise.
 int RefusalOfPlacing(const BulletinTarget& target) {
     if (!target.exists) return 0;
-    const HANDLE handle =
-        CreateFileRetried(WidePath(target.hostPath), GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    const HANDLE handle = CreateFileRetried(WidePath(target.hostPath), GENERIC_WRITE, kShareAll,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) return ErrnoOfWindowsError(GetLastError());
     CloseHandle(handle);
     return 0;
@@ -83,6 +84,7 @@ bool BulletinFile::State::GiveName(int& failure) {
 
 long LinkSecondName(const std::string& existing, const std::string& name) {
     const std::wstring link = WidePath(name), target = WidePath(existing);
-    if (RetriedWhileInUse([&] { return CreateHardLinkW(link.c_str(), target.c_str(), nullptr) != FALSE; })) return 0;
+    if (RetriedWhileInUse([&] { return CreateHardLinkW(link.c_str(), target.c_str(), nullptr) != FALSE; }))
+        return 0;
     return FailWithLastError();
 }

@@ -228,7 +228,8 @@ TerminalStart StartConsole(int& rows, int& columns, int rowsNeeded, std::string&
 // The console's input events as keys; a size change runs `onResize`.
 class ConsoleKeys {
 public:
-    ConsoleKeys(Clock& clock, std::function<void()> onResize) : clock_(clock), onResize_(std::move(onResize)) {}
+    ConsoleKeys(Clock& clock, std::function<void()> onResize)
+        : clock_(clock), onResize_(std::move(onResize)) {}
 
     void Flush() {
         // What has just been typed is taken in first (see StartConsole).

@@ -65,7 +65,8 @@ void SyncScreenCursor() {
 
 std::vector<Cell> CopyCells(int top, int left, int bottom, int right) {
     std::vector<Cell> cells;
-    cells.reserve(static_cast<std::size_t>((bottom - top + 1) * (right - left + 1)));
+    const int count = (bottom - top + 1) * (right - left + 1);
+    cells.reserve(static_cast<std::size_t>(count));
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col) cells.push_back(Screen().at(row, col));
     return cells;

@@ -51,7 +51,8 @@ DWORD ChunkOf(std::size_t count) { return count > 0x40000000u ? 0x40000000u : st
 long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation) {
     const DWORD rights = access == DosAccess::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     const std::wstring path = WidePath(hostPath);
-    const HANDLE handle = CreateFileRetried(path, rights, kShareAll, DispositionOf(creation), FILE_ATTRIBUTE_NORMAL);
+    const HANDLE handle =
+        CreateFileRetried(path, rights, kShareAll, DispositionOf(creation), FILE_ATTRIBUTE_NORMAL);
     if (handle != INVALID_HANDLE_VALUE) return DescriptorOfHandle(handle);
     const DWORD failure = GetLastError();
     // A folder is refused as such, as on every host, not as a denied access.
@@ -132,8 +133,8 @@ long HostRenameOver(const std::string& from, const std::string& to) {
         return FailWithLastError();
     }
     if (RetriedWhileInUse([&] {
-            return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-                   FALSE;
+            return MoveFileExW(source.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
         }))
         return 0;
     return FailWithLastError();

@@ -14,7 +14,8 @@ constexpr UINT kCodePage = 437;
 constexpr std::chrono::milliseconds kInUsePause{100};
 
 bool InUseElsewhere(DWORD code) {
-    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+           code == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
 struct ErrorName {
@@ -193,7 +194,8 @@ bool RetriedWhileInUse(const std::function<bool()>& call) {
     }
 }
 
-HANDLE CreateFileRetried(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+HANDLE CreateFileRetried(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                         DWORD flags) {
     HANDLE handle = INVALID_HANDLE_VALUE;
     RetriedWhileInUse([&] {
         handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "2_modes/progress_window.h"
 #include "3_bulletin/folder_lock.h"
@@ -173,18 +175,28 @@ TEST_F(MakeModeTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
 // waits for it in place of its text, then shows its text again and the run
 // goes on.
 TEST_F(MakeModeTest, AWaitForAnotherRunShowsInPlaceOfTheFirstStep) {
-    FolderLocks otherRun;
-    std::string blocked;
-    ASSERT_TRUE(otherRun.Lock({dir.path()}, std::chrono::milliseconds(0), blocked));
-    // The other run lets go after a second of the wait.
+    // The other run holds the folder on a thread of its own, as a run that
+    // holds a lock never waits for itself.
+    std::atomic<bool> held{false}, letGo{false};
+    std::thread otherRun([&] {
+        FolderLocks locks;
+        std::string blocked;
+        held = locks.Lock({dir.path()}, std::chrono::milliseconds(0), blocked);
+        while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // It lets go after a second of the wait.
     struct OtherRunEnds : FakeClock {
-        explicit OtherRunEnds(FolderLocks& held) : held_(held) {}
+        OtherRunEnds(std::atomic<bool>& letGo, std::thread& run) : letGo_(letGo), run_(run) {}
         void Pause(std::chrono::milliseconds length) override {
             FakeClock::Pause(length);
-            if (pauses.size() == 100) held_.Unlock();
+            if (pauses.size() != 100) return;
+            letGo_ = true;
+            run_.join();
         }
-        FolderLocks& held_;
-    } clockOfTheWait(otherRun);
+        std::atomic<bool>& letGo_;
+        std::thread& run_;
+    } clockOfTheWait(letGo, otherRun);
 
     EXPECT_EQ(Make(), 0);
     auto showsHeldUp = [](const ScreenBuffer& s) {

@@ -140,7 +140,8 @@ long HostRenameOver(const std::string& from, const std::string& to) {
     return FailWithLastError();
 }
 
+// Not waited for: what it leaves, such as a kept second name of a bulletin
+// another program holds, the next run removes.
 long HostRemove(const std::string& path) {
-    const std::wstring wide = WidePath(path);
-    return RetriedWhileInUse([&] { return DeleteFileW(wide.c_str()) != FALSE; }) ? 0 : FailWithLastError();
+    return DeleteFileW(WidePath(path).c_str()) ? 0 : FailWithLastError();
 }

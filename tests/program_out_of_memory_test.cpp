@@ -3,7 +3,12 @@
 // they were with nothing of its own beside them.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <new>
 
 #include "2_modes/make_mode.h"
@@ -65,6 +70,52 @@ TEST_F(OutOfMemory, InsideTheMakeRunEndsWith254AndKeepsThePreviousBulletins) {
     EXPECT_EQ(r.exitCode, 254);
     EXPECT_EQ(r.err, kNoMemory);
     ExpectPreviousBulletinsAlone();
+}
+
+// Kibibytes of a line of /proc/self/status ("VmData:    1234 kB").
+long StatusKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+// The make run in a process that may take only `room` KiB more than it has
+// (of data space, or of address space): memory runs out wherever the run
+// happens to be. It ends with an exit code; when it could not finish, the
+// previous bulletins stay, alone.
+struct Limit {
+    int resource;
+    const char* field;
+};
+
+TEST_F(OutOfMemory, RunningOutAnywhereInTheRunEndsWithAnExitCode) {
+    const std::string program = dir.LinkProgram();
+    for (const Limit limit : {Limit{RLIMIT_DATA, "VmData"}, Limit{RLIMIT_AS, "VmSize"}}) {
+        int outOfMemory = 0;
+        for (long room = 0; room <= 4096; room += 8) {
+            SCOPED_TRACE(std::string(limit.field) + " + " + std::to_string(room) + " KiB");
+            WriteFile(dir / "BULL.TXT", kOldPlain);
+            WriteFile(dir / "BULL.ANS", kOldAnsi);
+            const ProgramResult r = RunInChild([&] {
+                FakeScreen screen;
+                FakeClock clock;
+                malloc_trim(0);  // the free memory this process kept goes back
+                const auto bytes = static_cast<rlim_t>(StatusKiB(limit.field) + room) * 1024;
+                const rlimit cap{bytes, bytes};
+                if (setrlimit(limit.resource, &cap) != 0) _exit(125);
+                RunToProgramEnd([&] { return RunMakeMode(program); });
+            });
+            ASSERT_EQ(r.signal, 0);
+            if (r.exitCode == 0) break;
+            if (r.exitCode == 254) {
+                ++outOfMemory;
+                EXPECT_EQ(r.err, kNoMemory);
+            }
+            ExpectPreviousBulletinsAlone();
+        }
+        EXPECT_GT(outOfMemory, 0) << limit.field;
+    }
 }
 
 TEST_F(OutOfMemory, WhereNoExceptionMayPassEndsTheSameWay) {

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "3_bulletin/bulletin_file.h"
 #include "3_bulletin/folder_lock.h"
@@ -61,30 +63,150 @@ TEST_F(WindowsBulletin, ThePreviousBulletinCanBePutBack) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
 }
 
-// The read-only attribute keeps a bulletin, whoever runs the program; one
-// that a reader holds open without letting it be replaced stays too.
-TEST_F(WindowsBulletin, AReadOnlyOrHeldBulletinIsKept) {
+// The read-only attribute keeps a bulletin, whoever runs the program, and
+// says so at once.
+TEST_F(WindowsBulletin, AReadOnlyBulletinIsKept) {
     WriteFile(dir / "kept.ans", "kept");
     ASSERT_TRUE(SetFileAttributesW(WidePath(dir / "kept.ans").c_str(), FILE_ATTRIBUTE_READONLY));
+    FakeClock clock;
     BulletinFile readOnly;
     int error = 0;
     EXPECT_FALSE(readOnly.Create(dir / "kept.ans", error));
     EXPECT_EQ(error, EACCES);
+    EXPECT_TRUE(clock.pauses.empty());
     SetFileAttributesW(WidePath(dir / "kept.ans").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFile(dir / "kept.ans"), "kept");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"kept.ans"}));
+}
 
+// This test program once more, running only the disabled test `name`, with
+// `environment` set for it.
+PROCESS_INFORMATION StartChildTest(const std::wstring& name,
+                                   const std::vector<std::pair<const wchar_t*, std::wstring>>& environment) {
+    for (const auto& [variable, value] : environment) SetEnvironmentVariableW(variable, value.c_str());
+    std::wstring command =
+        L"\"" + ExecutablePath() + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + name;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child))
+        child.hProcess = child.hThread = nullptr;
+    return child;
+}
+
+void EndChild(PROCESS_INFORMATION& child) {
+    if (!child.hProcess) return;
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, 20000);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    child.hProcess = child.hThread = nullptr;
+}
+
+// A BBS node showing a bulletin: another program that has it open, sharing
+// its reading and writing but not its replacement, until told to let go.
+constexpr wchar_t kHeldFile[] = L"DVTEST_HELD_FILE";
+constexpr wchar_t kHolderEvents[] = L"DVTEST_HOLDER_EVENTS";
+
+TEST(Holder, DISABLED_HoldsAFileOpenUntilToldToLetGo) {
+    wchar_t file[MAX_PATH] = {}, events[64] = {};
+    ASSERT_TRUE(GetEnvironmentVariableW(kHeldFile, file, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(kHolderEvents, events, 64));
+    const HANDLE held =
+        CreateFileW(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::wstring name = events;
+    SetEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, (name + L"-holding").c_str()));
+    WaitForSingleObject(OpenEventW(SYNCHRONIZE, FALSE, (name + L"-let-go").c_str()), INFINITE);
+    CloseHandle(held);
+}
+
+class HolderProgram {
+public:
+    explicit HolderProgram(const std::string& path) {
+        const std::wstring events = L"dvtest-holder-" + std::to_wstring(GetCurrentProcessId());
+        holding_ = CreateEventW(nullptr, TRUE, FALSE, (events + L"-holding").c_str());
+        letGo_ = CreateEventW(nullptr, TRUE, FALSE, (events + L"-let-go").c_str());
+        child_ = StartChildTest(L"Holder.DISABLED_*", {{kHeldFile, WidePath(path)}, {kHolderEvents, events}});
+        holds_ = child_.hProcess && WaitForSingleObject(holding_, 20000) == WAIT_OBJECT_0;
+    }
+    ~HolderProgram() {
+        LetGo();
+        CloseHandle(holding_);
+        CloseHandle(letGo_);
+    }
+    HolderProgram(const HolderProgram&) = delete;
+    HolderProgram& operator=(const HolderProgram&) = delete;
+
+    bool holds() const { return holds_; }
+    // Closes the file and ends.
+    void LetGo() {
+        if (!child_.hProcess) return;
+        SetEvent(letGo_);
+        WaitForSingleObject(child_.hProcess, 20000);
+        EndChild(child_);
+    }
+
+private:
+    HANDLE holding_, letGo_;
+    PROCESS_INFORMATION child_{};
+    bool holds_ = false;
+};
+
+// Time moves by the pauses asked for; the holder lets go at the pause `at`.
+class ClockOfTheHolder : public FakeClock {
+public:
+    ClockOfTheHolder(HolderProgram& holder, std::size_t at) : holder_(holder), at_(at) {}
+    void Pause(std::chrono::milliseconds length) override {
+        FakeClock::Pause(length);
+        if (pauses.size() == at_) holder_.LetGo();
+    }
+
+private:
+    HolderProgram& holder_;
+    std::size_t at_;
+};
+
+std::chrono::milliseconds Total(const std::vector<std::chrono::milliseconds>& pauses) {
+    std::chrono::milliseconds total{0};
+    for (const auto pause : pauses) total += pause;
+    return total;
+}
+
+// A bulletin held open elsewhere is tried again quietly until the holder
+// lets go, then put in place.
+TEST_F(WindowsBulletin, ABulletinInUseElsewhereIsWaitedForThenReplaced) {
     WriteFile(dir / "held.txt", "held");
-    const HANDLE reader = CreateFileW(WidePath(dir / "held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    HolderProgram holder(dir / "held.txt");
+    ASSERT_TRUE(holder.holds());
+    ClockOfTheHolder clock(holder, 25);
     BulletinFile held;
+    int error = 0;
+    ASSERT_TRUE(held.Create(dir / "held.txt", error)) << error;
+    EXPECT_TRUE(WriteWhole(held, "new", error)) << error;
+    EXPECT_EQ(clock.pauses.size(), 25u);
+    EXPECT_EQ(ReadFile(dir / "held.txt"), "new");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"held.txt"}));
+}
+
+// Held for a minute: the bulletin stays as it was, and the failure says
+// that another program uses the file.
+TEST_F(WindowsBulletin, ABulletinInUseForAMinuteIsKeptAndSaysSo) {
+    WriteFile(dir / "held.txt", "held");
+    HolderProgram holder(dir / "held.txt");
+    ASSERT_TRUE(holder.holds());
+    FakeClock clock;
+    BulletinFile held;
+    int error = 0;
     const bool placed = held.Create(dir / "held.txt", error) && WriteWhole(held, "new", error);
     held.Discard();
-    CloseHandle(reader);
     EXPECT_FALSE(placed);
-    EXPECT_EQ(error, EACCES);
-    EXPECT_EQ(ReadFile(dir / "kept.ans"), "kept");
+    EXPECT_EQ(error, ETXTBSY);
+    EXPECT_GE(Total(clock.pauses), kInUseLimit);
+    EXPECT_LT(Total(clock.pauses), kInUseLimit + std::chrono::seconds(1));
+    holder.LetGo();
     EXPECT_EQ(ReadFile(dir / "held.txt"), "held");
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"held.txt", "kept.ans"}));
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"held.txt"}));
 }
 
 TEST_F(WindowsBulletin, TargetsKeepTheDriveLetterAndFindTheFoldersOwnName) {
@@ -160,19 +282,11 @@ TEST_F(WindowsBulletin, ARunKilledOnTheWayLeavesNothing) {
     WriteFile(dir / "bull.txt", "previous");
     const std::wstring readyName = L"dvtest-ready-" + std::to_wstring(GetCurrentProcessId());
     const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
-    SetEnvironmentVariableW(kChildFolder, WidePath(dir.path()).c_str());
-    SetEnvironmentVariableW(kChildReady, readyName.c_str());
-    std::wstring command = L"\"" + ExecutablePath() +
-                           L"\" --gtest_also_run_disabled_tests --gtest_filter=KilledRun.DISABLED_*";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION child{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+    PROCESS_INFORMATION child =
+        StartChildTest(L"KilledRun.DISABLED_*", {{kChildFolder, WidePath(dir.path())}, {kChildReady, readyName}});
+    ASSERT_TRUE(child.hProcess);
     const DWORD waited = WaitForSingleObject(ready, 20000);
-    TerminateProcess(child.hProcess, 9);
-    WaitForSingleObject(child.hProcess, 20000);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
+    EndChild(child);
     CloseHandle(ready);
     ASSERT_EQ(waited, WAIT_OBJECT_0) << "the child never had its bulletin written";
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.txt"});

@@ -26,8 +26,8 @@ TEST(WindowsErrors, TellTheFileErrorReportsReasonsAndTheCriticalErrors) {
         {ERROR_PATH_NOT_FOUND, ENOENT, false},
         {ERROR_TOO_MANY_OPEN_FILES, EMFILE, false},
         {ERROR_ACCESS_DENIED, EACCES, false},
-        {ERROR_SHARING_VIOLATION, EACCES, false},  // DOS said "access denied" for these too
-        {ERROR_LOCK_VIOLATION, EACCES, false},
+        {ERROR_SHARING_VIOLATION, ETXTBSY, false},  // in use by another program, told apart from a denial
+        {ERROR_LOCK_VIOLATION, ETXTBSY, false},
         {ERROR_FILE_EXISTS, EEXIST, false},
         {ERROR_INVALID_DRIVE, ENODEV, false},  // no missing file: the report's last row
         {ERROR_DISK_FULL, ENOSPC, false},

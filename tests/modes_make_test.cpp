@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "2_modes/make_mode.h"
 #include "2_modes/progress_window.h"
+#include "3_bulletin/folder_lock.h"
 #include "5_screen/keyboard.h"
 #include "5_screen/window.h"
 #include "6_host/host_call.h"
 #include "support/bulletin_game_fixture.h"
 #include "support/fake_screen.h"
+#include "support/held_folder.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -167,6 +171,50 @@ TEST_F(MakeModeTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
     EXPECT_EQ(ReadFile(dir / "BULL.TXT").substr(0, 63),
               std::string(14, ' ') + "Drevik Trader Statistics : 03/07/07 02:05:09 PM\r\n");
     EXPECT_EQ(ReadFile(dir / "BULL.ANS").substr(0, 25), std::string(14, ' ') + "\x1b[0;32;40mD");
+}
+
+// Another run holds the bulletins' folder for a while: step 1 says the run
+// waits for it in place of its text, then shows its text again and the run
+// goes on.
+TEST_F(MakeModeTest, AWaitForAnotherRunShowsInPlaceOfTheFirstStep) {
+    // The other run holds the folder on a thread of its own, as a run that
+    // holds a lock never waits for itself.
+    std::atomic<bool> held{false}, letGo{false};
+    std::thread otherRun([&] {
+        FolderLocks locks;
+        std::string blocked;
+        held = locks.Lock({HeldFolder(dir.path())}, std::chrono::milliseconds(0), blocked);
+        while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // It lets go after a second of the wait.
+    struct OtherRunEnds : FakeClock {
+        OtherRunEnds(std::atomic<bool>& letGo, std::thread& run) : letGo_(letGo), run_(run) {}
+        void Pause(std::chrono::milliseconds length) override {
+            FakeClock::Pause(length);
+            if (pauses.size() != 100) return;
+            letGo_ = true;
+            run_.join();
+        }
+        std::atomic<bool>& letGo_;
+        std::thread& run_;
+    } clockOfTheWait(letGo, otherRun);
+
+    EXPECT_EQ(Make(), 0);
+    auto showsHeldUp = [](const ScreenBuffer& s) {
+        return InsideText(s, 3, 5, 25) == "\xFE Waiting for another run" && InsideAttr(s, 3, 7, 23) == 0x0B;
+    };
+    const auto heldUp = std::find_if(screen.log.presented.begin(), screen.log.presented.end(), showsHeldUp);
+    ASSERT_NE(heldUp, screen.log.presented.end());
+    EXPECT_EQ(std::count_if(screen.log.presented.begin(), screen.log.presented.end(), showsHeldUp), 1)
+        << "said once, not at every retry";
+    const auto goingOn = std::find_if(heldUp, screen.log.presented.end(),
+                                      [&](const ScreenBuffer& s) { return IsCurrent(s, kLabels[0]); });
+    ASSERT_NE(goingOn, screen.log.presented.end());
+    EXPECT_EQ(InsideText(*goingOn, 3, 19, 16), std::string(16, ' '));
+    EXPECT_EQ(InsideAttr(*goingOn, 3, 19, 16), 0x0F);
+    EXPECT_GE(clockOfTheWait.pauses.size(), 100u);
+    EXPECT_NE(ReadFile(dir / "BULL.TXT").find("Ann"), std::string::npos);
 }
 
 // An unknown version: the message in light red on row 6 of the progress

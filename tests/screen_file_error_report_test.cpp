@@ -65,6 +65,9 @@ TEST_F(FileErrorReport, ReasonAndAdviceFollowTheErrorByName) {
          "make sure the file exists.  If not, reconfigure."},
         {EEXIST, "File exists.", "A creation and exclusive flag was set on open.",
          "Someone has been playing around with this program."},
+        // A file that another program holds open (a BBS node showing it).
+        {ETXTBSY, "File in use by another program.", "Close what holds it open (a node showing the",
+         "bulletin), then run this again."},
         {ENODEV, "An unknown error occured.", "I am unfamiliar with this error, please see the",
          "documentation for help on this."},
         // Where the host's reason has a DOS counterpart, DOS's words.
@@ -164,6 +167,10 @@ TEST_F(FileErrorReport, LogsOnePlainLineOnStandardError) {
     ReportFileError(dir / "DVDATA.DAT", ENOENT);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "dvbullet: " + dir / "DVDATA.DAT" + ": File not found, or path is nonexistent. (No such file or directory)\n");
+    testing::internal::CaptureStderr();
+    ReportFileError(dir / "BULL.ANS", ETXTBSY);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "dvbullet: " + dir / "BULL.ANS" + ": File in use by another program. (another program holds it open)\n");
 }
 
 }  // namespace

@@ -347,6 +347,59 @@ TEST_F(WindowTest, CloseRestoresWhatEachWindowCoveredAndReactivatesThePrevious) 
     EXPECT_EQ(WinClose(), -1);
 }
 
+// A new terminal size: the centred windows move, with what they show and
+// what they cover; the caption window in the corner stays; closing them
+// afterwards gives back what was under each.
+TEST_F(WindowTest, ANewSizeCentresTheWindowsAgainAndKeepsWhatTheyCover) {
+    FillPattern();
+    ASSERT_GE(WinOpen(0, 0, 4, 30, 0, 0x4F, 0x4F), 0);  // the caption window
+    ASSERT_GE(WinOpenCentred(WindowSize{9, 61}, 0, 0x0F, 0x0F), 0);
+    WinPrintf(0, 0, 0x0E, "progress");
+    ASSERT_GE(WinOpenCentred(3, 0, 0, 4, 41, 0, 0x4F, 0x4F), 0);
+    WinPrintf(1, 2, 0x4E, "report");
+    WinGotoXY(1, 8);
+
+    // 30 by 100: (30 - 8 - 1) / 2 = 10, (100 - 60 - 1) / 2 = 19; and
+    // (30 - 4 - 1) / 2 = 12, (100 - 41 - 1) / 2 = 29.
+    screen.log.newSizes.push_back({30, 100});
+    PresentScreen();
+    ASSERT_EQ(Screen().rows(), 30);
+    ASSERT_EQ(Screen().columns(), 100);
+    EXPECT_EQ(Chars(0, 0, 1), "\xDA");
+    EXPECT_EQ(Chars(10, 19, 1), "\xDA");
+    EXPECT_EQ(Chars(11, 20, 8), "progress");
+    EXPECT_EQ(Chars(12, 29, 1), "\xDA");
+    EXPECT_EQ(Chars(14, 32, 6), "report");
+    EXPECT_EQ(Screen().cursor.row, 14);
+    EXPECT_EQ(Screen().cursor.col, 38);
+    // The old places show what lay under them: the pattern, or blank beyond it.
+    EXPECT_EQ(Screen().at(8, 9), (Cell{static_cast<std::uint8_t>('A' + 17 % 26), 0x10 + 8 % 7}));
+    EXPECT_EQ(Screen().at(26, 90), Cell{});
+
+    // Smaller than the progress window: it starts at the top edge, and the
+    // screen keeps room for all of it.
+    screen.log.newSizes.push_back({6, 80});
+    PresentScreen();
+    EXPECT_EQ(Screen().rows(), 9);
+    EXPECT_EQ(Chars(1, 10, 8), "progress");
+    EXPECT_EQ(Chars(0, 19, 1), "\xDA");  // (6 - 4 - 1) / 2 = 0 for the report
+
+    screen.log.newSizes.push_back({25, 80});
+    PresentScreen();
+    EXPECT_EQ(Chars(9, 10, 8), "progress");
+    EXPECT_EQ(WinClose(), 0);
+    EXPECT_EQ(Chars(9, 10, 8), "progress");
+    EXPECT_EQ(Chars(10, 19, 41), std::string(41, ' '));
+    EXPECT_EQ(WinCloseAll(), 0);
+    // What lay below the 9 rows kept on the way is gone, as off a terminal.
+    for (int r = 0; r < 25; ++r) {
+        for (int c = 0; c < 80; ++c) {
+            const Cell pattern{static_cast<std::uint8_t>('A' + (r + c) % 26), static_cast<std::uint8_t>(0x10 + r % 7)};
+            ASSERT_EQ(Screen().at(r, c), r < 9 ? pattern : Cell{}) << r << "," << c;
+        }
+    }
+}
+
 TEST_F(WindowTest, HandlesAreDistinctAndNotNegative) {
     int a = WinOpen(1, 1, 5, 5, 0, 0x07, 0x07);
     int b = WinOpen(2, 2, 6, 6, 0, 0x07, 0x07);

@@ -133,9 +133,10 @@ TEST(TerminalHelpTest, MakeModeRunsAfterTheHelp) {
     ASSERT_TRUE(WaitForPage(session, kOn80x25, "will create the bulletin", screen));
     // Nothing is made while the help shows.
     EXPECT_FALSE(FileExists(dir / "DV.ASC"));
-    session.SendKeys({"Space"});
+    // The interrupt keys are keys to the help, also when a make run follows.
+    session.SendKeys({"C-c"});
     ASSERT_TRUE(WaitForPage(session, kOn80x25, "this program was designed to work around", screen));
-    session.SendKeys({"Space"});
+    session.SendKeys({"C-\\"});
     EXPECT_EQ(session.WaitForExit(), 0);
     EXPECT_TRUE(FileExists(dir / "DV.ASC"));
     EXPECT_TRUE(FileExists(dir / "DV.ANS"));

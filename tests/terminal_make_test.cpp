@@ -2,6 +2,9 @@
 // reports an unknown game version, and the file error report over it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -123,5 +126,45 @@ TEST(TerminalMakeTest, AFailingReadAsksThenIsReportedAndEndsWith93) {
     EXPECT_FALSE(FileExists(game.dir / "DV.ASC"));
     EXPECT_FALSE(FileExists(game.dir / "DV.ANS"));
 }
+
+// Another run holds the bulletins' folder: the progress window says the run
+// waits, and the interrupt keys end it as their signals do, the terminal
+// given back and the previous bulletins kept with nothing beside them.
+struct InterruptKey {
+    const char* key;
+    int signal;
+};
+
+class TerminalMakeInterruptTest : public ::testing::TestWithParam<InterruptKey> {};
+
+TEST_P(TerminalMakeInterruptTest, TheInterruptKeyEndsARunWaitingForAnotherOne) {
+    GameSetup game;
+    WriteFile(game.dir / "DV.ASC", "previous plain\r\n");
+    WriteFile(game.dir / "DV.ANS", "previous ANSI\r\n");
+    const int folder = open(game.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    ProgramOnTerminal program(game.dir, {"make"});
+    TmuxSession& session = program.session;
+    TerminalScreen s;
+    ASSERT_TRUE(WaitForRow(session, Row(3), Column(5), "\xFE Waiting for another run", s));
+    EXPECT_TRUE(ShowsText(s, Row(3), Column(7), "Waiting for another run", 0x0B));
+
+    session.SendKeys({GetParam().key});
+    EXPECT_EQ(session.WaitForExit(), -2);
+    EXPECT_EQ(session.Query("#{pane_dead_signal}"), std::to_string(GetParam().signal));
+    EXPECT_EQ(session.Query("#{alternate_on}"), "0");
+    EXPECT_EQ(ReadFile(game.dir / "DV.ASC"), "previous plain\r\n");
+    EXPECT_EQ(ReadFile(game.dir / "DV.ANS"), "previous ANSI\r\n");
+    EXPECT_EQ(Entries(game.dir.path()),
+              (std::vector<std::string>{"DV.ANS", "DV.ASC", "DVBULLET.CFG", "GAME", "dvbullet"}));
+    close(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(CtrlCAndCtrlBackslash, TerminalMakeInterruptTest,
+                         ::testing::Values(InterruptKey{"C-c", SIGINT}, InterruptKey{"C-\\", SIGQUIT}),
+                         [](const ::testing::TestParamInfo<InterruptKey>& info) {
+                             return info.param.signal == SIGINT ? std::string("CtrlC") : std::string("CtrlBackslash");
+                         });
 
 }  // namespace

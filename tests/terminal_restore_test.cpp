@@ -3,6 +3,7 @@
 // no colour or attribute left on for what is written next. A shell runs the
 // program and stays on afterwards, as tmux hides the cursor of a dead pane.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -106,5 +107,70 @@ TEST_P(TerminalRestoreTest, TerminalIsGivenBack) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEnd, TerminalRestoreTest, ::testing::ValuesIn(kEndings),
                          [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// A terminal without a second screen to go back to keeps what was drawn
+// last: every end, a signal's too, clears it, so that the shell's next lines
+// start at the top of an empty screen and no window stays under them.
+struct PlainEnding {
+    const char* name;
+    std::vector<std::string> args;
+    void (*prepare)(const ScratchDir& dir);
+    const char* shownWhileRunning;  // empty: the run ends by itself
+    int signal;                     // sent once that shows; 0: a key instead
+    int exitCode;
+    int rowsBeforeAfter = 0;  // the line naming the bulletins
+};
+
+const PlainEnding kPlainEndings[] = {
+    {"MakeCompleted", {"make"}, Game, "", 0, 0, 2},
+    {"FileErrorReport", {"make"}, NoDataFile, "Recommendation", 0, 99},
+    {"TerminatedDuringTheHelp", {"help"}, NoGame, "will create the bulletin", SIGTERM, 128 + SIGTERM},
+    {"HungUpOnInTheForm", {"setup"}, NoGame, "ANSI Bulletin File:", SIGHUP, 128 + SIGHUP},
+};
+
+void PrintTo(const PlainEnding& ending, std::ostream* out) { *out << ending.name; }
+
+class PlainTerminalRestoreTest
+    : public ::testing::TestWithParam<std::tuple<const char*, PlainEnding>> {};
+
+TEST_P(PlainTerminalRestoreTest, EveryEndLeavesAnEmptyScreenBelowTheShellsLines) {
+    const auto& [term, ending] = GetParam();
+    ScratchDir dir;
+    ending.prepare(dir);
+    std::vector<std::string> argv = {"/bin/sh", "-c", "\"$0\" \"$@\" 2>/dev/null; s=$?; printf AFTER; read x; exit $s",
+                                     dir.LinkProgram()};
+    argv.insert(argv.end(), ending.args.begin(), ending.args.end());
+    TmuxSession session(argv, dir.path(), 80, 25, term);
+    if (*ending.shownWhileRunning) {
+        ASSERT_TRUE(session.WaitForText(ending.shownWhileRunning));
+        if (ending.signal) {
+            ASSERT_TRUE(session.WaitUntilBlocked());
+            ASSERT_EQ(kill(session.ProgramPid(), ending.signal), 0);
+        } else {
+            session.SendKeys({"Escape"});
+        }
+    }
+    ASSERT_TRUE(session.WaitForText("AFTER"));
+    ASSERT_TRUE(session.WaitUntilBlocked());
+
+    const TerminalScreen s = session.Capture();
+    const int row = ending.rowsBeforeAfter;
+    if (row > 0) {
+        EXPECT_EQ(s.Text(0, 0, 35), "dvbullet: wrote the plain bulletin ");
+    }
+    EXPECT_EQ(s.Text(row, 0, 5), "AFTER");
+    EXPECT_TRUE(ShowsBlanks(s, row, 5, row, 79, 0x07));
+    EXPECT_TRUE(ShowsBlanks(s, row + 1, 0, 24, 79, 0x07));
+    EXPECT_EQ(session.Query("#{cursor_x},#{cursor_y},#{cursor_flag}"), "5," + std::to_string(row) + ",1");
+    session.SendKeys({"Enter"});
+    EXPECT_EQ(session.WaitForExit(), ending.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WithoutAlternateScreen, PlainTerminalRestoreTest,
+    ::testing::Combine(::testing::Values("linux", "vt220"), ::testing::ValuesIn(kPlainEndings)),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, PlainEnding>>& info) {
+        return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run_program.h"
@@ -102,6 +103,24 @@ protected:
     failure << "the console never showed \"" << glyphs << "\":\n";
     for (int r = 0; r < screen.rows; ++r) failure << "[" << screen.Row(r) << "]\n";
     return failure;
+}
+
+// A key typed before the help's first page waits for one (here before wine
+// has even started the program, while the terminal under wine's console
+// still echoes) is discarded as the wait begins: the page waits on.
+TEST_F(WindowsProgram, AKeyTypedBeforeTheHelpWaitsIsDiscarded) {
+    std::vector<std::string> argv = {"/bin/sh", "-c", "sleep 1; exec \"$@\"", "sh"};
+    for (const std::string& arg : UnderWine({"dvbullet.exe", "HELP"})) argv.push_back(arg);
+    TmuxSession session(argv, dir.path());
+    session.SendText("x");
+    TerminalScreen s;
+    ASSERT_TRUE(WaitForScreenText(session, "will create the bulletin according to the config info.", s));
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // time enough for the key to end the page
+    EXPECT_TRUE(session.Capture().Contains("will create the bulletin according to the config info."));
+    session.SendKeys({"Space"});
+    ASSERT_TRUE(WaitForScreenText(session, "Questions about this program are welcome.", s));
+    session.SendKeys({"Space"});
+    EXPECT_EQ(session.WaitForExit(kWineDeadline), 0);
 }
 
 // The first page of the help, cell for cell, where the PC's blinking shows

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     IgnoreWriteSignals();
     InstallTerminationHandler();
     // Ends through ProgramExit so the terminal is given back at the normal end too.
-    ProgramExit(RunProgram(argc, argv));
+    RunToProgramEnd([&] { return RunProgram(argc, argv); });
 }
 
 #ifdef __SANITIZE_ADDRESS__

@@ -157,7 +157,14 @@ EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
 
 EarlyEnd MakeRun::LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii) {
     std::string blocked;
-    if (!folders_.Lock({ansi.target.folder, ascii.target.folder}, kFolderLockLimit, blocked)) {
+    bool heldUp = false;
+    const bool locked =
+        folders_.Lock({ansi.target.folder, ascii.target.folder}, kFolderLockLimit, blocked, [&] {
+            ShowStepHeldUp(ProgressStep::Initializing);
+            heldUp = true;
+        });
+    if (heldUp) ShowStepGoingOn(ProgressStep::Initializing);
+    if (!locked) {
         const PlannedBulletin& which = blocked == ansi.target.directory ? ansi : ascii;
         return BulletinFailed(which.dosPath, EWOULDBLOCK,
                               "another run kept the folder " + blocked + " locked for " +
@@ -203,8 +210,9 @@ EarlyEnd MakeRun::InstallBulletins() {
     ansiFile_.KeepPrevious(error);
     if (!ansiFile_.Prepare(error)) return BulletinFailed(ansiFile_.path(), error);
     if (!asciiFile_.Prepare(error)) return BulletinFailed(asciiFile_.path(), error);
-    if (!ArmBothOrNeither(ansiFile_, asciiFile_))
-        return BulletinFailed(ansiFile_.path(), ENAMETOOLONG, "its path is too long to be put back safely");
+    // Paths too long for the handlers' room go in place as a killed run
+    // would leave them, put right by the next run.
+    ArmBothOrNeither(ansiFile_, asciiFile_);
     if (!ansiFile_.Install(error)) {
         DisarmBothOrNeither();
         return BulletinFailed(ansiFile_.path(), error);
@@ -264,6 +272,9 @@ int MakeRun::Generate() {
 }  // namespace
 
 int RunMakeMode(const std::string& programPath) {
+    // A sysop who sees a run wait (for another run's folder) can stop it;
+    // the end by a signal keeps the previous bulletins.
+    KeyInterruptsEnd(true);
     const LoadedConfig loaded = LoadConfig(programPath);
     if (loaded.error != 0) {
         const int code = ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);

@@ -1,6 +1,7 @@
 #include "2_modes/progress_window.h"
 
 #include <array>
+#include <cstring>
 
 #include "5_screen/program_heading.h"
 #include "5_screen/window.h"
@@ -10,6 +11,9 @@ namespace {
 constexpr int kWaitingAttr = 0x08;  // dark grey
 constexpr int kMarkerAttr = 0x8E;   // yellow, blinking
 constexpr int kCurrentAttr = 0x0B;  // light cyan
+constexpr int kWindowAttr = 0x0F;
+// Fits between a left-hand label's text and the right-hand label.
+constexpr const char* kHeldUp = "Waiting for another run";
 
 struct StepLabel {
     int row;
@@ -33,7 +37,7 @@ void ShowWaiting(const StepLabel& step) { WinPrintf(step.row, step.col, kWaiting
 }  // namespace
 
 void OpenProgressWindow() {
-    WinOpenCentred(kProgressWindow, 0x80, 0x0F, 0x0F);
+    WinOpenCentred(kProgressWindow, 0x80, kWindowAttr, kWindowAttr);
     PrintProgramHeading("Make Bulletin");
     for (const StepLabel& step : kSteps) ShowWaiting(step);
 }
@@ -45,3 +49,14 @@ void ShowStepCurrent(ProgressStep step) {
 }
 
 void ShowStepDone(ProgressStep step) { ShowWaiting(LabelOf(step)); }
+
+void ShowStepHeldUp(ProgressStep step) {
+    const StepLabel& label = LabelOf(step);
+    WinPrintf(label.row, label.col + 2, kCurrentAttr, "%s", kHeldUp);
+}
+
+void ShowStepGoingOn(ProgressStep step) {
+    const StepLabel& label = LabelOf(step);
+    WinPrintf(label.row, label.col + 2, kWindowAttr, "%*s", static_cast<int>(std::strlen(kHeldUp)), "");
+    ShowStepCurrent(step);
+}

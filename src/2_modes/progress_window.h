@@ -21,3 +21,7 @@ void OpenProgressWindow();
 
 void ShowStepCurrent(ProgressStep step);
 void ShowStepDone(ProgressStep step);
+// While the run waits for another run's bulletins, the current step says so
+// in place of its text; ShowStepGoingOn puts the text back.
+void ShowStepHeldUp(ProgressStep step);
+void ShowStepGoingOn(ProgressStep step);

@@ -64,6 +64,6 @@ private:
 // While `first` and then `second` are installed: should the program end
 // between the two renames, its end handlers finish the second or put the
 // first back (paired_rename.h). Only files that are renamed take part.
-// False when it cannot be armed.
+// False when their names do not fit the handlers' room: nothing is armed.
 bool ArmBothOrNeither(const BulletinFile& first, const BulletinFile& second);
 void DisarmBothOrNeither();

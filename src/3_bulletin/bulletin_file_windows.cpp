@@ -33,8 +33,8 @@ bool SetPendingDeletion(int fd, bool pending) {
 bool BulletinFile::State::OpenInPlace(int& failure) {
     const std::wstring path = WidePath(target.hostPath);
     fd = static_cast<int>(DosHostCall(DosOperation::Open, target.hostPath, [&] {
-        return DescriptorOrFailure(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        return DescriptorOrFailure(
+            CreateFileRetried(path, GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     }));
     if (fd < 0) {
         failure = errno;
@@ -48,8 +48,8 @@ bool BulletinFile::State::OpenInPlace(int& failure) {
 // is written: the replacement would be refused at the end otherwise.
 int RefusalOfPlacing(const BulletinTarget& target) {
     if (!target.exists) return 0;
-    const HANDLE handle = CreateFileW(WidePath(target.hostPath).c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileRetried(WidePath(target.hostPath), GENERIC_WRITE, kShareAll,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) return ErrnoOfWindowsError(GetLastError());
     CloseHandle(handle);
     return 0;

@@ -41,9 +41,10 @@ std::vector<Folder> DistinctFolders(const std::vector<HostFolderRef>& held) {
 FolderLocks::~FolderLocks() { Unlock(); }
 
 bool FolderLocks::Lock(const std::vector<HostFolderRef>& held, std::chrono::milliseconds limit,
-                       std::string& blocked) {
+                       std::string& blocked, const std::function<void()>& onWait) {
     Clock& clock = CurrentClock();
     const Clock::TimePoint deadline = clock.Now() + limit;
+    bool waited = false;
     for (const Folder& folder : DistinctFolders(held)) {
         const FolderLock lock = OpenFolderLock(*folder.folder, folder.identity);
         if (lock == kNoFolderLock) continue;  // a folder we may not read: used without a lock
@@ -56,6 +57,8 @@ bool FolderLocks::Lock(const std::vector<HostFolderRef>& held, std::chrono::mill
                 Unlock();
                 return false;
             }
+            if (!waited && onWait) onWait();
+            waited = true;
             clock.Pause(kRetryPause);
         }
     }

@@ -5,6 +5,7 @@
 // locked in a fixed order, so two runs never wait for each other in a ring.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ public:
     // waiting at most `limit` for another run to let go of them. False, with
     // `blocked` the path of the folder that stayed locked, when the wait ran out. A folder
     // that cannot be locked at all (a file system without locks) is used
-    // without one.
-    bool Lock(const std::vector<HostFolderRef>& held, std::chrono::milliseconds limit, std::string& blocked);
+    // without one. `onWait` runs once, as the wait for another run begins.
+    bool Lock(const std::vector<HostFolderRef>& held, std::chrono::milliseconds limit, std::string& blocked,
+              const std::function<void()>& onWait = {});
     void Unlock();
 
 private:

@@ -11,6 +11,7 @@
 // DOS programs have always shown in a console window.
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ ScreenBuffer shown;
 bool redrawAll = true;
 CursorShape shownShape = CursorShape::Usual;
 int visibleRows = 0, visibleColumns = 0;  // of the window now, from the area's corner
+bool sizeChanged = false;                 // since the screen last took the size
 
 class ConsoleLock {
 public:
@@ -201,6 +203,11 @@ TerminalStart StartConsole(int& rows, int& columns, int rowsNeeded, std::string&
     // Keys as they are pressed: no line editing, no echo, no selecting with
     // the mouse (which would stop the program's drawing); size changes told.
     SetConsoleMode(saved.input, ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
+    // Wine's console on a terminal leaves that terminal echoing, its keys
+    // unread, until the program first waits for input: a key typed before
+    // then would show in a corner and outlive every flush. One wait that
+    // does not wait takes the terminal over from the start.
+    WaitForSingleObject(saved.input, 0);
     // Raster fonts show the glyphs of the output code page.
     SetConsoleOutputCP(kCodePage);
     static const bool lockMade = [] {
@@ -221,9 +228,12 @@ TerminalStart StartConsole(int& rows, int& columns, int rowsNeeded, std::string&
 // The console's input events as keys; a size change runs `onResize`.
 class ConsoleKeys {
 public:
-    explicit ConsoleKeys(Clock& clock) : clock_(clock) {}
+    ConsoleKeys(Clock& clock, std::function<void()> onResize)
+        : clock_(clock), onResize_(std::move(onResize)) {}
 
     void Flush() {
+        // What has just been typed is taken in first (see StartConsole).
+        WaitForSingleObject(saved.input, 0);
         FlushConsoleInputBuffer(saved.input);
         keys_.clear();
     }
@@ -262,29 +272,45 @@ private:
         return true;
     }
 
-    // The picture is sent again at once, laid out as it was, as much as fits.
+    // The whole picture is sent again at once, laid out for the new size.
     void FollowSizeChange() {
         {
             ConsoleLock lock;
             MeasureWindow();
             redrawAll = true;
+            sizeChanged = true;
         }
-        PresentOnConsole(ScreenBuffer(shown));
+        onResize_();
     }
 
     Clock& clock_;
+    std::function<void()> onResize_;
     std::deque<int> keys_;
 };
 
+// The size the screen takes after a change: what the window shows, but no
+// more than the area kept at the start, the one that is given back.
+bool TakeConsoleSize(int& rows, int& columns) {
+    ConsoleLock lock;
+    if (!consoleUp || !sizeChanged) return false;
+    sizeChanged = false;
+    const COORD area = SizeOf(saved.area);
+    rows = std::min<int>(visibleRows, area.Y);
+    columns = std::min<int>(visibleColumns, area.X);
+    return rows > 0 && columns > 0;
+}
+
 class ConsolePresenter : public Presenter {
 public:
-    ConsolePresenter(int rows, int columns) : rows_(rows), columns_(columns), keys_(CurrentClock()) {}
+    ConsolePresenter(int rows, int columns)
+        : rows_(rows), columns_(columns), keys_(CurrentClock(), [this] { Repaint(); }) {}
     ~ConsolePresenter() override { GiveConsoleBack(); }
 
     bool Shows() const override { return consoleUp; }
     int rows() const override { return rows_; }
     int columns() const override { return columns_; }
     void Present(const ScreenBuffer& screen) override { PresentOnConsole(screen); }
+    bool TakeNewSize(int& rows, int& columns) override { return TakeConsoleSize(rows, columns); }
     void FlushKeys() override {
         if (consoleUp) keys_.Flush();
     }

@@ -39,6 +39,9 @@ ErrorExplanation ExplanationFor(int error) {
         case EPERM:
             return {"Cannot access file.", "Confirm that the filename is valid.  If it is,",
                     "make sure the file exists.  If not, reconfigure."};
+        case ETXTBSY:
+            return {"File in use by another program.", "Close what holds it open (a node showing the",
+                    "bulletin), then run this again."};
         case EEXIST:
             return {"File exists.", "A creation and exclusive flag was set on open.",
                     "Someone has been playing around with this program."};
@@ -46,6 +49,11 @@ ErrorExplanation ExplanationFor(int error) {
             return {"An unknown error occured.", "I am unfamiliar with this error, please see the",
                     "documentation for help on this."};
     }
+}
+
+// Not every host's C library names it.
+std::string WhyOf(int error) {
+    return error == ETXTBSY ? "another program holds it open" : std::strerror(error);
 }
 
 // By the host path it names from where the run is, which the DOS path alone
@@ -59,8 +67,8 @@ void LogFileError(const std::string& path, const ErrorExplanation& explanation, 
 void ReportFileError(const std::string& path, int error, const std::string& detail) {
     const ErrorExplanation explanation = ExplanationFor(error);
     // The host layer's own words where it refused the file.
-    std::string why = detail.empty() ? RefusalFor(path, error) : detail;
-    LogFileError(path, explanation, why.empty() ? std::strerror(error) : why);
+    const std::string why = detail.empty() ? RefusalFor(path, error) : detail;
+    LogFileError(path, explanation, why.empty() ? WhyOf(error) : why);
 
     // Printing without its own window would write over the caller's.
     if (WinOpenCentred(kFileErrorReportWindow, 0, kWhiteOnRed, kWhiteOnRed) < 0) return;

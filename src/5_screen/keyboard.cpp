@@ -12,6 +12,8 @@ long TicksToMilliseconds(int ticks) {
     return (static_cast<long>(ticks) * 10000 + kTicksPerTenSeconds / 2) / kTicksPerTenSeconds;
 }
 
+void KeyInterruptsEnd(bool on) { ScreenPresenter().LetInterruptKeysSignal(on); }
+
 void KeyFlush() { ScreenPresenter().FlushKeys(); }
 
 int KeyWaitTimed(int ticks) {

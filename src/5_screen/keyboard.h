@@ -40,5 +40,9 @@ int KeyWaitTimed(int ticks);
 // no keyboard.
 int KeyGet();
 
+// On, Ctrl+C and Ctrl+\ end the program as SIGINT and SIGQUIT do (a make
+// run); off, as at the start, they are keys (the help, the form).
+void KeyInterruptsEnd(bool on);
+
 // Milliseconds that `ticks` clock ticks last.
 long TicksToMilliseconds(int ticks);

@@ -24,6 +24,27 @@ public:
     // The next key within `milliseconds` (-1: no limit), or KeyNone.
     virtual int ReadKey(long milliseconds) = 0;
     virtual void Beep() = 0;
+    // On, the interrupt keys (Ctrl+C, Ctrl+\ as the terminal has them) end
+    // the program as SIGINT and SIGQUIT do; off, as at the start, they are
+    // keys like any other. Where keys cannot signal, nothing changes.
+    virtual void LetInterruptKeysSignal(bool on) { (void)on; }
+    // The screen's new size, once, after the terminal was resized; false
+    // while it keeps its size.
+    virtual bool TakeNewSize(int& rows, int& columns) {
+        (void)rows, (void)columns;
+        return false;
+    }
+    // What shows the whole screen again (the screen layer's PresentScreen),
+    // for a resize that arrives while a key is awaited.
+    void SetRepaint(void (*repaint)()) { repaint_ = repaint; }
     // Gives the terminal back as it was; harmless when called again.
     virtual void Stop() = 0;
+
+protected:
+    void Repaint() const {
+        if (repaint_) repaint_();
+    }
+
+private:
+    void (*repaint_)() = nullptr;
 };

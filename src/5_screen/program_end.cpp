@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "5_screen/screen.h"
 #include "6_host/termination.h"
@@ -29,6 +31,21 @@ void GiveTerminalBack() {
 
 void OnExit() { GiveTerminalBack(); }
 
+constexpr int kExitNoMemory = 254;
+constexpr std::string_view kNoMemoryMessage = "\nInsufficient memory for program -- exiting!\a\n";
+
+[[noreturn]] void OnTerminate() {
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::bad_alloc&) {
+            ScreenOutOfMemory();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
 }  // namespace
 
 void ScreenLogError(const std::string& line) { WriteOrHold(stderr, line + "\n"); }
@@ -49,4 +66,22 @@ void ProgramExit(int code) {
     GiveTerminalBack();
     std::fflush(nullptr);
     std::exit(code);
+}
+
+void ProgramExitSaying(std::string_view text, int code) {
+    GiveTerminalBack();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    ProgramExit(code);
+}
+
+void ScreenOutOfMemory() { ProgramExitSaying(kNoMemoryMessage, kExitNoMemory); }
+
+void RunToProgramEnd(const std::function<int()>& run) {
+    std::set_terminate(OnTerminate);
+    try {
+        ProgramExit(run());
+    } catch (const std::bad_alloc&) {
+        // Unwound first: the run's unfinished bulletins are removed on the way.
+        ScreenOutOfMemory();
+    }
 }

@@ -2,7 +2,9 @@
 // How the program ends, and what it writes meanwhile: text for standard
 // output and error is held while a terminal shows the screen, and every end
 // gives the terminal back first, then lets that text out.
+#include <functional>
 #include <string>
+#include <string_view>
 
 // Writes a line for standard error: at once without a terminal, held until
 // the terminal has been given back otherwise.
@@ -18,3 +20,16 @@ void InstallEndHandling();
 // Ends the program with `code` after giving the terminal back and flushing
 // what was written (also what atexit handlers flush).
 [[noreturn]] void ProgramExit(int code);
+
+// Ends the program as ProgramExit does, with `text` on standard error after
+// what was held; takes no memory of its own.
+[[noreturn]] void ProgramExitSaying(std::string_view text, int code);
+
+// The screen layer's end when memory runs out, wherever in the run: the
+// terminal given back, "Insufficient memory for program -- exiting!" and 254.
+[[noreturn]] void ScreenOutOfMemory();
+
+// Runs `run` and ends the program with its exit code through ProgramExit.
+// Memory running out anywhere on the way, also where an exception cannot
+// pass (a function that may not throw), ends it through ScreenOutOfMemory.
+[[noreturn]] void RunToProgramEnd(const std::function<int()>& run);

@@ -11,6 +11,7 @@ struct OpenWindow {
     int handle = 0;
     int top = 0, left = 0, bottom = 0, right = 0;  // outer corners on the screen
     int windowAttr = 0x07;
+    int centring = 0;         // as WinOpenCentred's flags: 2 between top and bottom, 1 between the sides
     CursorPos cursor;         // inside the border, from 0
     std::vector<Cell> saved;  // what the window covers, row by row
     int innerRows() const { return bottom - top - 1; }
@@ -39,3 +40,15 @@ void RememberCursorBeforeWindows();
 // Puts the screen's text cursor where the active window keeps it, or where
 // it was before the first window opened.
 void SyncScreenCursor();
+
+// The cells from (top, left) to (bottom, right), row by row, and back.
+std::vector<Cell> CopyCells(int top, int left, int bottom, int right);
+void PasteCells(int top, int left, int bottom, int right, const std::vector<Cell>& cells);
+// Where a window `span` + 1 cells long starts when centred on `extent` cells.
+int CentredStart(int extent, int span);
+
+// The terminal now has `rows` by `columns`: each centred window moves to
+// where it would have opened at that size, with what it shows and what it
+// covers; the others stay. The screen keeps room for every window, so that
+// only what the terminal cannot show is cut off.
+void FollowScreenSize(int rows, int columns);

@@ -54,7 +54,7 @@ void TcxlInit() {
     try {
         StartScreen(terminal.presenter ? std::move(terminal.presenter) : MakeNoTerminal());
     } catch (const std::bad_alloc&) {
-        StartupFailure("Insufficient memory for program -- exiting!", 254);
+        ScreenOutOfMemory();
     }
     SetCriticalErrorHandler(AnswerCriticalError);
     PresentScreen();

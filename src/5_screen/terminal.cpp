@@ -42,6 +42,7 @@ ScreenBuffer shown;     // what the terminal shows now
 bool redrawAll = true;  // the terminal shows nothing we know of
 CursorShape shownShape = CursorShape::Usual;
 std::string undrivableReason;
+std::string endBytes;  // EndSequence(), prepared while the terminal is taken
 
 // Set by SIGWINCH, acted on by the next presentation.
 volatile std::sig_atomic_t sizeChanged = 0;
@@ -104,16 +105,30 @@ std::string CursorShapeRestoreSequence() {
     return restore;
 }
 
-// What gives the terminal back when a signal leaves no time for curses:
-// attributes reset, the cursor shown, the shell's screen back, keys as they
-// were. Prepared while the terminal is taken, written by the signal handler.
-std::string SignalRestoreSequence() {
+bool HasCapability(const char* name) {
+    const char* capability = StringCapability(name);
+    return capability && *capability;
+}
+
+// What every end writes once curses has let go of the terminal, or has had
+// no time to: on a terminal without a second screen to leave (linux, vt220)
+// the screen cleared, as no window may stay under the shell's next lines;
+// the cursor as it was at the start; keys as they were.
+std::string EndSequence() {
     std::string bytes;
-    for (const char* name : {"sgr0", "rmcup"})
-        if (const char* capability = StringCapability(name)) bytes += WithoutPadding(capability);
+    if (!HasCapability("rmcup") && HasCapability("clear")) bytes += WithoutPadding(StringCapability("clear"));
     bytes += WithoutPadding(CursorShapeRestoreSequence().c_str());
     bytes += kModifyOtherKeysOff;
     return bytes;
+}
+
+// What gives the terminal back when a signal leaves no time for curses:
+// attributes reset and the shell's screen back, then the end's own bytes.
+std::string SignalRestoreSequence(const std::string& end) {
+    std::string bytes;
+    for (const char* name : {"sgr0", "rmcup"})
+        if (const char* capability = StringCapability(name)) bytes += WithoutPadding(capability);
+    return bytes + end;
 }
 
 void OnSizeChange(int) { sizeChanged = 1; }
@@ -129,15 +144,33 @@ void WatchSize() {
 
 void StopWatchingSize() { sigaction(SIGWINCH, &previousSizeAction, nullptr); }
 
-// The terminal has a new size: the layout stays as it is, and the whole
-// picture is sent again at once, as much of it as fits.
-void FollowSizeChange() {
+// The terminal has a new size: curses learns it, and the whole picture is
+// sent again at once. False while the size stays.
+bool TakeSizeChange(int& rows, int& columns) {
+    if (!terminalUp || !sizeChanged) return false;
     sizeChanged = 0;
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         curses->resizeterm(size.ws_row, size.ws_col);
     curses->clearok(*curses->curscr, TRUE);
     redrawAll = true;
+    rows = *curses->lines;
+    columns = *curses->cols;
+    return true;
+}
+
+// The line discipline turns the interrupt keys into signals while ISIG is
+// on; the suspend key stays off, as a stopped run would hold its folders.
+void LetInterruptKeysSignal(bool on) {
+    termios settings{};
+    if (!terminalUp || tcgetattr(STDIN_FILENO, &settings) != 0) return;
+    if (on) {
+        settings.c_lflag |= ISIG;
+        settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+    } else {
+        settings.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
 }
 
 void ShowCursorShape(CursorShape shape) {
@@ -206,8 +239,9 @@ TerminalStart StartTerminal(int& rows, int& columns, int rowsNeeded) {
     }
     SetUpModes();
     WatchSize();
+    endBytes = EndSequence();
     if (settingsKnown)
-        SetTerminalRestore(STDOUT_FILENO, STDIN_FILENO, shellSettings, SignalRestoreSequence());
+        SetTerminalRestore(STDOUT_FILENO, STDIN_FILENO, shellSettings, SignalRestoreSequence(endBytes));
     terminalUp = true;
     redrawAll = true;
     shownShape = CursorShape::Usual;
@@ -216,7 +250,6 @@ TerminalStart StartTerminal(int& rows, int& columns, int rowsNeeded) {
 
 void PresentOnTerminal(const ScreenBuffer& screen) {
     if (!terminalUp) return;
-    if (sizeChanged) FollowSizeChange();
     if (shown.rows() != screen.rows() || shown.columns() != screen.columns()) {
         shown = ScreenBuffer(screen.rows(), screen.columns());
         redrawAll = true;
@@ -247,9 +280,9 @@ void StopTerminal() {
     curses->wattrset(*curses->stdscr, A_NORMAL);
     curses->curs_set(kCursorNormal);
     curses->endwin();
-    // The cursor as it was at the start, even if curses thinks it already is.
-    WriteToTerminal(CursorShapeRestoreSequence());
-    WriteToTerminal(kModifyOtherKeysOff);
+    // The same bytes as a signal's end: the cursor as it was at the start,
+    // even if curses thinks it already is.
+    WriteToTerminal(endBytes);
 }
 
 // The screen shown on the terminal and the keys read from it.
@@ -263,14 +296,16 @@ public:
     int columns() const override { return columns_; }
     void Present(const ScreenBuffer& screen) override { PresentOnTerminal(screen); }
     void FlushKeys() override { keys_.Flush(); }
-    // A resize interrupts the wait: the picture is sent again at once.
+    bool TakeNewSize(int& rows, int& columns) override { return TakeSizeChange(rows, columns); }
+    // A resize interrupts the wait: the screen follows it at once.
     int ReadKey(long milliseconds) override {
-        return keys_.Read(milliseconds, [] { PresentOnTerminal(ScreenBuffer(shown)); });
+        return keys_.Read(milliseconds, [this] { Repaint(); });
     }
     void Beep() override {
         if (terminalUp) curses->beep();
     }
     void Stop() override { StopTerminal(); }
+    void LetInterruptKeysSignal(bool on) override { ::LetInterruptKeysSignal(on); }
 
 private:
     int rows_;

@@ -39,20 +39,21 @@ void DrawBox(const Rect& r, int borderAttr, int windowAttr) {
     }
 }
 
-// Draws the window from its centre outwards, a row up and down and two
-// columns left and right per step, each step shown and paused on a terminal.
-void GrowBox(const Rect& final, int borderAttr, int windowAttr) {
-    int centreRow = (final.top + final.bottom) / 2;
-    int centreCol = (final.left + final.right) / 2;
-    Rect r{centreRow, centreCol, centreRow, centreCol};
-    while (!(r == final)) {
-        r.top = std::max(final.top, r.top - 1);
-        r.bottom = std::min(final.bottom, r.bottom + 1);
-        r.left = std::max(final.left, r.left - 2);
-        r.right = std::min(final.right, r.right + 2);
+Rect PlaceOf(const OpenWindow& w) { return {w.top, w.left, w.bottom, w.right}; }
+
+// Draws the active window from its centre outwards, a row up and down and
+// two columns left and right per step, each step shown and paused on a
+// terminal. Its place is read at each step: a resize may move it meanwhile.
+void GrowActiveWindow(int borderAttr, int windowAttr) {
+    for (int step = 1;; ++step) {
+        const Rect final = PlaceOf(*ActiveWindow());
+        const int centreRow = (final.top + final.bottom) / 2, centreCol = (final.left + final.right) / 2;
+        const Rect r{std::max(final.top, centreRow - step), std::max(final.left, centreCol - 2 * step),
+                     std::min(final.bottom, centreRow + step), std::min(final.right, centreCol + 2 * step)};
         DrawBox(r, borderAttr, windowAttr);
         PresentScreen();
         if (ScreenPresenter().Shows()) CurrentClock().Pause(kGrowStepPause);
+        if (r == final) return;
     }
 }
 
@@ -62,27 +63,11 @@ bool FitsOnScreen(const Rect& r) {
            r.bottom - r.top >= 1 && r.right - r.left >= 1;
 }
 
-std::vector<Cell> SaveUnder(const Rect& r) {
-    std::vector<Cell> saved;
-    const int cells = (r.bottom - r.top + 1) * (r.right - r.left + 1);
-    saved.reserve(static_cast<std::size_t>(cells));
-    for (int row = r.top; row <= r.bottom; ++row)
-        for (int col = r.left; col <= r.right; ++col) saved.push_back(Screen().at(row, col));
-    return saved;
-}
+std::vector<Cell> SaveUnder(const Rect& r) { return CopyCells(r.top, r.left, r.bottom, r.right); }
 
-void RestoreUnder(const OpenWindow& w) {
-    std::size_t i = 0;
-    for (int row = w.top; row <= w.bottom; ++row)
-        for (int col = w.left; col <= w.right; ++col) Screen().at(row, col) = w.saved[i++];
-}
+void RestoreUnder(const OpenWindow& w) { PasteCells(w.top, w.left, w.bottom, w.right, w.saved); }
 
-int CentredStart(int extent, int span) { return (extent - span - 1) / 2; }
-
-}  // namespace
-
-int WinOpen(int top, int left, int bottom, int right, int style, int borderAttr, int windowAttr) {
-    Rect r{top, left, bottom, right};
+int OpenAt(const Rect& r, int centring, int style, int borderAttr, int windowAttr) {
     if ((style & ~kStyleGrow) != 0 || !FitsOnScreen(r)) return -1;
     std::vector<OpenWindow>& windows = OpenWindows();
     OpenWindow w;
@@ -94,14 +79,21 @@ int WinOpen(int top, int left, int bottom, int right, int style, int borderAttr,
     }
     if (windows.empty()) RememberCursorBeforeWindows();
     w.handle = NewWindowHandle();
-    w.top = top, w.left = left, w.bottom = bottom, w.right = right;
+    w.top = r.top, w.left = r.left, w.bottom = r.bottom, w.right = r.right;
     w.windowAttr = windowAttr;
-    if (style & kStyleGrow) GrowBox(r, borderAttr, windowAttr);
-    DrawBox(r, borderAttr, windowAttr);
+    w.centring = centring;
     windows.push_back(std::move(w));
+    if (style & kStyleGrow) GrowActiveWindow(borderAttr, windowAttr);
+    DrawBox(PlaceOf(windows.back()), borderAttr, windowAttr);
     SyncScreenCursor();
     PresentScreen();
     return windows.back().handle;
+}
+
+}  // namespace
+
+int WinOpen(int top, int left, int bottom, int right, int style, int borderAttr, int windowAttr) {
+    return OpenAt({top, left, bottom, right}, 0, style, borderAttr, windowAttr);
 }
 
 int WinOpenCentred(int flags, int top, int left, int bottom, int right, int style, int borderAttr,
@@ -116,7 +108,7 @@ int WinOpenCentred(int flags, int top, int left, int bottom, int right, int styl
         left = CentredStart(Screen().columns(), width);
         right = left + width;
     }
-    return WinOpen(top, left, bottom, right, style, borderAttr, windowAttr);
+    return OpenAt({top, left, bottom, right}, flags & 3, style, borderAttr, windowAttr);
 }
 
 int WinOpenCentred(const WindowSize& size, int style, int borderAttr, int windowAttr) {

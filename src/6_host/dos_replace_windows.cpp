@@ -16,8 +16,8 @@ int RefusalOfReplacing(const HostEntry& entry) {
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
     // Whether this account may write it, and whether it is a file at all.
     const HANDLE handle =
-        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileRetried(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) return ErrnoOfWindowsError(GetLastError());
     const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
     CloseHandle(handle);

@@ -35,6 +35,15 @@ long Transferred(BOOL done, DWORD count) {
     return FailWithLastError();
 }
 
+// True when nothing holds `path` open without sharing its deletion; false,
+// GetLastError() set, otherwise.
+bool TargetCouldGo(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(handle);
+    return true;
+}
+
 DWORD ChunkOf(std::size_t count) { return count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count); }
 
 }  // namespace
@@ -42,8 +51,8 @@ DWORD ChunkOf(std::size_t count) { return count > 0x40000000u ? 0x40000000u : st
 long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation) {
     const DWORD rights = access == DosAccess::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     const std::wstring path = WidePath(hostPath);
-    const HANDLE handle = CreateFileW(path.c_str(), rights, kShareAll, nullptr, DispositionOf(creation),
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileRetried(path, rights, kShareAll, DispositionOf(creation), FILE_ATTRIBUTE_NORMAL);
     if (handle != INVALID_HANDLE_VALUE) return DescriptorOfHandle(handle);
     const DWORD failure = GetLastError();
     // A folder is refused as such, as on every host, not as a denied access.
@@ -109,17 +118,30 @@ bool HostFlush(int fd) {
 
 long HostRenameOver(const std::string& from, const std::string& to) {
     const std::wstring source = WidePath(from), target = WidePath(to);
+    // A reader of the target that does not share its deletion holds up
+    // both: they are tried again until it lets go. The replacement is only
+    // tried once the target could go, since each failed one may leave a
+    // file of its own beside it.
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        if (ReplaceFileW(target.c_str(), source.c_str(), nullptr,
-                         REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+        if (RetriedWhileInUse([&] {
+                return TargetCouldGo(target) &&
+                       ReplaceFileW(target.c_str(), source.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                                    nullptr) != FALSE;
+            }))
             return 0;
         return FailWithLastError();
     }
-    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (RetriedWhileInUse([&] {
+            return MoveFileExW(source.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+        }))
         return 0;
     return FailWithLastError();
 }
 
+// Not waited for: what it leaves, such as a kept second name of a bulletin
+// another program holds, the next run removes.
 long HostRemove(const std::string& path) {
     return DeleteFileW(WidePath(path).c_str()) ? 0 : FailWithLastError();
 }

@@ -26,8 +26,8 @@ long HostRemoveIn(const HostFolder& folder, const std::string& name) {
 }
 
 long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
-    if (CreateHardLinkW(WidePath(PathIn(folder, name)).c_str(), WidePath(PathIn(folder, existing)).c_str(),
-                        nullptr))
+    const std::wstring link = WidePath(PathIn(folder, name)), target = WidePath(PathIn(folder, existing));
+    if (RetriedWhileInUse([&] { return CreateHardLinkW(link.c_str(), target.c_str(), nullptr) != FALSE; }))
         return 0;
     return FailWithLastError();
 }

@@ -6,9 +6,17 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "6_host/clock.h"
 #include "6_host/cp437.h"
 
 namespace {
+
+constexpr std::chrono::milliseconds kInUsePause{100};
+
+bool InUseElsewhere(DWORD code) {
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+           code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
 
 struct ErrorName {
     DWORD code;
@@ -27,13 +35,13 @@ constexpr ErrorName kErrorNames[] = {
     {ERROR_INVALID_DRIVE, ENODEV},
     {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
     {ERROR_ACCESS_DENIED, EACCES},
-    {ERROR_SHARING_VIOLATION, EACCES},
-    {ERROR_LOCK_VIOLATION, EACCES},
+    {ERROR_SHARING_VIOLATION, ETXTBSY},
+    {ERROR_LOCK_VIOLATION, ETXTBSY},
     {ERROR_NETWORK_ACCESS_DENIED, EACCES},
     {ERROR_CANNOT_MAKE, EACCES},
     {ERROR_DELETE_PENDING, EACCES},
     {ERROR_PRIVILEGE_NOT_HELD, EACCES},
-    {ERROR_UNABLE_TO_REMOVE_REPLACED, EACCES},  // a file replaced while in use elsewhere
+    {ERROR_UNABLE_TO_REMOVE_REPLACED, ETXTBSY},  // a file replaced while in use elsewhere
     {ERROR_UNABLE_TO_MOVE_REPLACEMENT, EACCES},
     {ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, EACCES},
     {ERROR_FILE_EXISTS, EEXIST},
@@ -185,4 +193,26 @@ std::wstring TypedForm(std::wstring path) {
 std::wstring FinalPathOf(HANDLE handle) {
     return TypedForm(PathFromCall(
         [&](wchar_t* out, DWORD size) { return GetFinalPathNameByHandleW(handle, out, size, 0); }));
+}
+
+bool RetriedWhileInUse(const std::function<bool()>& call) {
+    Clock& clock = CurrentClock();
+    const Clock::TimePoint deadline = clock.Now() + kInUseLimit;
+    for (;;) {
+        if (call()) return true;
+        const DWORD failure = GetLastError();
+        if (!InUseElsewhere(failure) || clock.Now() >= deadline) return false;
+        clock.Pause(kInUsePause);
+        SetLastError(failure);
+    }
+}
+
+HANDLE CreateFileRetried(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                         DWORD flags) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    RetriedWhileInUse([&] {
+        handle = CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
+    return handle;
 }

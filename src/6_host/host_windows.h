@@ -6,6 +6,8 @@
 // them as on every host.
 #include <windows.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "6_host/file_identity.h"
@@ -23,12 +25,24 @@ std::string NarrowPath(const std::wstring& path);
 bool NarrowPathLoses(const std::wstring& path);
 
 // The errno name of a Win32 error code: a missing file or folder ENOENT, a
-// denied access or a sharing or lock violation EACCES, a drive not ready
+// denied access EACCES, a file another program holds open without sharing
+// it (a sharing or lock violation) ETXTBSY, a drive not ready
 // ENXIO, a write-protected medium EROFS, a failed transfer EIO, and so on;
 // EINVAL for what has no closer name.
 int ErrnoOfWindowsError(DWORD code);
 // Sets errno from GetLastError() and gives -1, for a failed call.
 long FailWithLastError();
+
+// How long a file that another program holds open without sharing it (a BBS
+// node showing the bulletin) is waited for before the call fails: as long
+// as a run waits for another run's folder.
+constexpr std::chrono::milliseconds kInUseLimit{60000};
+// Runs `call` (true when its Win32 call succeeded) again, pausing on the
+// run's clock, while it fails because another program holds the file, for
+// at most kInUseLimit. Gives its last answer, GetLastError() as it left it.
+bool RetriedWhileInUse(const std::function<bool()>& call);
+// CreateFileW so retried; INVALID_HANDLE_VALUE, GetLastError() set, on a failure.
+HANDLE CreateFileRetried(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
 
 // The Win32 handle under a C run-time descriptor, INVALID_HANDLE_VALUE when
 // it names none.

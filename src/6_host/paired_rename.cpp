@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr std::size_t kNameRoom = 4096;
+// A name in its folder on a POSIX host, a full path on Windows: a pair too
+// long for the room runs without the handlers' help, as a killed run does.
+constexpr std::size_t kNameRoom = 1024;
 using NameRoom = std::array<char, kNameRoom>;
 
 // Plain fixed storage the handler reads without taking locks or memory.

@@ -30,7 +30,7 @@ std::string SlotText(const HostFolder& folder, const std::string& name) {
 // Held texts one after the other, each as its descriptor, its length and
 // its bytes; `length` grows only once an entry is whole.
 struct HeldOutputStore {
-    std::array<char, 65536> bytes{};
+    std::array<char, 16384> bytes{};  // a few lines; small, since a run in little memory needs its room
     std::atomic<std::size_t> length{0};
 };
 HeldOutputStore held;

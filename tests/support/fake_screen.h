@@ -5,6 +5,8 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "5_screen/keyboard.h"
@@ -28,6 +30,7 @@ struct PresenterLog {
     std::deque<int> typedDuringWait;  // keys that arrive behind each answer
     std::vector<RecordedWait> waits;
     std::vector<ScreenBuffer> presented;  // every presentation, while keepPresented
+    std::deque<std::pair<int, int>> newSizes;  // rows and columns the terminal takes, one a presentation
     bool keepPresented = false;
     int flushes = 0;
     int beeps = 0;
@@ -66,6 +69,12 @@ public:
             log_.typedDuringWait.pop_front();
         }
         return key;
+    }
+    bool TakeNewSize(int& rows, int& columns) override {
+        if (log_.newSizes.empty()) return false;
+        std::tie(rows, columns) = log_.newSizes.front();
+        log_.newSizes.pop_front();
+        return true;
     }
     void Beep() override { ++log_.beeps; }
     void Stop() override {}

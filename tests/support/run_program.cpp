@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,11 @@ ProgramResult RunInChild(const std::function<void()>& body, const RunOptions& op
         if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) _exit(127);
         if (options.unprivileged) {
             if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+        }
+        if (options.dataLimitKiB > 0) {
+            const rlim_t bytes = static_cast<rlim_t>(options.dataLimitKiB) * 1024;
+            const rlimit limit{bytes, bytes};
+            if (setrlimit(RLIMIT_DATA, &limit) != 0) _exit(125);
         }
         body();
         std::fflush(nullptr);

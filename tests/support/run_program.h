@@ -15,6 +15,7 @@ struct ProgramResult {
 struct RunOptions {
     std::string workDir;        // current directory of the child; empty: unchanged
     bool unprivileged = false;  // run as an ordinary user (needs root; see CanDropPrivileges)
+    long dataLimitKiB = 0;      // the child's room for data (ulimit -d); 0: unchanged
 };
 
 // Runs `body` in a child process set up as RunProgram's child is; a body

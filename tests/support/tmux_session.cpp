@@ -143,6 +143,8 @@ bool TmuxSession::WaitUntilBlocked(Milliseconds deadline) {
     }
 }
 
+int TmuxSession::ProgramPid() { return LeafProcess(std::stoi(Query("#{pane_pid}"))); }
+
 void TmuxSession::SendKeys(const std::vector<std::string>& keyNames) {
     WaitUntilBlocked();
     std::vector<std::string> args = {"send-keys", "-t", "main"};

@@ -56,6 +56,10 @@ public:
     // program, also under a shell) sleeps, twice in a row.
     bool WaitUntilBlocked(Milliseconds deadline = Milliseconds{2000});
 
+    // The process at the end of the pane's chain of children: the program,
+    // also when a shell started it.
+    int ProgramPid();
+
     // A tmux format about the pane, such as "#{cursor_flag}".
     std::string Query(const std::string& format);
 

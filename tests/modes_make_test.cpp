@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <thread>
 
@@ -351,6 +352,25 @@ TEST_F(MakeModeTest, AFileSystemTurnedReadOnlyBetweenTheRenamesIsReported) {
         << err;
     EXPECT_NE(err.find("BULL.TXT"), std::string::npos) << err;
     EXPECT_EQ(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
+}
+
+// No memory for the plain bulletin's rename, once the ANSI one has taken
+// its place: the run ends by the exception, and the second rename is
+// finished on the way out, so both bulletins are new.
+int NoMemoryAtThePlainRename(DosOperation operation, const std::string& hostPath) {
+    if (operation == DosOperation::Rename && hostPath.ends_with("BULL.TXT")) throw std::bad_alloc();
+    return 0;
+}
+
+TEST_F(MakeModeTest, AnExceptionBetweenTheRenamesLeavesBothNew) {
+    WriteFile(dir / "BULL.TXT", "yesterday's plain bulletin");
+    WriteFile(dir / "BULL.ANS", "yesterday's ANSI bulletin");
+    SetDosFaultInjector(NoMemoryAtThePlainRename);
+    EXPECT_THROW(Make(), std::bad_alloc);
+    SetDosFaultInjector(nullptr);
+    EXPECT_NE(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
+    EXPECT_NE(ReadFile(dir / "BULL.ANS"), "yesterday's ANSI bulletin");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "game"}));
 }
 
 }  // namespace

@@ -210,15 +210,13 @@ EarlyEnd MakeRun::InstallBulletins() {
     ansiFile_.KeepPrevious(error);
     if (!ansiFile_.Prepare(error)) return BulletinFailed(ansiFile_.path(), error);
     if (!asciiFile_.Prepare(error)) return BulletinFailed(asciiFile_.path(), error);
-    // Paths too long for the handlers' room go in place as a killed run
-    // would leave them, put right by the next run.
-    ArmBothOrNeither(ansiFile_, asciiFile_);
+    BothOrNeither pair(ansiFile_, asciiFile_);
     if (!ansiFile_.Install(error)) {
-        DisarmBothOrNeither();
+        pair.Done();
         return BulletinFailed(ansiFile_.path(), error);
     }
     if (!asciiFile_.Install(error)) {
-        DisarmBothOrNeither();
+        pair.Done();
         int backError = 0;
         if (!ansiFile_.PutPreviousBack(backError))
             ScreenLogError("dvbullet: " + ansiFile_.hostPath() +
@@ -226,7 +224,7 @@ EarlyEnd MakeRun::InstallBulletins() {
                            std::strerror(backError) + ")");
         return BulletinFailed(asciiFile_.path(), error);
     }
-    DisarmBothOrNeither();
+    pair.Done();
     ansiFile_.DropPrevious();
     folders_.Unlock();
     return std::nullopt;

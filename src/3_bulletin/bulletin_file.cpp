@@ -45,7 +45,12 @@ void BulletinFile::State::Remove(std::string& name) {
 }
 
 BulletinFile::BulletinFile() = default;
-BulletinFile::~BulletinFile() { Discard(); }
+// A previous bulletin still kept when the file goes is one no end needs
+// any more: both are new, or it was put back already.
+BulletinFile::~BulletinFile() {
+    Discard();
+    DropPrevious();
+}
 
 bool BulletinFile::Create(const std::string& dosPath, int& error) {
     BulletinTarget target;
@@ -171,15 +176,22 @@ bool BulletinFile::PutPreviousBack(int& error) {
     return false;
 }
 
-bool ArmBothOrNeither(const BulletinFile& first, const BulletinFile& second) {
+BothOrNeither::BothOrNeither(const BulletinFile& first, const BulletinFile& second) {
     const BulletinFile::State* a = first.state_.get();
     const BulletinFile::State* b = second.state_.get();
-    if (!a || !b || a->discarded || b->discarded || a->inPlace || b->inPlace) return true;
-    return ArmPairedRename({a->target.folder.get(), a->newName, a->target.name}, a->keptName,
-                           a->target.exists, {b->target.folder.get(), b->newName, b->target.name});
+    if (!a || !b || a->discarded || b->discarded || a->inPlace || b->inPlace) return;
+    armed_ = ArmPairedRename({a->target.folder.get(), a->newName, a->target.name}, a->keptName,
+                             a->target.exists, {b->target.folder.get(), b->newName, b->target.name});
 }
 
-void DisarmBothOrNeither() { DisarmPairedRename(); }
+BothOrNeither::~BothOrNeither() {
+    if (armed_) FinishPairedRename();
+}
+
+void BothOrNeither::Done() {
+    if (armed_) DisarmPairedRename();
+    armed_ = false;
+}
 
 void BulletinFile::DropPrevious() {
     if (state_) state_->Remove(state_->keptName);

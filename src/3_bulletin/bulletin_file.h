@@ -55,15 +55,27 @@ public:
     const std::string& hostPath() const;
 
 private:
-    friend bool ArmBothOrNeither(const BulletinFile& first, const BulletinFile& second);
+    friend class BothOrNeither;
     struct State;
     std::string dosPath_;
     std::unique_ptr<State> state_;
 };
 
-// While `first` and then `second` are installed: should the program end
-// between the two renames, its end handlers finish the second or put the
-// first back (paired_rename.h). Only files that are renamed take part.
-// False when their names do not fit the handlers' room: nothing is armed.
-bool ArmBothOrNeither(const BulletinFile& first, const BulletinFile& second);
-void DisarmBothOrNeither();
+// While `first` and then `second` are installed, from its start to Done:
+// should the program end between the two renames, by a signal or an exit,
+// its end handlers finish the second or put the first back
+// (paired_rename.h); and so does the end of its scope without Done, as when
+// an exception passes. Only files that are renamed take part; names too
+// long for the handlers' room run without them.
+class BothOrNeither {
+public:
+    BothOrNeither(const BulletinFile& first, const BulletinFile& second);
+    ~BothOrNeither();
+    BothOrNeither(const BothOrNeither&) = delete;
+    BothOrNeither& operator=(const BothOrNeither&) = delete;
+    // Both renames have been done, or put right by the caller.
+    void Done();
+
+private:
+    bool armed_ = false;
+};

@@ -57,8 +57,6 @@ long HostLinkIn(const HostFolder& folder, const std::string& existing, const std
 // 0 when the acting identity may write the entry, else why not.
 int HostWritableIn(const HostFolder& folder, const std::string& name);
 bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo& info);
-// What the open descriptor `fd` (of any kind, a link's own too) is.
-bool HostInfoOf(int fd, HostFileInfo& info);
 // The names in the folder ("." and ".." left out); false, errno set, when it
 // cannot be listed.
 bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names);

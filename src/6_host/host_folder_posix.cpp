@@ -84,13 +84,6 @@ bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo&
     return true;
 }
 
-bool HostInfoOf(int fd, HostFileInfo& info) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return false;
-    info = InfoOf(st);
-    return true;
-}
-
 long HostOpenFolderItself(const HostFolder& folder) {
     return CallActingAs(folder.actor,
                         [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });

@@ -71,6 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path configPath = ScratchDirectory() / "DVBULLET.CFG";
     const std::string programPath = (ScratchDirectory() / "DVBULLET.EXE").string();
     WriteBytes(configPath, data, size);
+    // The folder a run has walked to stays held for the rest of the run, so
+    // it is reached once before the descriptors are counted.
+    static const bool folderHeld = (LoadConfig(programPath), true);
+    (void)folderHeld;
 
     const int freeBefore = LowestFreeDescriptor();
     const LoadedConfig loadedConfig = LoadConfig(programPath);

@@ -18,6 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Static all through: the terminal's curses is linked in too, not loaded.
+set(DVBULLET_STATIC ON CACHE BOOL "Link dvbullet statically, C and curses libraries included")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${DV_CROSS_EMULATOR})
 # try_compile projects read this file again and need the folder too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DVBULLET_CROSS_CURSES)

@@ -1,4 +1,4 @@
-#include "3_bulletin/bulletin_file.h"
+#include "bulletin/bulletin_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "3_bulletin/folder_lock.h"
-#include "3_bulletin/unfinished_names.h"
-#include "6_host/dos_file.h"
-#include "6_host/process_start.h"
+#include "bulletin/folder_lock.h"
+#include "bulletin/unfinished_names.h"
+#include "host/dos_file.h"
+#include "host/process_start.h"
 #include "support/fake_clock.h"
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"

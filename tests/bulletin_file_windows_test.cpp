@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "3_bulletin/bulletin_file.h"
-#include "3_bulletin/folder_lock.h"
-#include "3_bulletin/unfinished_names.h"
-#include "6_host/dos_path.h"
-#include "6_host/host_windows.h"
+#include "bulletin/bulletin_file.h"
+#include "bulletin/folder_lock.h"
+#include "bulletin/unfinished_names.h"
+#include "host/dos_path.h"
+#include "host/host_windows.h"
 #include "support/fake_clock.h"
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"

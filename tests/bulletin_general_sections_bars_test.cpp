@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "3_bulletin/bar_row.h"
-#include "3_bulletin/planet_section.h"
+#include "bulletin/bar_row.h"
+#include "bulletin/planet_section.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "3_bulletin/bulletin_text.h"
-#include "3_bulletin/general_sections.h"
-#include "3_bulletin/money_sections.h"
-#include "3_bulletin/planet_section.h"
-#include "4_gamedata/game_totals.h"
+#include "bulletin/bulletin_text.h"
+#include "bulletin/general_sections.h"
+#include "bulletin/money_sections.h"
+#include "bulletin/planet_section.h"
+#include "gamedata/game_totals.h"
 #include "support/expected_bulletin.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "3_bulletin/bulletin_target.h"
-#include "3_bulletin/unfinished_names.h"
+#include "bulletin/bulletin_target.h"
+#include "bulletin/unfinished_names.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "3_bulletin/number_format.h"
+#include "bulletin/number_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "3_bulletin/ranking.h"
+#include "bulletin/ranking.h"
 
 #include <gtest/gtest.h>
 

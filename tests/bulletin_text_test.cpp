@@ -1,4 +1,4 @@
-#include "3_bulletin/bulletin_text.h"
+#include "bulletin/bulletin_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "3_bulletin/trader_section.h"
+#include "bulletin/trader_section.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "3_bulletin/bulletin_clock.h"
-#include "3_bulletin/bulletin_text.h"
-#include "4_gamedata/game_files.h"
-#include "4_gamedata/game_totals.h"
-#include "4_gamedata/installation_probe.h"
+#include "bulletin/bulletin_clock.h"
+#include "bulletin/bulletin_text.h"
+#include "gamedata/game_files.h"
+#include "gamedata/game_totals.h"
+#include "gamedata/installation_probe.h"
 #include "support/bulletin_game_fixture.h"
 #include "support/expected_bulletin.h"
 #include "support/scratch_dir.h"

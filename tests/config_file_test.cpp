@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "4_config/bulletin_config.h"
+#include "config/bulletin_config.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "4_config/system_folders.h"
+#include "config/system_folders.h"
 #include "support/scratch_dir.h"
 
 namespace {

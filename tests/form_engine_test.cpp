@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "5_screen/form.h"
-#include "5_screen/form_picture.h"
-#include "5_screen/keyboard.h"
+#include "screen/form.h"
+#include "screen/form_picture.h"
+#include "screen/keyboard.h"
 
 namespace {
 

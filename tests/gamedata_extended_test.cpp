@@ -10,7 +10,7 @@
 #include <limits>
 #include <random>
 
-#include "4_gamedata/extended.h"
+#include "gamedata/extended.h"
 
 namespace {
 

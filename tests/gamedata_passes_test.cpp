@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "4_gamedata/game_passes.h"
+#include "gamedata/game_passes.h"
 #include "support/game_fixture.h"
 
 namespace {

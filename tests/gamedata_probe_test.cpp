@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "4_gamedata/installation_probe.h"
-#include "6_host/host_call.h"
+#include "gamedata/installation_probe.h"
+#include "host/host_call.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "4_gamedata/real48.h"
+#include "gamedata/real48.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "4_gamedata/game_passes.h"
-#include "4_gamedata/record_encoding.h"
-#include "4_gamedata/records.h"
+#include "gamedata/game_passes.h"
+#include "gamedata/record_encoding.h"
+#include "gamedata/records.h"
 #include "support/game_fixture.h"
 
 namespace {

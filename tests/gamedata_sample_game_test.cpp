@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "4_gamedata/game_passes.h"
-#include "4_gamedata/installation_probe.h"
+#include "gamedata/game_passes.h"
+#include "gamedata/installation_probe.h"
 #include "support/game_fixture.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"

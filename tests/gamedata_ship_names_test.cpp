@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "4_gamedata/installation_probe.h"
+#include "gamedata/installation_probe.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "6_host/ascii_text.h"
+#include "host/ascii_text.h"
 
 namespace {
 

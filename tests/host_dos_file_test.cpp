@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "6_host/dos_file.h"
-#include "6_host/dos_path.h"
-#include "6_host/process_start.h"
+#include "host/dos_file.h"
+#include "host/dos_path.h"
+#include "host/process_start.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "6_host/dos_file.h"
+#include "host/dos_file.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "6_host/dos_replace.h"
-#include "6_host/host_call.h"
+#include "host/dos_replace.h"
+#include "host/host_call.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "6_host/dos_walk.h"
-#include "6_host/refusal_note.h"
+#include "host/dos_walk.h"
+#include "host/refusal_note.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 

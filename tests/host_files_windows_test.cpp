@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "6_host/dos_file.h"
-#include "6_host/dos_path.h"
-#include "6_host/host_call.h"
-#include "6_host/host_windows.h"
-#include "6_host/program_path.h"
+#include "host/dos_file.h"
+#include "host/dos_path.h"
+#include "host/host_call.h"
+#include "host/host_windows.h"
+#include "host/program_path.h"
 #include "support/scratch_dir.h"
 
 namespace {

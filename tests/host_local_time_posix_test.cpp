@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "6_host/local_time.h"
+#include "host/local_time.h"
 
 namespace {
 

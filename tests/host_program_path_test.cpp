@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "6_host/program_path.h"
+#include "host/program_path.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "4_config/bulletin_config.h"
-#include "2_modes/configure_form.h"
-#include "5_screen/keyboard.h"
-#include "5_screen/window.h"
+#include "config/bulletin_config.h"
+#include "modes/configure_form.h"
+#include "screen/keyboard.h"
+#include "screen/window.h"
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 #include "support/scratch_dir.h"

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "5_screen/screen_buffer.h"
-#include "5_screen/window.h"
-#include "2_modes/help_screen.h"
+#include "screen/screen_buffer.h"
+#include "screen/window.h"
+#include "modes/help_screen.h"
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 

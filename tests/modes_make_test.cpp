@@ -7,12 +7,12 @@
 #include <set>
 #include <thread>
 
-#include "2_modes/make_mode.h"
-#include "2_modes/progress_window.h"
-#include "3_bulletin/folder_lock.h"
-#include "5_screen/keyboard.h"
-#include "5_screen/window.h"
-#include "6_host/host_call.h"
+#include "modes/make_mode.h"
+#include "modes/progress_window.h"
+#include "bulletin/folder_lock.h"
+#include "screen/keyboard.h"
+#include "screen/window.h"
+#include "host/host_call.h"
 #include "support/bulletin_game_fixture.h"
 #include "support/fake_screen.h"
 #include "support/held_folder.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <new>
 
-#include "2_modes/make_mode.h"
-#include "5_screen/program_end.h"
+#include "modes/make_mode.h"
+#include "screen/program_end.h"
 #include "support/bulletin_game_fixture.h"
 #include "support/fake_screen.h"
 #include "support/run_program.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "5_screen/console_keys.h"
-#include "5_screen/keyboard.h"
-#include "5_screen/terminal.h"
+#include "screen/console_keys.h"
+#include "screen/keyboard.h"
+#include "screen/terminal.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "6_host/cp437.h"
-#include "5_screen/terminal_colours.h"
+#include "host/cp437.h"
+#include "screen/terminal_colours.h"
 
 namespace {
 

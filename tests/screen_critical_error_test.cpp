@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "5_screen/critical_error.h"
-#include "5_screen/keyboard.h"
-#include "5_screen/window.h"
+#include "screen/critical_error.h"
+#include "screen/keyboard.h"
+#include "screen/window.h"
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <string>
 
-#include "5_screen/screen_buffer.h"
-#include "5_screen/window.h"
-#include "5_screen/file_error_report.h"
+#include "screen/screen_buffer.h"
+#include "screen/window.h"
+#include "screen/file_error_report.h"
 #include "support/fake_screen.h"
 #include "support/scratch_dir.h"
 #include "support/screen_cells.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "5_screen/key_decoder.h"
-#include "5_screen/keyboard.h"
+#include "screen/key_decoder.h"
+#include "screen/keyboard.h"
 
 namespace {
 

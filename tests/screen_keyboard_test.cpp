@@ -1,7 +1,7 @@
 // Timed waits and flushing through the presenter.
 #include <gtest/gtest.h>
 
-#include "5_screen/keyboard.h"
+#include "screen/keyboard.h"
 #include "support/fake_screen.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "5_screen/keyboard.h"
-#include "5_screen/no_terminal.h"
-#include "5_screen/screen.h"
-#include "5_screen/program_end.h"
-#include "5_screen/screen_start.h"
-#include "5_screen/window.h"
+#include "screen/keyboard.h"
+#include "screen/no_terminal.h"
+#include "screen/screen.h"
+#include "screen/program_end.h"
+#include "screen/screen_start.h"
+#include "screen/window.h"
 #include "support/run_program.h"
 
 namespace {

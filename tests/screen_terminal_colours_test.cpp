@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "5_screen/terminal_colours.h"
+#include "screen/terminal_colours.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <functional>
 #include <string>
 
-#include "6_host/dos_file.h"
-#include "5_screen/form_picture.h"
-#include "5_screen/form_view.h"
-#include "5_screen/keyboard.h"
-#include "5_screen/screen.h"
-#include "5_screen/program_end.h"
-#include "5_screen/screen_start.h"
-#include "5_screen/window.h"
+#include "host/dos_file.h"
+#include "screen/form_picture.h"
+#include "screen/form_view.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "screen/program_end.h"
+#include "screen/screen_start.h"
+#include "screen/window.h"
 #include "support/fake_screen.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "5_screen/screen.h"
-#include "5_screen/window.h"
+#include "screen/screen.h"
+#include "screen/window.h"
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "1_shell/command_line.h"
+#include "shell/command_line.h"
 
 namespace {
 

@@ -15,24 +15,24 @@
 #include <string>
 #include <vector>
 
-#include "3_bulletin/bulletin_file.h"
-#include "3_bulletin/bulletin_target.h"
-#include "4_config/bulletin_config.h"
-#include "4_config/system_folders.h"
-#include "4_gamedata/game_files.h"
-#include "4_gamedata/installation_probe.h"
-#include "5_screen/form_picture.h"
-#include "6_host/cp437.h"
-#include "6_host/dos_path.h"
-#include "6_host/process_start.h"
-#include "6_host/refusal_note.h"
-#include "6_host/termination.h"
+#include "bulletin/bulletin_file.h"
+#include "bulletin/bulletin_target.h"
+#include "config/bulletin_config.h"
+#include "config/system_folders.h"
+#include "gamedata/game_files.h"
+#include "gamedata/installation_probe.h"
+#include "host/cp437.h"
+#include "host/dos_path.h"
+#include "host/process_start.h"
+#include "host/refusal_note.h"
+#include "host/termination.h"
+#include "screen/form_picture.h"
 
 namespace {
 
 constexpr int kExitProblems = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitConfigFile = 3;
+constexpr int kExitConfigUnusable = 3;
 
 constexpr char kUsage[] =
     "Usage: dvconfig FILE\n"
@@ -123,7 +123,7 @@ int Show(const std::string& file) {
     const LoadedConfig loaded = LoadConfigFile(ConfigFileOf(file));
     if (loaded.error != 0) {
         Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
-        return kExitConfigFile;
+        return kExitConfigUnusable;
     }
     // The record holds code page 437, as the form writes it; a terminal or a
     // script reads UTF-8.
@@ -197,18 +197,18 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
     // file made there to no package.
     if (!MayMakeConfigAt(AbsoluteHostPath(path))) {
         Problem(AbsoluteHostPath(path) + ": not created in a system program folder, which no game owns");
-        return kExitConfigFile;
+        return kExitConfigUnusable;
     }
     int error = 0;
     if (!ReplaceConfigFile(path, PaddedToFormWidth(config), error)) {
         Problem(AbsoluteHostPath(path) + ": " + Reason(path, error));
-        return kExitConfigFile;
+        return kExitConfigUnusable;
     }
     // What the make run will find: the file read back by its rules.
     const LoadedConfig loaded = LoadConfigFile(path);
     if (loaded.error != 0) {
         Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
-        return kExitConfigFile;
+        return kExitConfigUnusable;
     }
     int problems = CheckGameFiles(loaded.config.gameDirectory);
     problems += CheckBulletin(kFields[1], loaded.config.asciiBulletinPath);

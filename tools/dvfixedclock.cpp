@@ -7,9 +7,9 @@
 // is read beside it. For tests and comparisons only; it is not installed.
 #include <cstdio>
 
-#include "1_shell/dispatch.h"
-#include "5_screen/program_end.h"
-#include "6_host/clock.h"
+#include "host/clock.h"
+#include "screen/program_end.h"
+#include "shell/dispatch.h"
 
 namespace {
 

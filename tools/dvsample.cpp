@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "4_gamedata/record_encoding.h"
-#include "4_gamedata/records.h"
+#include "gamedata/record_encoding.h"
+#include "gamedata/records.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "4_config/bulletin_config.h"
+#include "config/bulletin_config.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "5_screen/key_decoder.h"
-#include "5_screen/keyboard.h"
+#include "screen/key_decoder.h"
+#include "screen/keyboard.h"
 
 namespace {
 

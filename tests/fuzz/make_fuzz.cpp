@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "3_bulletin/general_sections.h"
-#include "3_bulletin/trader_section.h"
-#include "4_gamedata/game_passes.h"
-#include "4_gamedata/installation_probe.h"
+#include "bulletin/general_sections.h"
+#include "bulletin/trader_section.h"
+#include "gamedata/game_passes.h"
+#include "gamedata/installation_probe.h"
 #include "fuzz_support.h"
 #include "game_carving.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "4_gamedata/real48.h"
+#include "gamedata/real48.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "4_gamedata/records.h"
+#include "gamedata/records.h"
 
 namespace {
 

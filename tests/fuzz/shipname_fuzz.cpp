@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "4_gamedata/installation_probe.h"
+#include "gamedata/installation_probe.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "6_host/clock.h"
+#include "host/clock.h"
 
 // A clock in use for the life of the object: time moves only by the pauses
 // asked for, which it keeps; the date and time are as set.

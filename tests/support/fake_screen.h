@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "5_screen/keyboard.h"
-#include "5_screen/no_terminal.h"
-#include "5_screen/presenter.h"
-#include "5_screen/screen.h"
-#include "5_screen/window.h"
+#include "screen/keyboard.h"
+#include "screen/no_terminal.h"
+#include "screen/presenter.h"
+#include "screen/screen.h"
+#include "screen/window.h"
 #include "support/fake_clock.h"
 
 struct RecordedWait {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "4_gamedata/game_files.h"
-#include "4_gamedata/records.h"
+#include "gamedata/game_files.h"
+#include "gamedata/records.h"
 #include "support/scratch_dir.h"
 
 class GameFixture {

@@ -2,7 +2,7 @@
 // A folder held open as a run holds its bulletins' folders.
 #include <string>
 
-#include "6_host/dos_walk.h"
+#include "host/dos_walk.h"
 
 // The folder at `path` (a DOS or host path), or null when it cannot be reached.
 inline HostFolderRef HeldFolder(const std::string& path) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "5_screen/screen.h"
+#include "screen/screen.h"
 
 inline std::string TextAt(const ScreenBuffer& screen, int row, int col, int length) {
     std::string text;

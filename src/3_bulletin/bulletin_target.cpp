@@ -1,5 +1,0 @@
-#include "3_bulletin/bulletin_target.h"
-
-bool IsReadOnlyTarget(const BulletinTarget& target) {
-    return target.exists && target.regular && (target.mode & 0222) == 0;
-}

@@ -1,7 +1,0 @@
-#pragma once
-// Everything of both bulletins after the trader table: planet statistics,
-// credits, fighters and the closing lines. Fills in the two totals.
-#include "3_bulletin/bulletin_text.h"
-#include "4_gamedata/game_totals.h"
-
-void WriteGeneralSections(GameTotals& totals, Bulletins& out);

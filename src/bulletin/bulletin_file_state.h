@@ -1,0 +1,57 @@
+#pragma once
+// What a BulletinFile keeps while it works, shared by its course of events
+// (bulletin_file.cpp) and the host's calls that carry them out
+// (bulletin_file_posix.cpp, bulletin_file_windows.cpp).
+#include <functional>
+#include <string>
+
+#include "bulletin/bulletin_file.h"
+#include "bulletin/bulletin_target.h"
+
+struct BulletinFile::State {
+    BulletinTarget target;
+    int fd = -1;
+    bool inPlace = false;  // a device or a pipe, written directly
+    bool unnamed = false;  // the new file goes away with its descriptor until it is named
+    std::string newName;   // the new file's name beside the target, once it has one
+    std::string keptName;  // the previous bulletin's second name, while it is kept
+    int error = 0;         // the first failure of a write or close
+    bool finished = false;
+    bool installed = false;
+    bool discarded = false;
+
+    std::string WritePath() const {
+        return newName.empty() ? target.hostPath : PathIn(*target.folder, newName);
+    }
+
+    // Opens the new file beside the target, or the target itself when it is
+    // a device or a pipe; false, with `failure` set, when the target may not
+    // be replaced or nothing can be opened.
+    bool Open(int& failure);
+
+    // The host's part. A device or a pipe, opened to be written directly.
+    bool OpenInPlace(int& failure);
+    // The new file beside the target, unnamed where the host can do that,
+    // with the target's permissions.
+    bool OpenNew(int& failure);
+    // Gives the complete, unnamed file a lasting name beside the target.
+    bool GiveName(int& failure);
+
+    // Closes the descriptor; a failure is kept as the first error.
+    void Close();
+    // Removes the file `name` beside the target (when there is one) and
+    // forgets it.
+    void Remove(std::string& name);
+};
+
+// Gives a file of this run a fresh unfinished name beside `target` by
+// `make` (which creates the name in the target's folder or fails with
+// errno); the name is remembered for removal first, so no end of the program
+// can leave it behind.
+bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
+                        std::string& name, int& error);
+
+// Why the host will not let this run put a new file in the place of a
+// regular target, existing or not (the target's permissions, its folder's
+// attributes), 0 when it will.
+int RefusalOfPlacing(const BulletinTarget& target);

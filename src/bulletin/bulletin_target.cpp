@@ -1,0 +1,5 @@
+#include "bulletin/bulletin_target.h"
+
+bool IsReadOnlyTarget(const BulletinTarget& target) {
+    return target.exists && target.regular && (target.mode & 0222) == 0;
+}

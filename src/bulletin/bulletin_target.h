@@ -1,0 +1,32 @@
+#pragma once
+// Where a bulletin really goes on the host: the DOS path resolved, symbolic
+// links followed to the file they name, its folder held open.
+#include <cstdint>
+#include <string>
+
+#include "host/file_identity.h"
+#include "host/host_folder.h"
+
+struct BulletinTarget {
+    std::string hostPath;   // the file the bulletin ends up in
+    std::string directory;  // its folder's path, canonical
+    std::string name;       // its last component
+    HostFolderRef folder;   // its folder: every call on the bulletin goes through it
+    bool exists = false;
+    bool regular = false;  // an existing regular file (false for a device, a pipe)
+    // Permission bits of an existing target (Windows: 0444 when read-only, else 0666).
+    std::uint32_t mode = 0;
+    std::uint32_t owner = 0;  // its owner and group on a POSIX host
+    std::uint32_t group = 0;
+    FileIdentity identity;  // of an existing target
+};
+
+// False, with `error` set to the host's error number, when the target's
+// directory cannot be reached or a link cannot be followed, and for a
+// target no bulletin is put in: a folder, a block device (a disk is never
+// written), a socket (each with a refusal noted, refusal_note.h).
+bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error);
+
+// A regular file no one may write: the host's form of DOS's read-only
+// attribute, which no run replaces, whoever runs it.
+bool IsReadOnlyTarget(const BulletinTarget& target);

@@ -1,0 +1,46 @@
+#include "bulletin/bulletin_target.h"
+
+#include <cerrno>
+
+#include "host/dos_walk.h"
+#include "host/refusal_note.h"
+
+namespace {
+
+// Why no bulletin goes where `kind` is; empty where one may.
+const char* RefusalOfKind(HostFileKind kind) {
+    switch (kind) {
+        case HostFileKind::Directory: return "a folder, not a file: not replaced";
+        case HostFileKind::BlockDevice: return "a block device: a disk is never written as a bulletin";
+        case HostFileKind::Socket: return "a socket, not a file: not replaced";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error) {
+    HostEntry entry;
+    if (!ResolveDosEntry(dosPath, entry, error)) return false;
+    target = BulletinTarget{};
+    if (entry.name.empty() || entry.name == "." || entry.name == "..") {
+        error = EISDIR;
+        return false;
+    }
+    if (const std::string why = RefusalOfKind(entry.info.kind); !why.empty()) {
+        error = entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES;
+        NoteRefusal(dosPath, error, why);
+        return false;
+    }
+    target.folder = entry.folder;
+    target.directory = entry.folder->path;
+    target.name = entry.name;
+    target.hostPath = entry.hostPath();
+    target.exists = entry.info.kind != HostFileKind::Missing;
+    target.regular = entry.info.kind == HostFileKind::Regular;
+    target.mode = entry.info.mode;
+    target.owner = entry.info.owner;
+    target.group = entry.info.group;
+    target.identity = entry.info.identity;
+    return true;
+}

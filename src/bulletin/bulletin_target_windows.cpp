@@ -1,0 +1,111 @@
+#include "bulletin/bulletin_target.h"
+
+#include <cerrno>
+
+#include "host/dos_path.h"
+#include "host/host_windows.h"
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE OpenForLooking(const std::wstring& path) {
+    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// A named pipe is never opened to be looked at: that would take the place of
+// the client its server waits for.
+bool IsNamedPipe(const std::wstring& path) {
+    return path.size() > 9 && CompareStringOrdinal(path.data(), 9, L"\\\\.\\pipe\\", 9, TRUE) == CSTR_EQUAL;
+}
+
+// Splits `path` at its last backslash; the root keeps its own ("C:\").
+void SplitInto(const std::wstring& path, BulletinTarget& target) {
+    const auto slash = path.rfind(L'\\');
+    const std::wstring directory = slash == std::wstring::npos ? L"." : path.substr(0, slash);
+    const bool root = directory.size() == 2 && directory[1] == L':';
+    target.directory = NarrowPath(root ? directory + L"\\" : directory);
+    target.name = NarrowPath(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
+// The existing file `handle` names, links followed: false, with `error` set,
+// for a folder.
+bool TakeExisting(HANDLE handle, const std::wstring& path, BulletinTarget& target, int& error) {
+    target.exists = true;
+    if (GetFileType(handle) != FILE_TYPE_DISK) {  // a device: written in place
+        SplitInto(path, target);
+        return true;
+    }
+    DWORD attributes = 0;
+    if (!IdentityOfHandle(handle, target.identity, attributes)) {
+        error = ErrnoOfWindowsError(GetLastError());
+        return false;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        error = EISDIR;
+        return false;
+    }
+    target.regular = true;
+    target.mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    const std::wstring final = FinalPathOf(handle);
+    SplitInto(final.empty() ? path : final, target);
+    return true;
+}
+
+// A target that is not there yet: its folder must be, and is made canonical.
+bool TakeNew(const std::wstring& path, BulletinTarget& target, int& error) {
+    SplitInto(path, target);
+    const HANDLE folder = OpenForLooking(WidePath(target.directory));
+    if (folder == INVALID_HANDLE_VALUE) {
+        error = ErrnoOfWindowsError(GetLastError());
+        return false;
+    }
+    FileIdentity identity;
+    DWORD attributes = 0;
+    const bool known = IdentityOfHandle(folder, identity, attributes);
+    const std::wstring final = FinalPathOf(folder);
+    CloseHandle(folder);
+    if (!known || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        error = ENOTDIR;
+        return false;
+    }
+    if (!final.empty()) target.directory = NarrowPath(final);
+    return true;
+}
+
+}  // namespace
+
+bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error) {
+    std::string hostPath;
+    ResolveDosPath(dosPath, hostPath, error);
+    const std::wstring path = hostPath.empty() ? std::wstring() : FullPath(WidePath(hostPath));
+    if (path.empty()) {
+        error = ENOENT;
+        return false;
+    }
+    target = BulletinTarget{};
+    bool resolved = false;
+    if (IsNamedPipe(path)) {
+        target.exists = true;
+        SplitInto(path, target);
+        resolved = true;
+    } else if (const HANDLE handle = OpenForLooking(path); handle != INVALID_HANDLE_VALUE) {
+        resolved = TakeExisting(handle, path, target, error);
+        CloseHandle(handle);
+    } else if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+        resolved = TakeNew(path, target, error);
+    } else {
+        error = ErrnoOfWindowsError(GetLastError());
+    }
+    if (!resolved) return false;
+    if (target.name.empty() || target.name == "." || target.name == "..") {
+        error = EISDIR;
+        return false;
+    }
+    target.hostPath = JoinHostPath(target.directory, target.name);
+    auto folder = std::make_shared<HostFolder>();
+    folder->path = target.directory;
+    target.folder = std::move(folder);
+    return true;
+}

@@ -1,0 +1,19 @@
+#include "bulletin/bulletin_text.h"
+
+#include "bulletin/number_format.h"
+
+void BulletinText::WriteLines(std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
+        bytes_.append(text.substr(start, nl - start));
+        bytes_.append("\r\n");
+        start = nl + 1;
+    }
+    bytes_.append(text.substr(start));
+}
+
+void BulletinText::Write(Number number) {
+    DigitsRoom room;
+    const std::string_view digits = DigitsOf(room, number.value);
+    bytes_.append(FieldPadding(digits, number.width), ' ').append(digits);
+}

@@ -1,0 +1,19 @@
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "bulletin/folder_lock_host.h"
+
+// The lock is the folder's own flock, let go when its descriptor closes.
+FolderLock OpenFolderLock(const HostFolder& folder, const FileIdentity&) {
+    const long fd = HostOpenFolderItself(folder);
+    return fd < 0 ? kNoFolderLock : fd;
+}
+
+LockAttempt TryFolderLock(FolderLock lock) {
+    if (flock(static_cast<int>(lock), LOCK_EX | LOCK_NB) == 0) return LockAttempt::Taken;
+    return errno == EWOULDBLOCK || errno == EINTR ? LockAttempt::Busy : LockAttempt::Impossible;
+}
+
+void CloseFolderLock(FolderLock lock) { close(static_cast<int>(lock)); }

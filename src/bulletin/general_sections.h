@@ -1,0 +1,7 @@
+#pragma once
+// Everything of both bulletins after the trader table: planet statistics,
+// credits, fighters and the closing lines. Fills in the two totals.
+#include "bulletin/bulletin_text.h"
+#include "gamedata/game_totals.h"
+
+void WriteGeneralSections(GameTotals& totals, Bulletins& out);

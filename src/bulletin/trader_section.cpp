@@ -1,0 +1,119 @@
+#include "bulletin/trader_section.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "bulletin/ranking.h"
+#include "gamedata/game_passes.h"
+#include "gamedata/records.h"
+#include "host/ascii_text.h"
+
+namespace {
+
+constexpr int kTraderRecords = kLastTrader - kFirstTrader + 1;
+constexpr int kNameWidth = 30;
+
+// The active traders, one entry each, in file order.
+std::vector<RankEntry> ListTraders(const GameFiles& files) {
+    std::vector<RankEntry> ranking;
+    ranking.reserve(kTraderRecords);
+    ForEachDataRecord(files, kFirstTrader, kTraderRecords, [&](int record, const DataRecordBytes& bytes) {
+        const PlayerStanding player = DecodePlayerStanding(bytes);
+        if (player.activeFlag != 0) ranking.push_back({player.rank, static_cast<std::int16_t>(record)});
+    });
+    return ranking;
+}
+
+void WriteIndent(Bulletins& out, int indent) {
+    for (int i = 0; i < indent; ++i) {
+        out.ascii.Write(" ");
+        out.ansi.Write(" ");
+    }
+}
+
+void WriteHeadings(Bulletins& out, const std::string& title) {
+    BulletinText& ascii = out.ascii;
+    BulletinText& ansi = out.ansi;
+    WriteIndent(out, TraderTitleIndent(title));
+    ascii.Put(AsCString(title), "\n");
+    ascii.Write("         Rank  Alignment Corp        Trader Name                Ship Type\n");
+    ascii.Write("--- --------------------- -- ------------------------------ ------------------\n");
+    ansi.Put("\x1b[0;32;40m", AsCString(title), "\r\n\r\n");
+    ansi.Write("\x1b[0;35;40m #       Rank  Alignment Corp        Trader Name                Ship Type\r\n");
+    ansi.Write(
+        "\x1b[0;36;1;40m--- --------------------- -- ------------------------------ ------------------\r\n");
+}
+
+// Each row is written piece by piece: it is the bulk of a bulletin, and
+// parsing a printf format for every field of it cost more than the rest of
+// the run's own work.
+void WriteRow(Bulletins& out, int position, const TraderData& trader, const ShipTypeName& ship) {
+    BulletinText& ascii = out.ascii;
+    BulletinText& ansi = out.ansi;
+    const PlayerRecord& player = trader.player;
+    const bool first = position == 1;
+    const Number place{position, 3}, rank{player.rank, 5}, alignment{player.alignment, 6};
+    ascii.Put(place, "     ", rank, "     ", alignment, "  ");
+    if (first) {
+        ansi.Put("\x1b[0;47;1;44m", place, "     ", rank, "     ", alignment, "  ");
+    } else {
+        ansi.Put("\x1b[0;32;40m", place, "     ", player.alignment < 0 ? "\x1b[31m" : "\x1b[32m", rank,
+                 "     ", alignment, "  ");
+    }
+    if (player.corpNumber == 0) {
+        ascii.Write("**");
+        ansi.Write(first ? "**" : "\x1b[34m**");
+    } else {
+        const Number corp{player.corpNumber, 2};
+        ascii.Write(corp);
+        ansi.Put(first ? "" : "\x1b[32m", corp);
+    }
+    std::string name = player.name;
+    PadToWidth(name, kNameWidth);
+    name = ShowableName(std::move(name));
+    ascii.Put(" ", AsCString(name), " ", AsCString(ship.plainName), "\n");
+    if (first) {
+        ansi.Put(" ", AsCString(name), " ", AsCString(ship.plainName), "\x1b[0;32;40m\r\n");
+    } else {
+        ansi.Put(" \x1b[36;1m", AsCString(name), " ", AsCString(ship.ansiName), "\r\n");
+    }
+}
+
+void AddToTotals(GameTotals& totals, const TraderData& trader) {
+    totals.creditsOnShips = AddExtended(totals.creditsOnShips, trader.credits);
+    totals.fightersOnShips = AddWrapped(totals.fightersOnShips, trader.player.fighters);
+    totals.creditsInBank = AddExtended(totals.creditsInBank, trader.bankBalance);
+}
+
+}  // namespace
+
+std::string ShowableName(std::string name) {
+    for (char& c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    return name;
+}
+
+std::string TraderTitle(const LocalDateTime& reading) {
+    return "Drevik Trader Statistics : " + BulletinDateText(reading) + " " + BulletinTimeText(reading);
+}
+
+int TraderTitleIndent(const std::string& title) { return 37 - static_cast<int>(title.size()) / 2; }
+
+void WriteTraderStatistics(const TraderSource& source, const LocalDateTime& now, Bulletins& out,
+                           GameTotals& totals) {
+    std::vector<RankEntry> ranking = ListTraders(source.files);
+    const int n = static_cast<int>(ranking.size());
+    if (n >= 2) SortRanking(ranking, 0, n - 1);
+    WriteHeadings(out, TraderTitle(now));
+    for (int p = 1; p <= n; ++p) {
+        TraderData trader = LoadTrader(source.files, ranking[static_cast<std::size_t>(p - 1)].recordNumber);
+        WriteRow(out, p, trader, ShipTypeFor(source.shipTypes, trader.ship.shipType));
+        AddToTotals(totals, trader);
+    }
+    if (n == 0) {
+        out.ansi.Write("                    \x1b[0;31;1;40m>> This game has no players in it. <<\r\n\r\n");
+        out.ascii.Write("                    >> This game has no players in it. <<\n\n");
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Names of the files a run keeps beside a bulletin while it works: the new
+// bulletin once it is complete, and the previous one kept until both are in
+// place. They are hidden and carry the program's mark, so that what a run
+// killed on the way left behind can be told apart and removed.
+#include <string>
+
+#include "bulletin/bulletin_target.h"
+
+// A fresh name of that form for a file beside `target`, in its folder; it
+// may exist.
+std::string NewUnfinishedName(const BulletinTarget& target);
+
+// True for a name of that form for the bulletin called `targetName`.
+bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName);
+
+// Removes the regular files of that form beside `target`. Only safe while the
+// folder's lock is held, so that they cannot be another run's.
+void RemoveLeftoversOf(const BulletinTarget& target);

@@ -1,0 +1,193 @@
+#include "config/bulletin_config.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "host/dos_path.h"
+#include "host/dos_replace.h"
+
+namespace {
+
+constexpr std::size_t kAsciiPathOffset = kGameDirectorySlot;
+constexpr std::size_t kAnsiPathOffset = kGameDirectorySlot + kBulletinPathSlot;
+constexpr char kConfigFileName[] = "DVBULLET.CFG";
+
+// A field ends at its zero, or at its slot's end when the slot holds none.
+std::string ReadField(const ConfigRecord& record, std::size_t offset, std::size_t slot) {
+    std::string text;
+    for (std::size_t i = offset; i < offset + slot && record[i] != 0; ++i) {
+        text.push_back(static_cast<char>(record[i]));
+    }
+    return text;
+}
+
+// Text and its zero over the slot's old field; what is left of the old text
+// becomes zeros, the bytes after its zero stay. A text too long for its slot
+// keeps room for the zero, so a field never runs into the next one.
+void WriteField(ConfigRecord& record, std::size_t offset, std::size_t slot, const std::string& text) {
+    const std::size_t oldLength = ReadField(record, offset, slot).size();
+    const std::size_t length = text.size() < slot ? text.size() : slot - 1;
+    for (std::size_t i = 0; i < slot; ++i) {
+        if (i < length) {
+            record[offset + i] = static_cast<std::uint8_t>(text[i]);
+        } else if (i == length || i < oldLength) {
+            record[offset + i] = 0;
+        }
+    }
+}
+
+void TrimTrailingBlanks(std::string& text) {
+    while (!text.empty()) {
+        auto code = static_cast<unsigned char>(text.back());
+        if (code < 1 || code > 32) break;
+        text.pop_back();
+    }
+}
+
+// A record that cannot be read is not taken for an empty one.
+bool ReadRecord(DosHandle handle, ConfigRecord& record, int& error) {
+    record.fill(0);
+    if (DosReadAt(handle, 0, record.data(), record.size()) >= 0) return true;
+    error = errno;
+    return false;
+}
+
+BulletinConfig LoadedFrom(const ConfigRecord& record) {
+    BulletinConfig config = ParseConfigRecord(record);
+    ApplyLoadRules(config);
+    return config;
+}
+
+// The whole file as it is; empty for one that is not there yet. A file
+// longer than kReplacedFileLimit is no configuration (EFBIG): it is not read
+// into memory, nor written out again.
+bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
+    bytes.clear();
+    int openError = 0;
+    const DosHandle handle = DosOpen(path, DosAccess::ReadOnly, openError);
+    if (handle == kNoHandle) {
+        if (openError == ENOENT) return true;
+        error = openError;
+        return false;
+    }
+    char block[4096];
+    long n = 0;
+    while (bytes.size() <= kReplacedFileLimit && (n = DosRead(handle, block, sizeof block)) > 0)
+        bytes.append(block, static_cast<std::size_t>(n));
+    const int readError = bytes.size() > kReplacedFileLimit ? EFBIG : errno;
+    DosClose(handle);
+    if (n == 0 && bytes.size() <= kReplacedFileLimit) return true;
+    error = readError;
+    return false;
+}
+
+}  // namespace
+
+BulletinConfig ParseConfigRecord(const ConfigRecord& record) {
+    BulletinConfig config;
+    config.gameDirectory = ReadField(record, 0, kGameDirectorySlot);
+    config.asciiBulletinPath = ReadField(record, kAsciiPathOffset, kBulletinPathSlot);
+    config.ansiBulletinPath = ReadField(record, kAnsiPathOffset, kBulletinPathSlot);
+    return config;
+}
+
+ConfigRecord ComposeConfigRecord(const BulletinConfig& config) {
+    return ComposeConfigRecord(config, ConfigRecord{});
+}
+
+ConfigRecord ComposeConfigRecord(const BulletinConfig& config, const ConfigRecord& underneath) {
+    ConfigRecord record = underneath;
+    WriteField(record, 0, kGameDirectorySlot, config.gameDirectory);
+    WriteField(record, kAsciiPathOffset, kBulletinPathSlot, config.asciiBulletinPath);
+    WriteField(record, kAnsiPathOffset, kBulletinPathSlot, config.ansiBulletinPath);
+    return record;
+}
+
+void ApplyLoadRules(BulletinConfig& config) {
+    TrimTrailingBlanks(config.gameDirectory);
+    TrimTrailingBlanks(config.asciiBulletinPath);
+    TrimTrailingBlanks(config.ansiBulletinPath);
+    // A slash separates directories on the host as well.
+    const std::string& directory = config.gameDirectory;
+    if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) {
+        config.gameDirectory.push_back('\\');
+    }
+}
+
+std::string ConfigPathFor(const std::string& programPath) {
+    std::size_t separator = programPath.find_last_of("\\/");
+    if (separator == std::string::npos) return kConfigFileName;
+    return programPath.substr(0, separator + 1) + kConfigFileName;
+}
+
+LoadedConfig LoadConfig(const std::string& programPath) { return LoadConfigFile(ConfigPathFor(programPath)); }
+
+LoadedConfig LoadConfigFile(const std::string& configPath) {
+    LoadedConfig loaded;
+    loaded.path = configPath;
+    loaded.hostPath = AbsoluteHostPath(loaded.path);
+    // Only read: the configuration needs no more than that here.
+    const DosHandle handle = DosOpen(loaded.path, DosAccess::ReadOnly, loaded.error);
+    if (handle == kNoHandle) return loaded;
+    ConfigRecord record;
+    if (ReadRecord(handle, record, loaded.error)) loaded.config = LoadedFrom(record);
+    DosClose(handle);
+    return loaded;
+}
+
+ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
+    ConfigForEdit edit;
+    edit.path = ConfigPathFor(programPath);
+    edit.hostPath = AbsoluteHostPath(edit.path);
+    edit.handle = DosOpen(edit.path, DosAccess::ReadWrite, edit.error);
+    if (edit.handle == kNoHandle) {
+        // A new file starts with three empty fields, the directory included.
+        edit.handle = DosCreate(edit.path, edit.error);
+        if (edit.handle != kNoHandle) edit.error = 0;
+        return edit;
+    }
+    if (!ReadRecord(edit.handle, edit.stored, edit.error)) {
+        DosClose(edit.handle);
+        edit.handle = kNoHandle;
+        return edit;
+    }
+    edit.config = LoadedFrom(edit.stored);
+    return edit;
+}
+
+// A save that did not reach the file is no success.
+bool SaveConfig(ConfigForEdit& edit, int& error) {
+    if (edit.handle == kNoHandle) {
+        error = EBADF;
+        return false;
+    }
+    const DosHandle handle = edit.handle;
+    edit.handle = kNoHandle;
+    const ConfigRecord record = ComposeConfigRecord(edit.config, edit.stored);
+    const bool written = DosSeek(handle, 0) && DosWrite(handle, record.data(), record.size()) >= 0;
+    const int writeError = errno;
+    const bool closed = DosClose(handle);
+    if (written && closed) return true;
+    error = written ? errno : writeError;
+    return false;
+}
+
+bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config, int& error) {
+    std::string bytes;
+    if (!ReadWholeFile(configPath, bytes, error)) return false;
+    ConfigRecord underneath{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), underneath.size()), underneath.begin());
+    const ConfigRecord record = ComposeConfigRecord(config, underneath);
+    const std::string recordBytes(record.begin(), record.end());
+    bytes.replace(0, std::min(bytes.size(), record.size()), recordBytes);
+    return DosReplaceFile(configPath, bytes, error);
+}
+
+BulletinConfig PaddedToFormWidth(const BulletinConfig& config) {
+    BulletinConfig padded = config;
+    for (std::string* field : {&padded.gameDirectory, &padded.asciiBulletinPath, &padded.ansiBulletinPath}) {
+        const auto width = static_cast<std::size_t>(kConfigFieldWidth);
+        if (field->size() < width) field->resize(width, ' ');
+    }
+    return padded;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The configuration record "DVBULLET.CFG" beside the program: 200 bytes,
+// three zero-terminated texts in fixed slots, and the two ways the program
+// opens it. Nothing here reports or ends anything: each operation says how
+// it went, and the mode that called it decides.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/dos_file.h"
+
+constexpr std::size_t kConfigRecordSize = 200;
+constexpr std::size_t kGameDirectorySlot = 60;
+constexpr std::size_t kBulletinPathSlot = 70;
+// The configure form shows and stores this many characters of each field.
+constexpr int kConfigFieldWidth = 55;
+
+struct BulletinConfig {
+    std::string gameDirectory;  // ends in a backslash after a load
+    std::string asciiBulletinPath;
+    std::string ansiBulletinPath;
+};
+
+// The stored form of the record.
+using ConfigRecord = std::array<std::uint8_t, kConfigRecordSize>;
+
+// The make mode's look at the file: only read, never created.
+struct LoadedConfig {
+    std::string path;      // the configuration file's DOS path
+    std::string hostPath;  // and the host's, for messages
+    BulletinConfig config;
+    int error = 0;  // of the failed open or read; 0 when loaded
+};
+LoadedConfig LoadConfig(const std::string& programPath);
+// The same for the configuration file at `configPath`.
+LoadedConfig LoadConfigFile(const std::string& configPath);
+
+// The configure mode's: opened for reading and writing, or created, and kept
+// open until it is saved.
+struct ConfigForEdit {
+    std::string path;
+    std::string hostPath;
+    BulletinConfig config;  // as loaded; the form edits it
+    ConfigRecord stored{};  // the bytes as read, under the fields
+    DosHandle handle = kNoHandle;
+    int error = 0;  // of the failed open, create or read; 0 when open
+};
+ConfigForEdit OpenConfigForEdit(const std::string& programPath);
+// Writes `edit.config` back over the record and closes the file. False,
+// with `error` set, when the write or the close failed.
+bool SaveConfig(ConfigForEdit& edit, int& error);
+
+// Writes `config` into the configuration file at `configPath` as a save
+// of the form does (over the record as it was, bytes beyond it kept), but
+// whole: a new file takes the old one's place, so no reader ever finds half
+// a record. False, with `error` set and the file as it was, when it cannot
+// be read or replaced, and for a file longer than kReplacedFileLimit (EFBIG):
+// what a make run reads of it is the first record, and a file that large is
+// something else, never read whole into memory.
+constexpr std::size_t kReplacedFileLimit = 65536;
+bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config, int& error);
+
+// Each field as the form stores it: its text and blanks to the form's width.
+BulletinConfig PaddedToFormWidth(const BulletinConfig& config);
+
+// The path of the configuration file for a program path.
+std::string ConfigPathFor(const std::string& programPath);
+
+// Each field up to its zero, or its whole slot when the slot holds no zero.
+BulletinConfig ParseConfigRecord(const ConfigRecord& record);
+// Each field's text, a zero and zeros to the slot's end; a text too long for
+// its slot is cut to the slot's size less one.
+ConfigRecord ComposeConfigRecord(const BulletinConfig& config);
+// The same over the record as it was read (`underneath`): each field's text
+// and its zero, zeros where the old text ran on, and the bytes that followed
+// the old text's zero kept, as the save writes them.
+ConfigRecord ComposeConfigRecord(const BulletinConfig& config, const ConfigRecord& underneath);
+// Trailing codes 1 to 32 removed from every field; the game directory made to
+// end in a backslash unless it already ends in a backslash or slash.
+void ApplyLoadRules(BulletinConfig& config);

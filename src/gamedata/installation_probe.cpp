@@ -1,0 +1,120 @@
+#include "gamedata/installation_probe.h"
+
+#include "gamedata/game_file.h"
+#include "host/dos_file.h"
+
+namespace {
+
+constexpr std::int64_t kVersionByteOffset = 4;
+constexpr std::uint8_t kVersion103Byte = 111;
+constexpr std::uint8_t kVersion103dByte = 162;
+constexpr std::int64_t kNameListOffsetV1 = 84630;
+constexpr std::int64_t kNameListOffsetV2 = 85398;
+constexpr std::size_t kNameLength = 22;  // characters behind each length byte
+
+struct ColourCode {
+    const char* code;
+    const char* sequence;
+};
+
+// In the order the plain form deletes them.
+constexpr ColourCode kColourCodes[] = {
+    {"~5", "\x1b[0;32;40m"},   {"~c", "\x1b[0;32;40m"},   {"~f", "\x1b[0;35;40m"},
+    {"~d", "\x1b[0;33;40m"},   {"~D", "\x1b[0;33;40;1m"}, {"~b", "\x1b[0;31;40m"},
+    {"~g", "\x1b[0;36;40m"},   {"~E", "\x1b[0;34;40m"},   {"~C", "\x1b[0;32;40;1m"},
+    {"~4", "\x1b[0;37;44;1m"}, {"~F", "\x1b[0;35;40;1m"}, {"~G", "\x1b[0;36;40;1m"},
+    {"~I", "\x1b[0;34;47m"},   {"~B", "\x1b[0;31;40;1m"}, {"~K", "\x1b[0;33;44;1m"},
+    {"~J", "\x1b[0;31;47m"},   {"~q", "\x1b[0;5;34;40m"},
+};
+constexpr std::size_t kBlinkBlueIndex = 16;  // "~q", which the ANSI form converts second
+
+// What the read through `handle` came to: a failed read wins over the rest.
+ProbeStatus StatusAfterReads(DosHandle handle, int& error) {
+    error = DosReadError(handle);
+    DosClose(handle);
+    return error != 0 ? ProbeStatus::ReadFailed : ProbeStatus::Read;
+}
+
+}  // namespace
+
+std::uint8_t ReadVersionByte(const GameFile& overlay) {
+    std::uint8_t versionByte = 0;  // an overlay too short for it is an unknown version
+    overlay.ReadAt(kVersionByteOffset, &versionByte, 1);
+    return versionByte;
+}
+
+int GameVersionOfByte(std::uint8_t versionByte) {
+    if (versionByte == kVersion103Byte) return 1;
+    if (versionByte == kVersion103dByte) return 2;
+    return 0;
+}
+
+ShipTypeTable ReadShipTypeNames(const GameFile& executable, int gameVersion) {
+    ShipTypeTable table;
+    std::int64_t offset = gameVersion == 1 ? kNameListOffsetV1 : kNameListOffsetV2;
+    std::array<std::uint8_t, 1 + kNameLength> entry{};
+    for (ShipTypeName& name : table) {
+        // A list cut short by the end of the file reads as zeros.
+        executable.ReadAt(offset, entry.data(), entry.size());
+        offset += static_cast<std::int64_t>(entry.size());
+        const std::size_t length = entry[0] < kNameLength ? entry[0] : kNameLength;
+        name = ShipNameForms(
+            std::string(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length)));
+    }
+    return table;
+}
+
+void ReplaceFirst(std::string& text, std::string_view search, std::string_view replacement) {
+    const std::size_t at = text.find(search);
+    if (at == std::string::npos) return;
+    text.replace(at, search.size(), replacement);
+}
+
+ShipTypeName ShipNameForms(const std::string& rawName) {
+    ShipTypeName forms{rawName, rawName};
+    // Every colour code starts with a tilde, and no sequence put in holds one.
+    if (rawName.find('~') == std::string::npos) return forms;
+    for (const ColourCode& colour : kColourCodes) ReplaceFirst(forms.plainName, colour.code, "");
+    // The ANSI form takes blinking blue right after "~5"; the rest in table order.
+    ReplaceFirst(forms.ansiName, kColourCodes[0].code, kColourCodes[0].sequence);
+    ReplaceFirst(forms.ansiName, kColourCodes[kBlinkBlueIndex].code, kColourCodes[kBlinkBlueIndex].sequence);
+    for (std::size_t i = 1; i < kBlinkBlueIndex; ++i)
+        ReplaceFirst(forms.ansiName, kColourCodes[i].code, kColourCodes[i].sequence);
+    return forms;
+}
+
+const ShipTypeName& ShipTypeFor(const ShipTypeTable& table, int shipType) {
+    static const ShipTypeName kUnknownType;
+    if (shipType < 0 || shipType >= kShipTypeCount) return kUnknownType;
+    return table[static_cast<std::size_t>(shipType)];
+}
+
+std::string GameVersionText(int gameVersion) {
+    return gameVersion == 1 ? "DREVIK is version 1.03" : "DREVIK is version 1.03d";
+}
+
+OverlayProbe ProbeOverlay(const std::string& gameDirectory) {
+    OverlayProbe probe;
+    const DosHandle overlay = DosOpen(gameDirectory + kOverlayFileName, DosAccess::ReadOnly, probe.error);
+    if (overlay == kNoHandle) {
+        probe.status = ProbeStatus::NotOpened;
+        return probe;
+    }
+    probe.versionByte = ReadVersionByte(GameFile(overlay));
+    probe.status = StatusAfterReads(overlay, probe.error);
+    probe.gameVersion = GameVersionOfByte(probe.versionByte);
+    return probe;
+}
+
+ExecutableProbe ProbeExecutable(const std::string& gameDirectory, int gameVersion) {
+    ExecutableProbe probe;
+    const DosHandle executable =
+        DosOpen(gameDirectory + kExecutableFileName, DosAccess::ReadOnly, probe.error);
+    if (executable == kNoHandle) {
+        probe.status = ProbeStatus::NotOpened;
+        return probe;
+    }
+    probe.shipTypes = ReadShipTypeNames(GameFile(executable), gameVersion);
+    probe.status = StatusAfterReads(executable, probe.error);
+    return probe;
+}

@@ -1,0 +1,49 @@
+#include "gamedata/records.h"
+
+#include "gamedata/byte_order.h"
+#include "gamedata/record_layout.h"
+
+using namespace record_layout;
+
+PlayerRecord DecodePlayerRecord(const DataRecordBytes& bytes) {
+    PlayerRecord record;
+    record.name = ReadLengthPrefixed(bytes, kPlayerName, kPlayerNameMax);
+    record.secondText = ReadLengthPrefixed(bytes, kPlayerSecondText, kPlayerSecondTextMax);
+    record.fighters = ReadInt16LE(bytes, kPlayerFighters);
+    record.corpNumber = ReadInt16LE(bytes, kPlayerCorpNumber);
+    record.activeFlag = ReadInt16LE(bytes, kPlayerActiveFlag);
+    record.alignment = ReadInt16LE(bytes, kPlayerAlignment);
+    record.rank = ReadInt16LE(bytes, kPlayerRank);
+    record.credits = ReadReal48(bytes, kPlayerCredits);
+    return record;
+}
+
+PlayerStanding DecodePlayerStanding(const DataRecordBytes& bytes) {
+    return {ReadInt16LE(bytes, kPlayerActiveFlag), ReadInt16LE(bytes, kPlayerRank)};
+}
+
+PlanetRecord DecodePlanetRecord(const DataRecordBytes& bytes) {
+    PlanetRecord record;
+    record.firstText = ReadLengthPrefixed(bytes, kPlanetFirstText, kPlanetFirstTextMax);
+    record.secondText = ReadLengthPrefixed(bytes, kPlanetSecondText, kPlanetSecondTextMax);
+    record.fighters = ReadInt16LE(bytes, kPlanetFighters);
+    record.levelCode = ReadInt16LE(bytes, kPlanetLevelCode);
+    record.shields = ReadInt16LE(bytes, kPlanetShields);
+    record.credits = ReadReal48(bytes, kPlanetCredits);
+    return record;
+}
+
+SectorRecord DecodeSectorRecord(const DataRecordBytes& bytes) {
+    SectorRecord record;
+    record.fighters = ReadInt16LE(bytes, kSectorFighters);
+    record.owner = ReadInt16LE(bytes, kSectorOwner);
+    return record;
+}
+
+ShipRecord DecodeShipRecord(const ShipRecordBytes& bytes) {
+    ShipRecord record;
+    record.firstText = ReadLengthPrefixed(bytes, kShipFirstText, kShipFirstTextMax);
+    record.secondText = ReadLengthPrefixed(bytes, kShipSecondText, kShipSecondTextMax);
+    record.shipType = ReadInt16LE(bytes, kShipType);
+    return record;
+}

@@ -1,0 +1,250 @@
+#include "host/dos_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "host/acting_identity.h"
+#include "host/dos_walk.h"
+#include "host/host_file.h"
+#include "host/host_folder.h"
+#include "host/refusal_note.h"
+
+namespace {
+
+// What the layer keeps of an open handle. Reads go through a read-ahead
+// block, as DOS's disk buffers did: a record costs one call here, and a run
+// through a game file a handful of system calls instead of one per record.
+constexpr std::size_t kReadAheadSize = std::size_t{32} * 1024;
+struct OpenFile {
+    std::string hostPath;       // for faults injected into reads and writes
+    std::int64_t position = 0;  // where the next read or write goes
+    // Room for the read-ahead, made once and never cleared: only the first
+    // blockLength bytes, the file's from blockStart on, mean anything.
+    std::unique_ptr<unsigned char[]> block;
+    std::size_t blockLength = 0;
+    std::int64_t blockStart = 0;
+    int readError = 0;  // the first read that failed
+};
+std::map<DosHandle, OpenFile> openFiles;
+std::vector<FileIdentity> filesOpened;  // every file a handle was opened on
+
+OpenFile* Find(DosHandle handle) {
+    auto found = openFiles.find(handle);
+    return found == openFiles.end() ? nullptr : &found->second;
+}
+
+// One read or write system call, retried as the critical-error handler says.
+template <typename Syscall>
+long TransferCall(DosOperation operation, const std::string& hostPath, Syscall syscall) {
+    return DosHostCall(operation, hostPath, [&] { return static_cast<long>(syscall()); });
+}
+
+// Fills the read-ahead block that holds `at`; false, errno set, on a read
+// error. Blocks lie at multiples of their size, so records read out of
+// order (the traders in the order of their rank) come from the block read
+// once, as a whole ship or bank file does.
+bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t at) {
+    if (!file.block) file.block = std::make_unique_for_overwrite<unsigned char[]>(kReadAheadSize);
+    const std::int64_t offset = at - at % static_cast<std::int64_t>(kReadAheadSize);
+    file.blockLength = 0;
+    file.blockStart = offset;
+    std::size_t got = 0;
+    while (got < kReadAheadSize) {
+        long n = TransferCall(DosOperation::Read, file.hostPath, [&] {
+            return HostReadAt(handle, file.block.get() + got, kReadAheadSize - got,
+                              offset + static_cast<std::int64_t>(got));
+        });
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    file.blockLength = got;
+    return true;
+}
+
+// Reads at the handle's position and moves it on; -1 on an error, whatever
+// was read before it. Once a read has failed (the operator answered Fail),
+// the handle stays failed: a pass does not ask again for every record.
+long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, std::size_t count) {
+    if (file.readError != 0) {
+        errno = file.readError;
+        return -1;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        const std::int64_t at = file.position;
+        const auto inBlock = [&] {
+            return at >= file.blockStart &&
+                   at < file.blockStart + static_cast<std::int64_t>(file.blockLength);
+        };
+        if (!inBlock()) {
+            if (!FillBlock(handle, file, at)) {
+                if (file.readError == 0) file.readError = errno;
+                return -1;
+            }
+            if (!inBlock()) break;  // the file ends before `at`
+        }
+        auto from = static_cast<std::size_t>(at - file.blockStart);
+        std::size_t n = std::min(count - done, file.blockLength - from);
+        std::copy_n(file.block.get() + from, n, bytes + done);
+        done += n;
+        file.position += static_cast<std::int64_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+// Resolves `dosPath` and opens what it names without waiting on a pipe, as
+// one call: a folder on the way that is not ready is a critical error of the
+// open. Then makes sure it is a file the handle may use as asked.
+DosHandle OpenDos(const std::string& dosPath, DosAccess access, HostCreation creation, int& error) {
+    HostEntry entry;
+    const long fd = DosHostCall(DosOperation::Open, dosPath, [&] {
+        int walkError = 0;
+        if (ResolveDosEntry(dosPath, entry, walkError))
+            return HostOpenIn(*entry.folder, entry.name, access, creation);
+        errno = walkError;
+        return -1L;
+    });
+    if (fd < 0) {
+        error = errno;
+        if (entry.folder) NoteRefusal(dosPath, error, ActingRefusal(entry.folder->actor, error));
+        return kNoHandle;
+    }
+    const auto handle = static_cast<DosHandle>(fd);
+    FileIdentity identity;
+    std::string why;
+    if (const int refusal = HostRefusal(handle, access, identity, why); refusal != 0) {
+        HostClose(handle);
+        error = refusal;
+        if (!why.empty()) NoteRefusal(dosPath, refusal, why);
+        return kNoHandle;
+    }
+    OpenFile file;
+    file.hostPath = entry.hostPath();
+    openFiles[handle] = std::move(file);
+    if (!(identity == FileIdentity{})) filesOpened.push_back(identity);  // a device on Windows has none
+    return handle;
+}
+
+}  // namespace
+
+DosHandle DosOpen(const std::string& dosPath, DosAccess access, int& error) {
+    return OpenDos(dosPath, access, HostCreation::Existing, error);
+}
+
+DosHandle DosCreate(const std::string& dosPath, int& error) {
+    int createError = 0;
+    DosHandle handle = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::New, createError);
+    if (handle != kNoHandle) return handle;
+    if (createError != EEXIST) {
+        error = createError;
+        return kNoHandle;
+    }
+    // It is there already: open it as an existing file, read-only attribute
+    // and all, then empty it.
+    handle = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::Either, error);
+    if (handle == kNoHandle) return kNoHandle;
+    if (const int emptyError = HostEmpty(handle); emptyError != 0) {
+        error = emptyError;
+        DosClose(handle);
+        return kNoHandle;
+    }
+    return handle;
+}
+
+long DosRead(DosHandle handle, void* buffer, std::size_t count) {
+    OpenFile* file = Find(handle);
+    if (!file) {
+        errno = EBADF;
+        return -1;
+    }
+    return ReadFromPosition(handle, *file, static_cast<unsigned char*>(buffer), count);
+}
+
+long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    long n = -1;
+    if (DosSeek(handle, offset)) {
+        n = ReadFromPosition(handle, *Find(handle), bytes, count);
+    } else {
+        errno = EBADF;
+    }
+    // Zeros where the read came up short, or everywhere when it failed.
+    const int error = errno;
+    std::fill(bytes + (n > 0 ? n : 0), bytes + count, 0);
+    errno = error;
+    return n;
+}
+
+namespace {
+
+// Writes all `count` bytes, `writeFrom(done)` writing what is left after the
+// first `done`; -1 with errno set on a failure.
+template <typename WriteFrom>
+long WriteAll(const std::string& hostPath, std::size_t count, WriteFrom writeFrom) {
+    std::size_t done = 0;
+    while (done < count) {
+        long n = TransferCall(DosOperation::Write, hostPath, [&] { return writeFrom(done); });
+        if (n < 0) return -1;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+}  // namespace
+
+long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
+    OpenFile* file = Find(handle);
+    if (!file) {
+        errno = EBADF;
+        return -1;
+    }
+    file->blockLength = 0;  // what was read ahead may be stale now
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    long written = WriteAll(file->hostPath, count, [&](std::size_t done) {
+        return HostWriteAt(handle, bytes + done, count - done,
+                           file->position + static_cast<std::int64_t>(done));
+    });
+    if (written > 0) file->position += written;
+    return written;
+}
+
+long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count) {
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    return WriteAll(hostPath, count,
+                    [&](std::size_t done) { return HostWrite(fd, bytes + done, count - done); });
+}
+
+bool DosSeek(DosHandle handle, std::int64_t offset) {
+    OpenFile* file = Find(handle);
+    if (!file || offset < 0) return false;
+    file->position = offset;
+    return true;
+}
+
+bool DosClose(DosHandle handle) {
+    if (handle < 0 || !Find(handle)) {
+        errno = EBADF;
+        return false;
+    }
+    openFiles.erase(handle);
+    return HostClose(handle);
+}
+
+const std::string& DosHostPath(DosHandle handle) {
+    static const std::string kNone;
+    const OpenFile* file = Find(handle);
+    return file ? file->hostPath : kNone;
+}
+
+int DosReadError(DosHandle handle) {
+    const OpenFile* file = Find(handle);
+    return file ? file->readError : 0;
+}
+
+bool IsFileOpenedThisRun(const FileIdentity& identity) {
+    return std::find(filesOpened.begin(), filesOpened.end(), identity) != filesOpened.end();
+}

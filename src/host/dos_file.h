@@ -1,0 +1,61 @@
+#pragma once
+// DOS file handles on the host, in untranslated (binary) mode. Paths
+// are DOS paths (dos_path.h). A handle names a file or a device: a folder,
+// a pipe or a socket in a file's place cannot be opened, and an open never
+// waits for a pipe's other end.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/file_identity.h"
+#include "host/host_call.h"
+
+using DosHandle = int;
+constexpr DosHandle kNoHandle = -1;
+
+enum class DosAccess { ReadOnly, ReadWrite };
+
+// Opens an existing file. On failure gives kNoHandle and sets `error` to the
+// host's error number (never changed on success). A regular file that no
+// one may write (the host's form of DOS's read-only attribute) cannot be
+// opened for writing, whoever runs the program.
+DosHandle DosOpen(const std::string& dosPath, DosAccess access, int& error);
+
+// Creates a file for reading and writing, or empties an existing one that
+// may be written; a new file is readable and writable by everyone the
+// umask allows.
+DosHandle DosCreate(const std::string& dosPath, int& error);
+
+// Reads up to `count` bytes at the current position; gives the count read
+// (0 at the end of the file) or -1, with errno set, on an error.
+long DosRead(DosHandle handle, void* buffer, std::size_t count);
+
+// Reads `count` bytes at `offset`: a read that comes up short leaves the
+// missing bytes zero. Gives the count actually read, or -1 (errno set, the
+// buffer all zeros) when the read failed. The position afterwards is
+// unspecified.
+long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count);
+
+// Writes all `count` bytes at the current position; gives `count` or -1.
+long DosWrite(DosHandle handle, const void* buffer, std::size_t count);
+bool DosSeek(DosHandle handle, std::int64_t offset);
+// Closes the handle; false, with errno set, when the host reports an error
+// (on some file systems the first news of a failed write).
+bool DosClose(DosHandle handle);
+
+// The error of the first read through `handle` that failed, 0 when none
+// has: a caller may read a whole pass and look once at its end. Every later
+// read through the handle fails with it at once.
+int DosReadError(DosHandle handle);
+
+// The host path a handle was opened by.
+const std::string& DosHostPath(DosHandle handle);
+
+// True when this run has opened the file `identity` names through a handle:
+// the configuration and the game's files.
+bool IsFileOpenedThisRun(const FileIdentity& identity);
+
+// Writes all `count` bytes to a descriptor opened outside this layer (a
+// bulletin file at `hostPath`), with the handles' critical-error handling
+// and fault seam. Gives `count`, or -1 with errno set.
+long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count);

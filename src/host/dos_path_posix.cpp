@@ -1,0 +1,120 @@
+#include "host/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "host/ascii_text.h"
+#include "host/cp437.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The first entry of `directory` (in byte order) that equals `name` but for
+// ASCII case; `name` itself when there is none (or the directory does not
+// exist). False when the directory exists but cannot be read.
+bool MatchEntry(const std::string& directory, const std::string& name, std::string& match, int& error) {
+    match = name;
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir) {
+        // A missing directory leaves the open to fail on its own; one that
+        // is there but cannot be listed is the open's failure now.
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        error = errno;
+        return false;
+    }
+    std::vector<std::string> matches;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) break;
+        std::string candidate = entry->d_name;
+        if (EqualIgnoringAsciiCase(candidate, name)) matches.push_back(std::move(candidate));
+    }
+    const int readError = errno;
+    closedir(dir);
+    if (readError != 0) {
+        error = readError;
+        return false;
+    }
+    if (!matches.empty()) match = *std::min_element(matches.begin(), matches.end());
+    return true;
+}
+
+std::string Join(const std::string& prefix, const std::string& component) {
+    if (prefix.empty()) return component;
+    if (prefix.back() == '/') return prefix + component;
+    return prefix + "/" + component;
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+std::string DosPathOnHost(const std::string& dosPath) {
+    return IsUtf8(dosPath) ? dosPath : Cp437TextToUtf8(dosPath);
+}
+
+bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error) {
+    std::string path = DosPathOnHost(dosPath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
+
+    // A path that is there as written needs no look at each folder on the way.
+    if (!path.empty() && path.find("//") == std::string::npos && Exists(path)) {
+        hostPath = path;
+        return true;
+    }
+    std::string resolved = (!path.empty() && path[0] == '/') ? "/" : "";
+    std::size_t start = resolved.size();
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string component = path.substr(start, end - start);
+        if (!component.empty()) {
+            const std::string exact = Join(resolved, component);
+            if (component == "." || component == ".." || Exists(exact)) {
+                resolved = exact;
+            } else {
+                std::string match;
+                if (!MatchEntry(resolved, component, match, error)) return false;
+                resolved = Join(resolved, match);
+            }
+        }
+        if (end == path.size()) break;
+        start = end + 1;
+    }
+    // A trailing separator names a directory; keep it so the host agrees.
+    if (!path.empty() && path.back() == '/' && !resolved.empty() && resolved.back() != '/') resolved += '/';
+    hostPath = resolved;
+    return true;
+}
+
+std::string ResolveDosPath(const std::string& dosPath) {
+    std::string hostPath;
+    int error = 0;
+    return ResolveDosPath(dosPath, hostPath, error) ? hostPath : dosPath;
+}
+
+std::string AbsoluteHostPath(const std::string& dosPath) {
+    std::string hostPath = ResolveDosPath(dosPath);
+    if (hostPath.starts_with('/')) return hostPath;
+    std::vector<char> cwd(4097);
+    if (getcwd(cwd.data(), cwd.size()) == nullptr) return hostPath;
+    return JoinHostPath(cwd.data(), hostPath);
+}
+
+std::string JoinHostPath(const std::string& directory, const std::string& name) {
+    return (directory == "/" ? "" : directory) + "/" + name;
+}
+
+bool SameHostPath(const std::string& a, const std::string& b) { return a == b; }

@@ -1,0 +1,55 @@
+#include "host/dos_path.h"
+
+#include <algorithm>
+
+#include "host/host_windows.h"
+
+bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int&) {
+    hostPath = dosPath;
+    std::replace(hostPath.begin(), hostPath.end(), '/', '\\');
+    return true;
+}
+
+std::string ResolveDosPath(const std::string& dosPath) {
+    std::string hostPath;
+    int error = 0;
+    ResolveDosPath(dosPath, hostPath, error);
+    return hostPath;
+}
+
+std::string AbsoluteHostPath(const std::string& dosPath) {
+    std::string hostPath = ResolveDosPath(dosPath);
+    const std::wstring full = FullPath(WidePath(hostPath));
+    return full.empty() ? hostPath : NarrowPath(full);
+}
+
+std::string DosPathOnHost(const std::string& dosPath) { return dosPath; }
+
+std::string JoinHostPath(const std::string& directory, const std::string& name) {
+    if (!directory.empty() && (directory.back() == '\\' || directory.back() == ':')) return directory + name;
+    return directory + "\\" + name;
+}
+
+bool SameHostPath(const std::string& a, const std::string& b) {
+    const std::wstring wideA = WidePath(a), wideB = WidePath(b);
+    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Windows follows the links itself as it opens the file; the path of what it
+// opened is where they end. A file not there yet keeps the path as written.
+bool FollowSymbolicLinks(std::string& hostPath, int& error) {
+    const HANDLE handle = CreateFileW(WidePath(hostPath).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
+        error = ErrnoOfWindowsError(code);
+        return false;
+    }
+    const std::wstring final = FinalPathOf(handle);
+    CloseHandle(handle);
+    if (!final.empty() && !NarrowPathLoses(final)) hostPath = NarrowPath(final);
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The host's part of replacing a small file whole (dos_replace_posix.cpp,
+// dos_replace_windows.cpp).
+#include "host/dos_walk.h"
+
+// Why the file `entry` may not be replaced, 0 when it may or when there is
+// none: a folder (EISDIR), anything but a regular file (ESPIPE),
+// one with the read-only attribute or that this user may not write
+// (EACCES).
+int RefusalOfReplacing(const HostEntry& entry);
+
+// Gives the new file open as `fd` what it is to keep of the file `entry`
+// that it replaces, where the rename would not keep it; false, errno set, on
+// a failure.
+bool KeepWhatIsReplaced(int fd, const HostEntry& entry);
+
+// Removes the new files a killed replace of `entry` left beside it (regular
+// files named as CreateBeside names them, unchanged for a minute: a replace
+// at work takes milliseconds, so none of them is another one's at work).
+void RemoveStaleLeftovers(const HostEntry& entry, const std::string& prefix);

@@ -1,0 +1,24 @@
+#pragma once
+// A DOS path resolved to an entry of a folder held open (host_folder.h).
+#include <string>
+
+#include "host/host_folder.h"
+
+struct HostEntry {
+    HostFolderRef folder;
+    std::string name;   // as the folder has it (matched without regard to case)
+    HostFileInfo info;  // what it is (POSIX; Missing where not looked at)
+    std::string hostPath() const { return PathIn(*folder, name); }
+};
+
+// Resolves `dosPath` as ResolveDosPath does (dos_path.h), following every
+// symbolic link, the last one too: a dangling one gives the missing entry it
+// points at. On a POSIX host the walk goes one name at a time from the root
+// folder (a relative path from the working folder), each step through the
+// handle of the folder before it and with the identity the run acts with
+// there. A run as root acts, from the first folder or link of another
+// account on, as that account, and refuses a way through the files of two
+// such accounts, and a link in a folder that others than its owner may
+// change, unless the owner made it. False, with `error` set (and a refusal
+// noted, refusal_note.h), when the entry cannot be reached.
+bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error);

@@ -1,0 +1,253 @@
+#include "host/dos_walk.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "host/ascii_text.h"
+#include "host/dos_path.h"
+#include "host/refusal_note.h"
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
+
+using Names = std::deque<std::string>;
+
+// The names of a host path; a trailing separator names the folder itself.
+Names NamesOf(const std::string& path) {
+    Names names;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) names.push_back(path.substr(start, end - start));
+        if (end == path.size()) break;
+        start = end + 1;
+    }
+    if (!path.empty() && path.back() == '/' && !names.empty()) names.push_back(".");
+    return names;
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string HostFormOf(const std::string& dosPath) {
+    std::string path = DosPathOnHost(dosPath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
+    return path;
+}
+
+std::string ParentPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return path.empty() ? ".." : path + "/..";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A relative path goes from the working folder, as DOS did; by its full
+// path, so reports name where the run looked. True when `names` start at
+// the root folder.
+bool FromRoot(const std::string& path, Names& names) {
+    if (path.starts_with('/')) return true;
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (getcwd(cwd.data(), cwd.size()) == nullptr || cwd[0] != '/') return false;
+    Names prefix = NamesOf(cwd.data());
+    names.insert(names.begin(), prefix.begin(), prefix.end());
+    return true;
+}
+
+// A folder a walk reached, and the account that could have changed the way.
+struct Reached {
+    HostFolderRef folder;
+    std::optional<std::uint32_t> account;
+    int hops = 0;
+};
+std::map<std::pair<uid_t, std::string>, Reached> reached;
+
+// One resolution under way: the folder it has reached, and the one account
+// other than root that could have changed the way to it so far.
+class Walk {
+public:
+    Walk(const std::string& dosPath, int& error) : dosPath_(dosPath), error_(error) {}
+    bool Run(const std::string& path, HostEntry& entry);
+
+private:
+    bool Refuse(int error, const std::string& why) {
+        error_ = error;
+        NoteRefusal(dosPath_, error, why);
+        return false;
+    }
+    bool Fail(int error) {
+        error_ = error;
+        if (folder_) NoteRefusal(dosPath_, error, ActingRefusal(folder_->actor, error));
+        return false;
+    }
+    bool Control(std::uint32_t owner, const std::string& what);
+    bool Arrive(int fd, const std::string& path);
+    bool Start(bool absolute);
+    bool Through(Names names, HostEntry& entry);
+    bool Look(const std::string& name, std::string& found, HostFileInfo& info);
+    bool Follow(const HostFileInfo& link, const std::string& name, Names& names);
+    bool Enter(const std::string& name);
+    bool Step(Names& names, HostEntry& entry, bool& done);
+
+    const std::string& dosPath_;
+    int& error_;
+    HostFolderRef folder_;
+    std::optional<std::uint32_t> account_;
+    int hops_ = 0;
+};
+
+// A run as root acts for one account at most: the owner of a folder or a
+// link on the way can make the rest of it lead anywhere that owner may go.
+bool Walk::Control(std::uint32_t owner, const std::string& what) {
+    if (!ActsForOwners() || owner == 0) return true;
+    if (account_ && *account_ != owner)
+        return Refuse(EACCES, "the way to it passes through the files of two accounts, " +
+                                  AccountName(*account_) + " and " + AccountName(owner) + " (" + what + ")");
+    account_ = owner;
+    return true;
+}
+
+bool Walk::Arrive(int fd, const std::string& path) {
+    auto folder = std::make_shared<HostFolder>();
+    folder->fd = fd;
+    folder->path = path;
+    struct stat st;
+    if (fstat(fd, &st) != 0) return Fail(errno);
+    folder->owner = st.st_uid;
+    folder->group = st.st_gid;
+    folder->mode = st.st_mode & 07777;
+    folder->identity = FileIdentity{st.st_dev, st.st_ino};
+    const bool controlled = Control(st.st_uid, "the folder " + path);
+    folder->actor = account_ ? IdentityForOwner(*account_, st.st_gid) : ActingIdentity{};
+    folder_ = std::move(folder);
+    return controlled;
+}
+
+bool Walk::Start(bool absolute) {
+    const int fd = open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    return Arrive(fd, absolute ? "/" : "");
+}
+
+// Looks `name` up in the folder without following a link, as written or
+// else as the folder's first entry that matches it in any case; `info` says
+// Missing when there is none.
+bool Walk::Look(const std::string& name, std::string& found, HostFileInfo& info) {
+    found = name;
+    if (!HostInfoIn(*folder_, name, info)) return Fail(errno);
+    if (info.kind != HostFileKind::Missing || name == "." || name == "..") return true;
+    std::vector<std::string> entries;
+    // An unreadable folder is no empty one.
+    if (!HostListFolder(*folder_, entries)) return Fail(errno);
+    std::optional<std::string> match;
+    for (const std::string& entry : entries) {
+        if (EqualIgnoringAsciiCase(entry, name) && (!match || entry < *match)) match = entry;
+    }
+    if (!match) return true;
+    found = *match;
+    return HostInfoIn(*folder_, found, info) || Fail(errno);
+}
+
+bool Walk::Follow(const HostFileInfo& link, const std::string& name, Names& names) {
+    if (ActsForOwners() && (folder_->mode & 022) != 0 && (folder_->mode & S_ISVTX) == 0 &&
+        link.owner != folder_->owner)
+        return Refuse(EACCES, "not followed: a link that " + AccountName(link.owner) +
+                                  " owns, in a folder that others than its owner may change");
+    if (++hops_ > kMaxLinkHops) return Fail(ELOOP);
+    if (!Control(link.owner, "the link " + PathIn(*folder_, name))) return false;
+    std::vector<char> target(PATH_MAX + 1);
+    const long n = CallActingAs(
+        folder_->actor, [&] { return readlinkat(folder_->fd, name.c_str(), target.data(), target.size()); });
+    if (n < 0) return Fail(errno);  // EINVAL: no longer a link
+    const std::string text(target.data(), static_cast<std::size_t>(n));
+    Names more = NamesOf(text);
+    names.insert(names.begin(), more.begin(), more.end());
+    if (names.empty()) names.push_back(".");  // a link to a folder's own path
+    if (text.starts_with('/')) {
+        const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return root >= 0 ? Arrive(root, "/") : Fail(errno);
+    }
+    return true;
+}
+
+// Goes into the folder `name`: opened as a folder and never through a link,
+// so one swapped in since the look fails instead of leading elsewhere.
+bool Walk::Enter(const std::string& name) {
+    const long fd = CallActingAs(folder_->actor, [&] {
+        return openat(folder_->fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (fd < 0) return Fail(errno == ELOOP ? ENOTDIR : errno);
+    return Arrive(static_cast<int>(fd), name == ".." ? ParentPath(folder_->path) : PathIn(*folder_, name));
+}
+
+bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
+    const std::string wanted = names.front();
+    names.pop_front();
+    const bool last = names.empty();
+    if (wanted == "." && !last) return true;
+    std::string name;
+    HostFileInfo info;
+    if (!Look(wanted, name, info)) return false;
+    if (info.kind == HostFileKind::Link) return Follow(info, name, names);
+    if (last) {
+        entry = HostEntry{folder_, name, info};
+        done = true;
+        return true;
+    }
+    if (info.kind == HostFileKind::Missing) return Fail(ENOENT);
+    if (info.kind != HostFileKind::Directory) return Fail(ENOTDIR);
+    return Enter(name);
+}
+
+// Walks `names` to their end from where the walk is.
+bool Walk::Through(Names names, HostEntry& entry) {
+    bool done = false;
+    while (!done) {
+        if (!Step(names, entry, done)) return false;
+    }
+    return true;
+}
+
+// The folder is walked to once per run and user: the game's five files, or
+// two bulletins in one folder, are reached from the folder the first walk
+// held, and so all come from the same one.
+bool Walk::Run(const std::string& path, HostEntry& entry) {
+    Names names = NamesOf(path);
+    if (names.empty() && path.empty()) return Fail(ENOENT);
+    const bool absolute = FromRoot(path, names);
+    if (names.empty()) names.push_back(".");  // the root folder itself
+    const std::string last = names.back();
+    names.back() = ".";
+    std::string key = absolute ? "/" : "";
+    for (const std::string& name : names) key += name + '/';
+    const auto id = std::make_pair(geteuid(), key);
+    if (const auto held = reached.find(id); held != reached.end()) {
+        folder_ = held->second.folder;
+        account_ = held->second.account;
+        hops_ = held->second.hops;
+    } else {
+        HostEntry folder;
+        if (!Start(absolute) || !Through(names, folder)) return false;
+        folder_ = folder.folder;
+        reached[id] = Reached{folder_, account_, hops_};
+    }
+    return Through(Names{last}, entry);
+}
+
+}  // namespace
+
+bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
+    ClearRefusal();
+    Walk walk(dosPath, error);
+    return walk.Run(HostFormOf(dosPath), entry);
+}

@@ -1,0 +1,25 @@
+#include "host/dos_walk.h"
+
+#include "host/dos_path.h"
+#include "host/host_windows.h"
+
+// Windows follows links itself and checks each call against the account
+// that runs the program: the entry is its folder's path and its name.
+bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
+    std::string hostPath;
+    if (!ResolveDosPath(dosPath, hostPath, error)) return false;
+    // A trailing backslash names the folder itself, wherever its links lead.
+    const bool folderItself = !hostPath.empty() && hostPath.back() == '\\';
+    if (!FollowSymbolicLinks(hostPath, error)) return false;
+    if (folderItself && !hostPath.empty() && hostPath.back() != '\\') hostPath += '\\';
+    auto folder = std::make_shared<HostFolder>();
+    const std::size_t slash = hostPath.find_last_of('\\');
+    if (slash != std::string::npos) {
+        // The root keeps its own backslash ("C:\").
+        const bool root = slash == 2 && hostPath[1] == ':';
+        folder->path = hostPath.substr(0, root ? slash + 1 : slash);
+    }
+    entry =
+        HostEntry{folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), HostFileInfo{}};
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The host's own calls under the DOS handles: one call each, a descriptor
+// for a file, -1 with errno set on a failure. POSIX descriptors on a POSIX
+// host (host_file_posix.cpp); on Windows (host_file_windows.cpp) C run-time
+// descriptors over Win32 handles, read and written through the handle in
+// binary mode, so descriptors are numbers on every host.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/dos_file.h"
+#include "host/file_identity.h"
+
+// How an open treats a file that is there, or is not.
+enum class HostCreation {
+    Existing,  // only a file that is there
+    New,       // only a file that is not there yet (EEXIST otherwise)
+    Either,    // the file that is there, or a new one
+};
+
+// Why the open descriptor `fd` cannot serve as a DOS handle for `access`,
+// 0 when it can: a folder (EISDIR), a pipe or socket (ESPIPE), a device on
+// a POSIX host (EACCES: a game file or a configuration is never read from
+// one), a regular file with the read-only attribute opened for writing
+// (EACCES). Sets `identity` to the file's own, and `why` to words for the
+// refusal where the host's reason would not say it.
+int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string& why);
+
+long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset);
+long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t offset);
+// Writes at the descriptor's own position (a device, a pipe or a new file).
+long HostWrite(int fd, const void* buffer, std::size_t count);
+// Empties a regular file; anything else is left as it is. 0 or the error.
+int HostEmpty(int fd);
+bool HostClose(int fd);
+// Puts what was written through `fd` on the disk.
+bool HostFlush(int fd);
+
+// Gives the new file open as `fd` (at `hostPath`) the permission bits
+// `mode` and, for root, the owner and group, as far as its file system
+// keeps them: one that keeps no modes or owners (FAT, some SMB shares:
+// ENOSYS, EPERM, ENOTSUP) takes the file as it is. False, with `error` set,
+// on another failure. POSIX hosts only: Windows keeps a replaced file's
+// attributes itself.
+bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
+                        std::uint32_t group, int& error);

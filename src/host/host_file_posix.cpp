@@ -1,0 +1,76 @@
+#include "host/host_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/host_call.h"
+
+namespace {
+
+// Why an open descriptor cannot serve as a handle, 0 when it can. A device
+// gives endless zeros or a disk's bytes: neither is a game file to publish.
+int RefusalOf(const struct stat& st, DosAccess access, std::string& why) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        why = S_ISCHR(st.st_mode) ? "a character device, not a file" : "a block device, not a file";
+        return EACCES;
+    }
+    if (!S_ISREG(st.st_mode)) return ESPIPE;  // a pipe or a socket: no records to seek
+    if (access == DosAccess::ReadWrite && (st.st_mode & 0222) == 0) return EACCES;
+    return 0;
+}
+
+}  // namespace
+
+int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string& why) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return errno;
+    identity = FileIdentity{st.st_dev, st.st_ino};
+    return RefusalOf(st, access, why);
+}
+
+long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset) {
+    return pread(fd, buffer, count, static_cast<off_t>(offset));
+}
+
+long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t offset) {
+    return pwrite(fd, buffer, count, static_cast<off_t>(offset));
+}
+
+long HostWrite(int fd, const void* buffer, std::size_t count) { return write(fd, buffer, count); }
+
+int HostEmpty(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) return errno;
+    return 0;
+}
+
+bool HostClose(int fd) { return close(fd) == 0; }
+
+bool HostFlush(int fd) { return fsync(fd) == 0; }
+
+namespace {
+
+bool KeepsNoAttributes(int error) {
+    return error == ENOSYS || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
+                        std::uint32_t group, int& error) {
+    if (geteuid() == 0) {
+        // Keeping the owner is a courtesy; the permission bits below matter.
+        DosHostCall(DosOperation::Attributes, hostPath,
+                    [&] { return static_cast<long>(fchown(fd, owner, group)); });
+    }
+    if (DosHostCall(DosOperation::Attributes, hostPath,
+                    [&] { return static_cast<long>(fchmod(fd, mode)); }) == 0 ||
+        KeepsNoAttributes(errno))
+        return true;
+    error = errno;
+    return false;
+}

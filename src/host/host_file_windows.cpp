@@ -1,0 +1,147 @@
+#include "host/host_file.h"
+
+#include <io.h>
+
+#include <cerrno>
+
+#include "host/host_windows.h"
+
+namespace {
+
+// Other programs keep their own access to the game's files and the
+// bulletins: the game may be running, a caller may be reading a bulletin.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+DWORD DispositionOf(HostCreation creation) {
+    switch (creation) {
+        case HostCreation::Existing: return OPEN_EXISTING;
+        case HostCreation::New: return CREATE_NEW;
+        case HostCreation::Either: return OPEN_ALWAYS;
+    }
+    return OPEN_EXISTING;
+}
+
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    return at;
+}
+
+// A Win32 transfer of at most what one call takes, as a count or -1.
+long Transferred(BOOL done, DWORD count) {
+    if (done) return static_cast<long>(count);
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    return FailWithLastError();
+}
+
+// True when nothing holds `path` open without sharing its deletion; false,
+// GetLastError() set, otherwise.
+bool TargetCouldGo(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(handle);
+    return true;
+}
+
+DWORD ChunkOf(std::size_t count) { return count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count); }
+
+}  // namespace
+
+long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation) {
+    const DWORD rights = access == DosAccess::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const std::wstring path = WidePath(hostPath);
+    const HANDLE handle =
+        CreateFileRetried(path, rights, kShareAll, DispositionOf(creation), FILE_ATTRIBUTE_NORMAL);
+    if (handle != INVALID_HANDLE_VALUE) return DescriptorOfHandle(handle);
+    const DWORD failure = GetLastError();
+    // A folder is refused as such, as on every host, not as a denied access.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (failure == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        errno = EISDIR;
+        return -1;
+    }
+    SetLastError(failure);
+    return FailWithLastError();
+}
+
+int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {
+    const HANDLE handle = HandleOfDescriptor(fd);
+    const DWORD type = GetFileType(handle);
+    if (type == FILE_TYPE_CHAR) return 0;       // a device: a file here
+    if (type != FILE_TYPE_DISK) return ESPIPE;  // a pipe: no records to seek
+    DWORD attributes = 0;
+    if (!IdentityOfHandle(handle, identity, attributes)) return ErrnoOfWindowsError(GetLastError());
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+    // Windows itself refuses to write a read-only file, except where the
+    // host underneath lets an administrator through (wine as root).
+    if (access == DosAccess::ReadWrite && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
+    return 0;
+}
+
+long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset) {
+    OVERLAPPED at = At(offset);
+    DWORD got = 0;
+    const BOOL done = ReadFile(HandleOfDescriptor(fd), buffer, ChunkOf(count), &got, &at);
+    return Transferred(done, got);
+}
+
+long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t offset) {
+    OVERLAPPED at = At(offset);
+    DWORD put = 0;
+    const BOOL done = WriteFile(HandleOfDescriptor(fd), buffer, ChunkOf(count), &put, &at);
+    return Transferred(done, put);
+}
+
+long HostWrite(int fd, const void* buffer, std::size_t count) {
+    DWORD put = 0;
+    const BOOL done = WriteFile(HandleOfDescriptor(fd), buffer, ChunkOf(count), &put, nullptr);
+    return Transferred(done, put);
+}
+
+int HostEmpty(int fd) {
+    const HANDLE handle = HandleOfDescriptor(fd);
+    if (GetFileType(handle) != FILE_TYPE_DISK) return 0;
+    const LARGE_INTEGER start{};
+    if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) return 0;
+    return ErrnoOfWindowsError(GetLastError());
+}
+
+bool HostClose(int fd) { return _close(fd) == 0; }
+
+bool HostFlush(int fd) {
+    if (FlushFileBuffers(HandleOfDescriptor(fd))) return true;
+    FailWithLastError();
+    return false;
+}
+
+long HostRenameOver(const std::string& from, const std::string& to) {
+    const std::wstring source = WidePath(from), target = WidePath(to);
+    // A reader of the target that does not share its deletion holds up
+    // both: they are tried again until it lets go. The replacement is only
+    // tried once the target could go, since each failed one may leave a
+    // file of its own beside it.
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (RetriedWhileInUse([&] {
+                return TargetCouldGo(target) &&
+                       ReplaceFileW(target.c_str(), source.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                                    nullptr) != FALSE;
+            }))
+            return 0;
+        return FailWithLastError();
+    }
+    if (RetriedWhileInUse([&] {
+            return MoveFileExW(source.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+        }))
+        return 0;
+    return FailWithLastError();
+}
+
+// Not waited for: what it leaves, such as a kept second name of a bulletin
+// another program holds, the next run removes.
+long HostRemove(const std::string& path) {
+    return DeleteFileW(WidePath(path).c_str()) ? 0 : FailWithLastError();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Folders held open while a run works in them, and the host's calls on
+// their entries. Every call on an entry goes through its folder's handle, so
+// a folder renamed or swapped for a link while the run works redirects
+// nothing; and each runs with the identity the run acts with in that folder
+// (acting_identity.h). Calls give -1 with errno set on a failure, as the
+// host's own do. On Windows a folder is its path and the calls take the
+// entry's full path.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/acting_identity.h"
+#include "host/dos_file.h"
+#include "host/file_identity.h"
+#include "host/host_file.h"
+
+struct HostFolder {
+    HostFolder() = default;
+    ~HostFolder();
+    HostFolder(const HostFolder&) = delete;
+    HostFolder& operator=(const HostFolder&) = delete;
+
+    std::string path;  // the host path it was reached by, with no link in it
+    int fd = -1;       // POSIX: the handle its entries are reached through
+    ActingIdentity actor;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint32_t mode = 0;  // permission bits, sticky bit included
+    FileIdentity identity;
+};
+using HostFolderRef = std::shared_ptr<const HostFolder>;
+
+enum class HostFileKind { Missing, Regular, Directory, CharDevice, BlockDevice, Fifo, Socket, Link };
+
+// What an entry is, as the host says it without following a link.
+struct HostFileInfo {
+    HostFileKind kind = HostFileKind::Missing;
+    std::uint32_t mode = 0;  // permission bits
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    FileIdentity identity;
+};
+
+// The host path of `name` in `folder`, for reports and for the host's calls
+// where a path is what they take.
+std::string PathIn(const HostFolder& folder, const std::string& name);
+
+// The calls on an entry `name` of `folder`; none follows a link at `name`.
+long HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access, HostCreation creation,
+                unsigned mode = 0666);
+long HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to);
+long HostRemoveIn(const HostFolder& folder, const std::string& name);
+// A second name `name` for the file `existing`.
+long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name);
+// 0 when the acting identity may write the entry, else why not.
+int HostWritableIn(const HostFolder& folder, const std::string& name);
+bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo& info);
+// The names in the folder ("." and ".." left out); false, errno set, when it
+// cannot be listed.
+bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names);
+// The folder opened for reading (to lock it, or ask its attributes).
+long HostOpenFolderItself(const HostFolder& folder);

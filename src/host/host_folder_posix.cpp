@@ -1,0 +1,114 @@
+#include "host/host_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+HostFileKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return HostFileKind::Regular;
+    if (S_ISDIR(mode)) return HostFileKind::Directory;
+    if (S_ISCHR(mode)) return HostFileKind::CharDevice;
+    if (S_ISBLK(mode)) return HostFileKind::BlockDevice;
+    if (S_ISFIFO(mode)) return HostFileKind::Fifo;
+    if (S_ISLNK(mode)) return HostFileKind::Link;
+    return HostFileKind::Socket;
+}
+
+HostFileInfo InfoOf(const struct stat& st) {
+    return HostFileInfo{KindOf(st.st_mode), static_cast<std::uint32_t>(st.st_mode & 07777), st.st_uid,
+                        st.st_gid, FileIdentity{st.st_dev, st.st_ino}};
+}
+
+int AccessFlags(DosAccess access) { return access == DosAccess::ReadOnly ? O_RDONLY : O_RDWR; }
+
+int CreationFlags(HostCreation creation) {
+    switch (creation) {
+        case HostCreation::Existing: return 0;
+        case HostCreation::New: return O_CREAT | O_EXCL;
+        case HostCreation::Either: return O_CREAT;
+    }
+    return 0;
+}
+
+}  // namespace
+
+HostFolder::~HostFolder() {
+    if (fd >= 0) close(fd);
+}
+
+std::string PathIn(const HostFolder& folder, const std::string& name) {
+    if (folder.path.empty()) return name;
+    return folder.path.back() == '/' ? folder.path + name : folder.path + "/" + name;
+}
+
+long HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access, HostCreation creation,
+                unsigned mode) {
+    const int flags = AccessFlags(access) | CreationFlags(creation) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    return CallActingAs(folder.actor,
+                        [&] { return openat(folder.fd, name.c_str(), flags, static_cast<mode_t>(mode)); });
+}
+
+long HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
+    return CallActingAs(folder.actor,
+                        [&] { return renameat(folder.fd, from.c_str(), folder.fd, to.c_str()); });
+}
+
+long HostRemoveIn(const HostFolder& folder, const std::string& name) {
+    return CallActingAs(folder.actor, [&] { return unlinkat(folder.fd, name.c_str(), 0); });
+}
+
+long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
+    return CallActingAs(folder.actor,
+                        [&] { return linkat(folder.fd, existing.c_str(), folder.fd, name.c_str(), 0); });
+}
+
+int HostWritableIn(const HostFolder& folder, const std::string& name) {
+    const long result = CallActingAs(folder.actor, [&] {
+        return faccessat(folder.fd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
+    });
+    return result == 0 ? 0 : errno;
+}
+
+bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo& info) {
+    struct stat st;
+    info = HostFileInfo{};
+    if (CallActingAs(folder.actor,
+                     [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) != 0)
+        return errno == ENOENT;
+    info = InfoOf(st);
+    return true;
+}
+
+long HostOpenFolderItself(const HostFolder& folder) {
+    return CallActingAs(folder.actor,
+                        [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+}
+
+bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
+    names.clear();
+    const long fd = HostOpenFolderItself(folder);
+    if (fd < 0) return false;
+    DIR* dir = fdopendir(static_cast<int>(fd));
+    if (!dir) {
+        const int error = errno;
+        close(static_cast<int>(fd));
+        errno = error;
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) break;
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    const int readError = errno;
+    closedir(dir);
+    errno = readError;
+    return readError == 0;
+}

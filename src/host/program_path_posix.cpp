@@ -1,0 +1,69 @@
+#include "host/program_path.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string Absolute(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::absolute(path, ignored).lexically_normal().string();
+}
+
+// What the shell and execvp take: a regular file (links followed) that we
+// may execute.
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The path execvp searches when PATH is not set.
+std::string DefaultSearchPath() {
+    const std::size_t size = confstr(_CS_PATH, nullptr, 0);
+    if (size == 0) return "/bin:/usr/bin";
+    std::string path(size, '\0');
+    confstr(_CS_PATH, path.data(), size);
+    path.resize(size - 1);
+    return path;
+}
+
+std::string OwnExecutable(const std::string& given) {
+    std::error_code failed;
+    std::string own = std::filesystem::read_symlink("/proc/self/exe", failed).string();
+    return failed ? given : own;
+}
+
+}  // namespace
+
+std::string FindOnSearchPath(const std::string& name, const std::string& searchPath) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t colon = searchPath.find(':', start);
+        const std::string entry =
+            searchPath.substr(start, colon == std::string::npos ? colon : colon - start);
+        std::string candidate = entry;
+        if (!candidate.empty()) candidate += '/';
+        candidate += name;
+        if (IsExecutableFile(candidate)) return Absolute(candidate);
+        if (colon == std::string::npos) return "";
+        start = colon + 1;
+    }
+}
+
+std::string ProgramPathFromArgv0(const char* argv0, const char* searchPath) {
+    const std::string given = argv0 ? argv0 : "";
+    if (given.find('/') != std::string::npos) return Absolute(given);
+    if (!given.empty()) {
+        std::string found = FindOnSearchPath(given, searchPath ? searchPath : DefaultSearchPath());
+        if (!found.empty()) return found;
+    }
+    return OwnExecutable(given);
+}
+
+std::string ProgramPathFromArgv0(const char* argv0) {
+    // The one look at the environment: where the shell found the program.
+    return ProgramPathFromArgv0(argv0, std::getenv("PATH"));
+}

@@ -1,0 +1,102 @@
+#include "modes/configure_form.h"
+
+#include <array>
+#include <string>
+
+#include "config/bulletin_config.h"
+#include "config/system_folders.h"
+#include "host/dos_path.h"
+#include "modes/config_report.h"
+#include "screen/form_picture.h"
+#include "screen/form_view.h"
+#include "screen/program_end.h"
+#include "screen/program_heading.h"
+#include "screen/screen_start.h"
+#include "screen/window.h"
+
+namespace {
+
+constexpr int kLabelAttr = 0x09;
+constexpr int kFieldColumn = 22;
+constexpr int kFirstFieldRow = 3;
+
+std::array<std::string*, 3> RecordFields(BulletinConfig& config) {
+    return {&config.gameDirectory, &config.asciiBulletinPath, &config.ansiBulletinPath};
+}
+
+// Neither the directory nor the paths are looked up (no check hook): the
+// picture alone keeps out what no file name may hold.
+FormField ConfigField(int id, int row) {
+    FormField field;
+    field.id = id;
+    field.row = row;
+    field.column = kFieldColumn;
+    field.width = kConfigFieldWidth;
+    field.picture = std::string(kConfigFieldWidth, kPictureFileName);
+    field.upperCase = true;
+    return field;
+}
+
+void OpenWindows() {
+    WinOpen(0, 0, 4, 30, 0x80, 0x4F, 0x4F);
+    WinPrintCentred(1, 0x4F, "Configure");
+    WinOpenCentred(kConfigureWindow, 0x80, 0x0F, 0x0F);
+    PrintProgramHeading("Configure");
+    WinPrintf(3, 1, kLabelAttr, "Drevik Directory:");
+    WinPrintf(4, 1, kLabelAttr, "ASCII Bulletin File:");
+    WinPrintf(5, 1, kLabelAttr, "ANSI Bulletin File:");
+}
+
+}  // namespace
+
+Form ConfigureFormLayout() {
+    Form form;
+    form.fieldAttr = 0x07;
+    form.currentAttr = 0x1F;
+    form.fields = {
+        ConfigField(kGameDirectoryFieldId, kFirstFieldRow),
+        ConfigField(kAsciiPathFieldId, kFirstFieldRow + 1),
+        ConfigField(kAnsiPathFieldId, kFirstFieldRow + 2),
+    };
+    form.startId = kGameDirectoryFieldId;
+    return form;
+}
+
+void ApplyConfigureForm(const FormState& state, BulletinConfig& config) {
+    if (state.outcome != FormOutcome::Completed) return;
+    std::array<std::string*, 3> record = RecordFields(config);
+    for (std::size_t i = 0; i < record.size() && i < state.fields.size(); ++i) {
+        // The field's text is always its full width, blanks included.
+        if (state.fields[i].edited) *record[i] = state.fields[i].text;
+    }
+}
+
+void RunConfigureForm(BulletinConfig& config) {
+    OpenWindows();
+    FormState state = RunForm(ConfigureFormLayout(),
+                              {config.gameDirectory, config.asciiBulletinPath, config.ansiBulletinPath});
+    ApplyConfigureForm(state, config);
+}
+
+// Whatever way the form ended, the record goes back into the file. On a
+// terminal that cannot show the form, ending as if Esc were pressed would
+// rewrite the configuration unseen: nothing is touched then.
+int RunConfigureMode(const std::string& programPath) {
+    const std::string problem = TerminalTypeProblem();
+    if (!problem.empty()) {
+        ScreenLogError("dvbullet: the configure form cannot be shown: " + problem);
+        return kExitScreenFailure;
+    }
+    // One that is there already is edited; none is made where no game owns it.
+    const std::string configHostPath = ResolveDosPath(ConfigPathFor(programPath));
+    if (!MayMakeConfigAt(configHostPath)) return ReportSystemFolderRefusal(configHostPath, programPath);
+    ConfigForEdit edit = OpenConfigForEdit(programPath);
+    if (edit.error != 0)
+        return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, edit.error);
+    RunConfigureForm(edit.config);
+    int error = 0;
+    if (!SaveConfig(edit, error))
+        return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, error);
+    WinCloseAll();
+    return 0;
+}

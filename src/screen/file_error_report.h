@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "screen/window.h"
+
+// The report window's size with its border.
+constexpr WindowSize kFileErrorReportWindow{9, 61};
+
+// Explains in a window why `path` could not be opened or created, from the
+// error number the failed call left; waits for a key or a time-out, closes
+// the window and returns. Also logs one plain line to standard error, with
+// the host's own words for the error or, when given, `detail`. When the
+// window cannot open, only the line is written.
+void ReportFileError(const std::string& path, int error, const std::string& detail = "");

@@ -1,0 +1,87 @@
+#include "screen/program_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "host/exit_codes.h"
+#include "host/termination.h"
+#include "screen/screen.h"
+
+namespace {
+
+void WriteText(std::FILE* stream, const std::string& text) {
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+// While the terminal shows the screen, text for standard output or error is
+// held: written then, it would land on the screen and go down with it.
+void WriteOrHold(std::FILE* stream, const std::string& text) {
+    if (ScreenPresenter().Shows() && HoldOutput(fileno(stream), text)) return;
+    WriteText(stream, text);
+}
+
+// Ends the terminal session and lets out what was held back meanwhile.
+void GiveTerminalBack() {
+    ScreenPresenter().Stop();
+    std::fflush(nullptr);
+    WriteHeldOutput();
+}
+
+void OnExit() { GiveTerminalBack(); }
+
+constexpr std::string_view kNoMemoryMessage = "\nInsufficient memory for program -- exiting!\a\n";
+
+[[noreturn]] void OnTerminate() {
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::bad_alloc&) {
+            ScreenOutOfMemory();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+}  // namespace
+
+void ScreenLogError(const std::string& line) { WriteOrHold(stderr, line + "\n"); }
+
+void ScreenWriteOutput(const std::string& text) { WriteOrHold(stdout, text); }
+
+// A signal ends the program through the host layer's one handler, which
+// gives the terminal back with what the terminal prepared for it.
+void InstallEndHandling() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    std::atexit(OnExit);
+    InstallTerminationHandler();
+}
+
+void ProgramExit(int code) {
+    GiveTerminalBack();
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+void ProgramExitSaying(std::string_view text, int code) {
+    GiveTerminalBack();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    ProgramExit(code);
+}
+
+void ScreenOutOfMemory() { ProgramExitSaying(kNoMemoryMessage, kExitNoMemory); }
+
+void RunToProgramEnd(const std::function<int()>& run) {
+    std::set_terminate(OnTerminate);
+    try {
+        ProgramExit(run());
+    } catch (const std::bad_alloc&) {
+        // Unwound first: the run's unfinished bulletins are removed on the way.
+        ScreenOutOfMemory();
+    }
+}

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "bulletin/folder_lock_host.h"
 #include "host/clock.h"
 #include "host/file_identity.h"
+#include "host/folder_lock.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ public:
     void Unlock();
 
 private:
-    std::vector<std::intptr_t> locks_;  // as the host takes them (folder_lock_host.h)
+    std::vector<std::intptr_t> locks_;  // as the host takes them (host/folder_lock.h)
 };
 
 // How long a run waits for another run's bulletins: runs take milliseconds.

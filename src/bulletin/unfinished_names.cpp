@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/fresh_name.h"
+#include "host/host_folder.h"
 
 namespace {
 
@@ -35,4 +36,9 @@ std::string NewUnfinishedName(const BulletinTarget& target) { return Prefix(targ
 
 bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName) {
     return HasPrefixAndEnd(entry, Prefix(targetName)) || HasPrefixAndEnd(entry, EarlierPrefix(targetName));
+}
+
+void RemoveLeftoversOf(const BulletinTarget& target) {
+    HostRemoveFilesIn(*target.folder,
+                      [&](const std::string& name) { return IsUnfinishedNameOf(name, target.name); });
 }

@@ -7,6 +7,7 @@
 // host's own do. On Windows a folder is its path and the calls take the
 // entry's full path.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,3 +63,23 @@ bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo&
 bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names);
 // The folder opened for reading (to lock it, or ask its attributes).
 long HostOpenFolderItself(const HostFolder& folder);
+// Removes the regular files of `folder` whose names `matches` accepts
+// (never a folder, nor a link).
+void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string&)>& matches);
+
+// POSIX: `name` in `folder` opened to be written in place, a pipe or a
+// character device and nothing else (EACCES for anything swapped in since
+// it was looked at); a pipe without a reader fails at once (ENXIO) instead
+// of waiting for one.
+long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name);
+
+// Linux only: a new file in `folder` without a name, gone with its
+// descriptor until it is named; -1 with errno set, EOPNOTSUPP or EISDIR
+// where the file system (or the kernel) cannot make one.
+long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
+// Gives the unnamed file open as `fd` the name `name` in `folder`.
+long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
+// EPERM when `folder` is marked append-only or immutable, so that no new
+// file can take an old one's place in it; else 0 (also when it cannot be
+// told).
+int HostFolderRefusesReplacing(const HostFolder& folder);

@@ -31,3 +31,17 @@ long HostLinkIn(const HostFolder& folder, const std::string& existing, const std
         return 0;
     return FailWithLastError();
 }
+
+void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string&)>& matches) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW(WidePath(PathIn(folder, "*")).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        // Files only: never a folder, nor a link the sysop put there.
+        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+            continue;
+        const std::string name = NarrowPath(entry.cFileName);
+        if (matches(name)) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}

@@ -1,9 +1,9 @@
+#include "host/folder_lock.h"
+
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "bulletin/folder_lock_host.h"
 
 // The lock is the folder's own flock, let go when its descriptor closes.
 FolderLock OpenFolderLock(const HostFolder& folder, const FileIdentity&) {

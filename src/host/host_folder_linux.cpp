@@ -1,11 +1,13 @@
-#include "host/host_folder.h"
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "host/host_folder.h"
 
 namespace {
 
@@ -111,4 +113,56 @@ bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
     closedir(dir);
     errno = readError;
     return readError == 0;
+}
+
+void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string&)>& matches) {
+    std::vector<std::string> names;
+    if (!HostListFolder(folder, names)) return;
+    for (const std::string& name : names) {
+        if (!matches(name)) continue;
+        HostFileInfo info;
+        if (HostInfoIn(folder, name, info) && info.kind == HostFileKind::Regular) HostRemoveIn(folder, name);
+    }
+}
+
+long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
+    const long fd = CallActingAs(folder.actor, [&] {
+        return openat(folder.fd, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (fd < 0) return -1;
+    struct stat st;
+    const bool inPlace =
+        fstat(static_cast<int>(fd), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+    // Written as usual once open: blocking writes.
+    if (inPlace && fcntl(static_cast<int>(fd), F_SETFL, O_WRONLY) == 0) return fd;
+    const int error = inPlace ? errno : EACCES;
+    close(static_cast<int>(fd));
+    errno = error;
+    return -1;
+}
+
+long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
+    return CallActingAs(folder.actor, [&] {
+        return openat(folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
+    });
+}
+
+// Through /proc, which any user may do; linking by AT_EMPTY_PATH needs a
+// capability, tried where /proc is not mounted.
+long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    return CallActingAs(folder.actor, [&] {
+        int result = linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (result != 0 && errno == ENOENT) result = linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH);
+        return result;
+    });
+}
+
+int HostFolderRefusesReplacing(const HostFolder& folder) {
+    const long fd = HostOpenFolderItself(folder);
+    if (fd < 0) return 0;
+    int flags = 0;
+    const bool known = ioctl(static_cast<int>(fd), FS_IOC_GETFLAGS, &flags) == 0;
+    close(static_cast<int>(fd));
+    return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0 ? EPERM : 0;
 }

@@ -1,5 +1,3 @@
-#include "host/acting_identity.h"
-
 #include <grp.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "host/acting_identity.h"
 
 namespace {
 

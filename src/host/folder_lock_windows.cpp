@@ -3,9 +3,9 @@
 #include <sddl.h>  // needs windows.h before it
 // clang-format on
 
-#include <cstdio>
+#include "host/folder_lock.h"
 
-#include "bulletin/folder_lock_host.h"
+#include <cstdio>
 
 // A folder cannot be locked on Windows, so the lock is a mutex named after
 // the folder's identity, in the namespace every session shares: the Task

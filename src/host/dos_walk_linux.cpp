@@ -1,5 +1,3 @@
-#include "host/dos_walk.h"
-
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -14,6 +12,7 @@
 
 #include "host/ascii_text.h"
 #include "host/dos_path.h"
+#include "host/dos_walk.h"
 #include "host/refusal_note.h"
 
 namespace {

@@ -42,7 +42,7 @@ struct HeldEntry {
 
 }  // namespace
 
-void WriteHeld() {
+void WriteHeldOutput() {
     const std::size_t end = held.length.exchange(0);
     std::size_t at = 0;
     while (at + sizeof(HeldEntry) <= end) {
@@ -71,8 +71,6 @@ bool HoldOutput(int fd, const std::string& text) {
     held.length = at + sizeof entry + text.size();
     return true;
 }
-
-void WriteHeldOutput() { WriteHeld(); }
 
 bool RememberUnfinished(const HostFolder& folder, const std::string& name) {
     InstallTerminationHandler();

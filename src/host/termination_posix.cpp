@@ -48,7 +48,7 @@ void OnSignal(int signalNumber) {
     }
     const int savedErrno = errno;
     GiveTerminalBack();
-    WriteHeld();
+    WriteHeldOutput();
     RemoveUnfinished();
     raise(signalNumber);
     errno = savedErrno;

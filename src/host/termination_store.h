@@ -5,8 +5,6 @@
 // they are written and removed with.
 #include <cstddef>
 
-// Writes what was held, in the order it was held, and forgets it.
-void WriteHeld();
 // Finishes or undoes two renames under way (paired_rename.h), then removes
 // every unfinished file still remembered, and forgets it.
 void RemoveUnfinished();

@@ -20,7 +20,7 @@ void GiveConsoleBack() {
 
 void EndTidily() {
     GiveConsoleBack();
-    WriteHeld();
+    WriteHeldOutput();
     RemoveUnfinished();
 }
 

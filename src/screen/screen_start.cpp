@@ -14,8 +14,7 @@ namespace {
 
 bool initialised = false;
 std::string terminalTypeProblem;
-int rowsNeeded = kCriticalPromptWindow.rows;
-std::string rowsNeededBy = "the critical-error prompt";
+RowsNeeded rowsNeeded;
 
 void LogStartupMessage(const std::string& message) { ScreenLogError("\n" + message + "\a"); }
 
@@ -28,18 +27,20 @@ void LogStartupMessage(const std::string& message) { ScreenLogError("\n" + messa
 [[noreturn]] void TerminalTooSmall(const std::string& message, int rows, int columns) {
     LogStartupMessage(message);
     ScreenLogError("dvbullet: this terminal has " + std::to_string(columns) + " columns and " +
-                   std::to_string(rows) + " rows; " + rowsNeededBy + " needs at least " +
-                   std::to_string(kTerminalColumns) + " columns and " + std::to_string(rowsNeeded) + " rows");
+                   std::to_string(rows) + " rows; " + rowsNeeded.neededBy + " needs at least " +
+                   std::to_string(kTerminalColumns) + " columns and " + std::to_string(rowsNeeded.rows) +
+                   " rows");
     ProgramExit(kExitScreenFailure);
 }
 
 }  // namespace
 
-void TcxlInit() {
+void TcxlInit(const RowsNeeded& needed) {
     if (initialised) StartupFailure("TcxlInit MUST only be called ONCE -- exiting!", kExitScreenFailure);
     initialised = true;
+    rowsNeeded = needed;
     InstallEndHandling();
-    TerminalOpening terminal = OpenTerminal(rowsNeeded);
+    TerminalOpening terminal = OpenTerminal(rowsNeeded.rows);
     const int rows = terminal.rows, columns = terminal.columns;
     switch (terminal.start) {
         case TerminalStart::TooNarrow:
@@ -58,11 +59,6 @@ void TcxlInit() {
     }
     SetCriticalErrorHandler(AnswerCriticalError);
     PresentScreen();
-}
-
-void SetRowsNeeded(int rows, const std::string& neededBy) {
-    rowsNeeded = rows;
-    rowsNeededBy = neededBy;
 }
 
 bool TerminalActive() { return ScreenPresenter().Shows(); }

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "host/exit_codes.h"
+#include "screen/critical_error.h"
 
 // The tallest window the run may open, and what opens it ("the help"), so
-// that TcxlInit refuses a terminal too short for it. Called before TcxlInit;
-// without it the critical-error prompt's 5 rows are needed.
-void SetRowsNeeded(int rows, const std::string& neededBy);
+// that TcxlInit refuses a terminal too short for it; by default the
+// critical-error prompt's 5 rows.
+struct RowsNeeded {
+    int rows = kCriticalPromptWindow.rows;
+    std::string neededBy = "the critical-error prompt";
+};
 
 // Sets the screen up: on a terminal when standard input and output are both
 // terminals and its type can place the cursor, otherwise in memory only (80
@@ -17,7 +21,7 @@ void SetRowsNeeded(int rows, const std::string& neededBy);
 // rows needed gets the video mode's message and a line telling what it has
 // and what is needed. Installs the end-of-program handling that gives the
 // terminal back and the critical-error prompt.
-void TcxlInit();
+void TcxlInit(const RowsNeeded& needed = {});
 
 // True when a terminal shows the screen and a keyboard feeds the keys.
 bool TerminalActive();

@@ -16,7 +16,7 @@
 namespace {
 
 // The terminal must hold the tallest window the chosen modes can open.
-void NeedRowsFor(const ModeFlags& modes) {
+RowsNeeded RowsFor(const ModeFlags& modes) {
     int rows = 0;
     const char* neededBy = "";
     auto atLeast = [&](int windowRows, const char* opener) {
@@ -31,7 +31,7 @@ void NeedRowsFor(const ModeFlags& modes) {
     } else if (modes.make) {
         atLeast(std::max(kProgressWindow.rows, kFileErrorReportWindow.rows), "the progress window");
     }
-    SetRowsNeeded(rows, neededBy);
+    return RowsNeeded{rows, neededBy};
 }
 
 void RunHelpMode() {
@@ -52,8 +52,7 @@ int RunProgram(int argc, char** argv) {
     // The screen searches for no memory manager and has no national case
     // tables (ASCII letters alone fold), so no start-up option needs
     // switching off.
-    NeedRowsFor(modes);
-    TcxlInit();
+    TcxlInit(RowsFor(modes));
 
     if (modes.help) RunHelpMode();
     if (modes.configure) return RunConfigureMode(programPath);

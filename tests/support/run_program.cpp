@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -93,6 +94,15 @@ ProgramResult RunProgram(const std::string& program, const std::string& argv0,
             argv.push_back(nullptr);
             char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
             execve(program.c_str(), argv.data(), envp);
+            // Say why, as a bare 127 would not: most often the build folder
+            // is out of the ordinary user's reach.
+            const int failure = errno;
+            std::fprintf(stderr, "cannot start %s as user %d: %s%s\n", program.c_str(), static_cast<int>(getuid()),
+                         std::strerror(failure),
+                         options.unprivileged && failure == EACCES
+                             ? " (the build folder and every folder above it must let others in, mode 755)"
+                             : "");
+            std::fflush(stderr);
             _exit(127);
         },
         options);

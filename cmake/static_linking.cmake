@@ -1,0 +1,23 @@
+# How dvbullet and dvconfig are linked (included by CMakeLists.txt).
+
+# The static build links everything in where the libraries' archives are
+# installed (Debian ships them in libc6-dev, libstdc++-dev and
+# libncurses-dev). Otherwise the C and curses libraries are the system's
+# shared ones; the C++ runtime is linked in, since relocating the shared one
+# costs a nightly job more than the program's own work.
+if(NOT DVBULLET_SANITIZE)
+  if(DVBULLET_STATIC)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+    check_cxx_source_compiles("#include <string>\nint main(int c, char** v) { return std::string(v[0]).size() == 0; }"
+                              DVBULLET_CAN_LINK_STATIC)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(NOT DVBULLET_CAN_LINK_STATIC)
+      message(FATAL_ERROR "DVBULLET_STATIC: the C and C++ libraries' archives are missing (libc6-dev, libstdc++-dev)")
+    endif()
+    target_link_options(dvbullet PRIVATE -static)
+  else()
+    target_link_options(dvbullet PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  target_link_options(dvconfig PRIVATE -static-libstdc++ -static-libgcc)
+endif()

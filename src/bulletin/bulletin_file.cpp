@@ -12,7 +12,7 @@
 #include "host/host_folder.h"
 #include "host/paired_rename.h"
 #include "host/refusal_note.h"
-#include "host/termination.h"
+#include "host/end_handlers.h"
 
 bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
                         std::string& name, int& error) {

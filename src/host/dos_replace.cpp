@@ -5,12 +5,12 @@
 #include "host/acting_identity.h"
 #include "host/dos_file.h"
 #include "host/dos_replace_host.h"
+#include "host/end_handlers.h"
 #include "host/fresh_name.h"
 #include "host/host_call.h"
 #include "host/host_file.h"
 #include "host/host_folder.h"
 #include "host/refusal_note.h"
-#include "host/termination.h"
 
 namespace {
 

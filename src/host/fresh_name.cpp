@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <random>
 
-#include "host/termination.h"
+#include "host/end_handlers.h"
 
 namespace {
 

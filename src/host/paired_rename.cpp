@@ -4,7 +4,7 @@
 #include <array>
 #include <atomic>
 
-#include "host/termination_store.h"
+#include "host/end_handlers_store.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "host/clock.h"
 #include "host/cp437.h"
 #include "host/host_windows.h"
-#include "host/termination.h"
+#include "host/end_handlers.h"
 #include "screen/console_keys.h"
 #include "screen/keyboard.h"
 #include "screen/terminal.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "host/exit_codes.h"
-#include "host/termination.h"
+#include "host/end_handlers.h"
 #include "screen/screen.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "host/clock.h"
-#include "host/termination.h"
+#include "host/end_handlers.h"
 #include "screen/curses_library.h"
 #include "screen/key_decoder.h"
 #include "screen/terminal_draw.h"

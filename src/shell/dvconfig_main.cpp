@@ -25,7 +25,7 @@
 #include "host/dos_path.h"
 #include "host/process_start.h"
 #include "host/refusal_note.h"
-#include "host/termination.h"
+#include "host/end_handlers.h"
 #include "screen/form_picture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// What the host's end handlers (termination_posix.cpp, termination_windows.cpp)
+// What the host's end handlers (end_handlers_posix.cpp, end_handlers_windows.cpp)
 // share: the held texts and the unfinished files, kept in fixed storage that
 // a handler reads without taking locks or memory, and the host's own calls
 // they are written and removed with.

@@ -1,4 +1,4 @@
-#include "host/termination.h"
+#include "host/end_handlers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "host/termination_store.h"
+#include "host/end_handlers_store.h"
 
 namespace {
 

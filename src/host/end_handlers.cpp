@@ -1,13 +1,13 @@
-#include "host/termination.h"
+#include "host/end_handlers.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 
+#include "host/end_handlers_store.h"
 #include "host/host_folder.h"
 #include "host/paired_rename.h"
-#include "host/termination_store.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "host/termination.h"
+#include "host/end_handlers.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 
+#include "host/end_handlers_store.h"
 #include "host/host_windows.h"
-#include "host/termination_store.h"
 
 namespace {
 

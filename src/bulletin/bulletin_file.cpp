@@ -7,12 +7,12 @@
 #include "host/acting_identity.h"
 #include "host/dos_file.h"
 #include "host/dos_path.h"
+#include "host/end_handlers.h"
 #include "host/fresh_name.h"
 #include "host/host_file.h"
 #include "host/host_folder.h"
 #include "host/paired_rename.h"
 #include "host/refusal_note.h"
-#include "host/end_handlers.h"
 
 bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
                         std::string& name, int& error) {

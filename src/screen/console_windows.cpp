@@ -18,8 +18,8 @@
 
 #include "host/clock.h"
 #include "host/cp437.h"
-#include "host/host_windows.h"
 #include "host/end_handlers.h"
+#include "host/host_windows.h"
 #include "screen/console_keys.h"
 #include "screen/keyboard.h"
 #include "screen/terminal.h"

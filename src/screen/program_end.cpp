@@ -5,8 +5,8 @@
 #include <exception>
 #include <new>
 
-#include "host/exit_codes.h"
 #include "host/end_handlers.h"
+#include "host/exit_codes.h"
 #include "screen/screen.h"
 
 namespace {

@@ -23,9 +23,9 @@
 #include "gamedata/installation_probe.h"
 #include "host/cp437.h"
 #include "host/dos_path.h"
+#include "host/end_handlers.h"
 #include "host/process_start.h"
 #include "host/refusal_note.h"
-#include "host/end_handlers.h"
 #include "screen/form_picture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "host/process_start.h"
 #include "host/end_handlers.h"
+#include "host/process_start.h"
 #include "screen/program_end.h"
 #include "shell/dispatch.h"
 

@@ -3,9 +3,10 @@
 // calls are what the program uses: DOS paths, handles, read-ahead, the
 // critical-error prompt and the fault seam. The Host* calls beneath them
 // (host_file.h, host_folder.h) are one host call each, and nothing more.
-// Paths are DOS paths (dos_path.h). A handle names a file or a device: a
-// folder, a pipe or a socket in a file's place cannot be opened, and an
-// open never waits for a pipe's other end.
+// Paths are DOS paths (dos_path.h). A handle names a regular file (on
+// Windows a device too): a folder, a pipe, a socket or, on a POSIX host, a
+// device in a file's place cannot be opened, and an open never waits for a
+// pipe's other end.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -17,3 +17,13 @@ void BulletinText::Write(Number number) {
     const std::string_view digits = DigitsOf(room, number.value);
     bytes_.append(FieldPadding(digits, number.width), ' ').append(digits);
 }
+
+void BulletinText::Gathered::Add(Number number) {
+    DigitsRoom digitsRoom;
+    const std::string_view digits = DigitsOf(digitsRoom, number.value);
+    const std::size_t padding = FieldPadding(digits, number.width);
+    if (!MakeRoom(padding + digits.size())) return out_.Write(number);
+    // A few bytes each: stored one by one, cheaper than a call to copy them.
+    for (std::size_t i = 0; i < padding; ++i) room_[used_++] = ' ';
+    for (const char digit : digits) room_[used_++] = digit;
+}

@@ -23,7 +23,8 @@ void BulletinText::Gathered::Add(Number number) {
     const std::string_view digits = DigitsOf(digitsRoom, number.value);
     const std::size_t padding = FieldPadding(digits, number.width);
     if (!MakeRoom(padding + digits.size())) return out_.Write(number);
-    // A few bytes each: stored one by one, cheaper than a call to copy them.
-    for (std::size_t i = 0; i < padding; ++i) room_[used_++] = ' ';
-    for (const char digit : digits) room_[used_++] = digit;
+    char* out = room_ + used_;
+    for (std::size_t i = 0; i < padding; ++i) *out++ = ' ';
+    for (const char digit : digits) *out++ = digit;
+    used_ = static_cast<std::size_t>(out - room_);
 }

@@ -120,8 +120,9 @@ void WriteTraderStatistics(const TraderSource& source, const LocalDateTime& now,
     const int n = static_cast<int>(ranking.size());
     if (n >= 2) SortRanking(ranking, 0, n - 1);
     WriteHeadings(out, TraderTitle(now));
+    TraderData trader;
     for (int p = 1; p <= n; ++p) {
-        TraderData trader = LoadTrader(source.files, ranking[static_cast<std::size_t>(p - 1)].recordNumber);
+        LoadTraderInto(source.files, ranking[static_cast<std::size_t>(p - 1)].recordNumber, trader);
         WriteRow(out, p, trader, ShipTypeFor(source.shipTypes, trader.ship.shipType));
         AddToTotals(totals, trader);
     }

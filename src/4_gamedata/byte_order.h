@@ -1,6 +1,5 @@
 #pragma once
 // Little-endian fields and length-prefixed texts inside record buffers.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +42,8 @@ void ReadLengthPrefixedInto(const std::array<std::uint8_t, N>& bytes, std::size_
     const std::size_t length = bytes.at(offset) < maxLength ? bytes.at(offset) : maxLength;
     const std::size_t first = offset + 1;
     if (first + length > N) return text.clear();  // a field that does not fit its record: never in a layout
-    text.resize(length);
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(first), length, text.begin());
+    // As characters, so that the bytes are copied as one block.
+    text.assign(reinterpret_cast<const char*>(bytes.data()) + first, length);
 }
 
 template <std::size_t N>

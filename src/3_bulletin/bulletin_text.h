@@ -50,6 +50,8 @@ private:
     // written as it comes, after what was gathered before it.
     class Gathered {
     public:
+        // The room is left as it is: only its first used_ bytes are read.
+        // cppcheck-suppress uninitMemberVar
         explicit Gathered(BulletinText& out) : out_(out) {}
         // Inlined into each Put, so that a literal piece is copied as a
         // constant of its own length.

@@ -17,3 +17,14 @@ void BulletinText::Write(Number number) {
     const std::string_view digits = DigitsOf(room, number.value);
     bytes_.append(FieldPadding(digits, number.width), ' ').append(digits);
 }
+
+void BulletinText::Gathered::Add(Number number) {
+    DigitsRoom digitsRoom;
+    const std::string_view digits = DigitsOf(digitsRoom, number.value);
+    const std::size_t padding = FieldPadding(digits, number.width);
+    if (!MakeRoom(padding + digits.size())) return out_.Write(number);
+    char* out = room_ + used_;
+    for (std::size_t i = 0; i < padding; ++i) *out++ = ' ';
+    for (const char digit : digits) *out++ = digit;
+    used_ = static_cast<std::size_t>(out - room_);
+}

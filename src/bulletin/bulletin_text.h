@@ -2,6 +2,7 @@
 // The text of one bulletin as it will be stored. A plain bulletin is a DOS
 // text stream (each "\n" stored as CR LF); an ANSI bulletin is binary, its
 // writers putting "\r\n" themselves.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,13 @@ public:
     void Write(Number number);
     // Each piece in turn: texts and numbers, written as the printf
     // conversions of a row would write them, without parsing a format.
+    // They are gathered first and go into the bulletin as one text: a row
+    // is a dozen short pieces, and a write of each cost more than its copy.
     template <typename... Pieces>
     void Put(const Pieces&... pieces) {
-        (Write(pieces), ...);
+        Gathered gathered(*this);
+        (gathered.Add(pieces), ...);
+        gathered.Flush();
     }
 
     Mode mode() const { return mode_; }
@@ -41,6 +46,40 @@ public:
     const std::string& bytes() const { return bytes_; }
 
 private:
+    // Room on the stack for the pieces of one Put; what does not fit is
+    // written as it comes, after what was gathered before it.
+    class Gathered {
+    public:
+        // The room is left as it is: only its first used_ bytes are read.
+        // cppcheck-suppress uninitMemberVar
+        explicit Gathered(BulletinText& out) : out_(out) {}
+        // Inlined into each Put, so that a literal piece is copied as a
+        // constant of its own length.
+        [[gnu::always_inline]] void Add(std::string_view text) {
+            if (!MakeRoom(text.size())) return out_.Write(text);
+            std::memcpy(room_ + used_, text.data(), text.size());
+            used_ += text.size();
+        }
+        void Add(Number number);
+        void Flush() {
+            if (used_ != 0) out_.Write(std::string_view(room_, used_));
+            used_ = 0;
+        }
+
+    private:
+        // False when `count` bytes will not fit even once the room is emptied.
+        bool MakeRoom(std::size_t count) {
+            if (count <= kRoom - used_) return true;
+            Flush();
+            return count <= kRoom;
+        }
+
+        static constexpr std::size_t kRoom = 256;
+        BulletinText& out_;
+        char room_[kRoom];
+        std::size_t used_ = 0;
+    };
+
     void WriteLines(std::string_view text);
 
     static constexpr std::size_t kFullGameSize = std::size_t{32} * 1024;

@@ -48,17 +48,6 @@ void PadLeftToWidth(std::string& text, std::int16_t width) {
     text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
 }
 
-std::string_view DigitsOf(DigitsRoom& room, long value) {
-    const char* end = std::to_chars(room.data(), room.data() + room.size(), value).ptr;
-    return {room.data(), static_cast<std::size_t>(end - room.data())};
-}
-
-std::size_t FieldPadding(std::string_view digits, int width) {
-    return width > 0 && static_cast<std::size_t>(width) > digits.size()
-               ? static_cast<std::size_t>(width) - digits.size()
-               : 0;
-}
-
 std::string NumberText(long value, int width) {
     DigitsRoom room;
     return RightJustified(DigitsOf(room, value), width);

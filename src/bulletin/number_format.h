@@ -1,6 +1,7 @@
 #pragma once
 // Grouping and right-justifying the large numbers of the bulletin.
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,10 +19,18 @@ void PadLeftToWidth(std::string& text, std::int16_t width);
 // Room for the digits of any long, and of any double in fixed notation
 // without a fraction (the largest has 309 digits).
 using DigitsRoom = std::array<char, 320>;
-// The digits (and sign) of `value`, written into `room`.
-std::string_view DigitsOf(DigitsRoom& room, long value);
+// The digits (and sign) of `value`, written into `room`. Inline, as every
+// field of a bulletin row goes through both.
+inline std::string_view DigitsOf(DigitsRoom& room, long value) {
+    const char* end = std::to_chars(room.data(), room.data() + room.size(), value).ptr;
+    return {room.data(), static_cast<std::size_t>(end - room.data())};
+}
 // How many blanks right-justify `digits` in a field of `width` characters.
-std::size_t FieldPadding(std::string_view digits, int width);
+inline std::size_t FieldPadding(std::string_view digits, int width) {
+    return width > 0 && static_cast<std::size_t>(width) > digits.size()
+               ? static_cast<std::size_t>(width) - digits.size()
+               : 0;
+}
 
 // A whole number as printf's "%*ld" writes it: right-justified in a field
 // of `width` characters, never cut.

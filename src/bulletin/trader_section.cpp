@@ -1,12 +1,13 @@
 #include "bulletin/trader_section.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "bulletin/ranking.h"
 #include "gamedata/game_passes.h"
 #include "gamedata/records.h"
-#include "host/ascii_text.h"
 
 namespace {
 
@@ -22,6 +23,22 @@ std::vector<RankEntry> ListTraders(const GameFiles& files) {
         if (player.activeFlag != 0) ranking.push_back({player.rank, static_cast<std::int16_t>(record)});
     });
     return ranking;
+}
+
+char ShowableByte(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F ? '?' : c;
+}
+
+// The name in its column: cut or padded to the column's width, its control
+// bytes shown as "?" (so none is left to end it early). Made in place, as
+// most names would not fit a short string.
+std::array<char, kNameWidth> NameField(const std::string& name) {
+    std::array<char, kNameWidth> field;
+    field.fill(' ');
+    const auto length = static_cast<std::ptrdiff_t>(std::min(name.size(), field.size()));
+    std::transform(name.begin(), name.begin() + length, field.begin(), ShowableByte);
+    return field;
 }
 
 void WriteIndent(Bulletins& out, int indent) {
@@ -68,14 +85,13 @@ void WriteRow(Bulletins& out, int position, const TraderData& trader, const Ship
         ascii.Write(corp);
         ansi.Put(first ? "" : "\x1b[32m", corp);
     }
-    std::string name = player.name;
-    PadToWidth(name, kNameWidth);
-    name = ShowableName(std::move(name));
-    ascii.Put(" ", AsCString(name), " ", AsCString(ship.plainName), "\n");
+    const std::array<char, kNameWidth> nameField = NameField(player.name);
+    const std::string_view name(nameField.data(), nameField.size());
+    ascii.Put(" ", name, " ", AsCString(ship.plainName), "\n");
     if (first) {
-        ansi.Put(" ", AsCString(name), " ", AsCString(ship.plainName), "\x1b[0;32;40m\r\n");
+        ansi.Put(" ", name, " ", AsCString(ship.plainName), "\x1b[0;32;40m\r\n");
     } else {
-        ansi.Put(" \x1b[36;1m", AsCString(name), " ", AsCString(ship.ansiName), "\r\n");
+        ansi.Put(" \x1b[36;1m", name, " ", AsCString(ship.ansiName), "\r\n");
     }
 }
 
@@ -88,10 +104,7 @@ void AddToTotals(GameTotals& totals, const TraderData& trader) {
 }  // namespace
 
 std::string ShowableName(std::string name) {
-    for (char& c : name) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = '?';
-    }
+    std::transform(name.begin(), name.end(), name.begin(), ShowableByte);
     return name;
 }
 
@@ -107,8 +120,9 @@ void WriteTraderStatistics(const TraderSource& source, const LocalDateTime& now,
     const int n = static_cast<int>(ranking.size());
     if (n >= 2) SortRanking(ranking, 0, n - 1);
     WriteHeadings(out, TraderTitle(now));
+    TraderData trader;
     for (int p = 1; p <= n; ++p) {
-        TraderData trader = LoadTrader(source.files, ranking[static_cast<std::size_t>(p - 1)].recordNumber);
+        LoadTraderInto(source.files, ranking[static_cast<std::size_t>(p - 1)].recordNumber, trader);
         WriteRow(out, p, trader, ShipTypeFor(source.shipTypes, trader.ship.shipType));
         AddToTotals(totals, trader);
     }

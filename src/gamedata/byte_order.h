@@ -35,14 +35,23 @@ void WriteReal48(std::array<std::uint8_t, N>& bytes, std::size_t offset, const R
 
 // A length byte (unsigned) and the characters behind it; the text is the
 // first min(length, maxLength) of them. The field takes maxLength + 1 bytes.
+// Put into `text`, whose room a loop over records uses again.
+template <std::size_t N>
+void ReadLengthPrefixedInto(const std::array<std::uint8_t, N>& bytes, std::size_t offset,
+                            std::size_t maxLength, std::string& text) {
+    const std::size_t length = bytes.at(offset) < maxLength ? bytes.at(offset) : maxLength;
+    const std::size_t first = offset + 1;
+    if (first + length > N) return text.clear();  // a field that does not fit its record: never in a layout
+    // As characters, so that the bytes are copied as one block.
+    text.assign(reinterpret_cast<const char*>(bytes.data()) + first, length);
+}
+
 template <std::size_t N>
 std::string ReadLengthPrefixed(const std::array<std::uint8_t, N>& bytes, std::size_t offset,
                                std::size_t maxLength) {
-    const std::size_t length = bytes.at(offset) < maxLength ? bytes.at(offset) : maxLength;
-    const std::size_t first = offset + 1;
-    if (first + length > N) return {};  // a field that does not fit its record: never in a layout
-    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(first),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(first + length));
+    std::string text;
+    ReadLengthPrefixedInto(bytes, offset, maxLength, text);
+    return text;
 }
 
 // Writes a text longer than maxLength cut to maxLength.

@@ -23,17 +23,22 @@ DataRecordBytes ReadDataRecord(const GameFiles& files, int index) {
 
 TraderData LoadTrader(const GameFiles& files, int traderNumber) {
     TraderData trader;
-    trader.player = DecodePlayerRecord(ReadDataRecord(files, traderNumber));
+    LoadTraderInto(files, traderNumber, trader);
+    return trader;
+}
+
+void LoadTraderInto(const GameFiles& files, int traderNumber, TraderData& trader) {
+    DecodePlayerRecordInto(ReadDataRecord(files, traderNumber), trader.player);
     trader.credits = Real48ToDouble(trader.player.credits);
     ShipRecordBytes ship;
     ReadRecordAt(files.shipFile, RecordOffset(traderNumber, kShipRecordSize), ship);
-    trader.ship = DecodeShipRecord(ship);
+    DecodeShipRecordInto(ship, trader.ship);
+    trader.bankBalance = 0;
     if (files.bankFile.present()) {
         Real48 balance;
         ReadRecordAt(files.bankFile, RecordOffset(traderNumber - 1, kBankEntrySize), balance);
         trader.bankBalance = Real48ToDouble(balance);
     }
-    return trader;
 }
 
 namespace {

@@ -30,6 +30,9 @@ void ForEachDataRecord(const GameFiles& files, int first, int count, Visit visit
 }
 
 TraderData LoadTrader(const GameFiles& files, int traderNumber);
+// The same into `trader`, every field set anew, its texts in the room they
+// had from the trader before.
+void LoadTraderInto(const GameFiles& files, int traderNumber, TraderData& trader);
 
 struct LoadedPlanet {
     PlanetRecord record;

@@ -1,5 +1,8 @@
 #include "gamedata/installation_probe.h"
 
+#include <bitset>
+#include <iterator>
+
 #include "gamedata/game_file.h"
 #include "host/dos_file.h"
 
@@ -70,16 +73,48 @@ void ReplaceFirst(std::string& text, std::string_view search, std::string_view r
     text.replace(at, search.size(), replacement);
 }
 
+namespace {
+
+// The letters that follow a tilde in `text`: a colour code whose letter is
+// not among them is not in it, and needs no search.
+std::bitset<256> CodeLetters(std::string_view text) {
+    std::bitset<256> letters;
+    for (std::size_t at = text.find('~'); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find('~', at + 1))
+        letters.set(static_cast<unsigned char>(text[at + 1]));
+    return letters;
+}
+
+// ReplaceFirst for each colour code in `order` in turn, `sequenceOf` giving
+// its replacement. A replacement can put a tilde before a new letter, so
+// the letters are taken again after each one made.
+template <typename SequenceOf>
+void ReplaceCodes(std::string& text, const std::array<std::size_t, std::size(kColourCodes)>& order,
+                  SequenceOf sequenceOf) {
+    std::bitset<256> letters = CodeLetters(text);
+    for (const std::size_t i : order) {
+        const ColourCode& colour = kColourCodes[i];
+        if (!letters.test(static_cast<unsigned char>(colour.code[1]))) continue;
+        ReplaceFirst(text, colour.code, sequenceOf(colour));
+        letters = CodeLetters(text);
+    }
+}
+
+// The plain form deletes in table order; the ANSI form takes blinking blue
+// right after "~5", the rest in table order.
+constexpr std::array<std::size_t, std::size(kColourCodes)> kPlainOrder = {0, 1,  2,  3,  4,  5,  6,  7, 8,
+                                                                          9, 10, 11, 12, 13, 14, 15, 16};
+constexpr std::array<std::size_t, std::size(kColourCodes)> kAnsiOrder = {
+    0, kBlinkBlueIndex, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+}  // namespace
+
 ShipTypeName ShipNameForms(const std::string& rawName) {
     ShipTypeName forms{rawName, rawName};
     // Every colour code starts with a tilde, and no sequence put in holds one.
     if (rawName.find('~') == std::string::npos) return forms;
-    for (const ColourCode& colour : kColourCodes) ReplaceFirst(forms.plainName, colour.code, "");
-    // The ANSI form takes blinking blue right after "~5"; the rest in table order.
-    ReplaceFirst(forms.ansiName, kColourCodes[0].code, kColourCodes[0].sequence);
-    ReplaceFirst(forms.ansiName, kColourCodes[kBlinkBlueIndex].code, kColourCodes[kBlinkBlueIndex].sequence);
-    for (std::size_t i = 1; i < kBlinkBlueIndex; ++i)
-        ReplaceFirst(forms.ansiName, kColourCodes[i].code, kColourCodes[i].sequence);
+    ReplaceCodes(forms.plainName, kPlainOrder, [](const ColourCode&) { return ""; });
+    ReplaceCodes(forms.ansiName, kAnsiOrder, [](const ColourCode& colour) { return colour.sequence; });
     return forms;
 }
 

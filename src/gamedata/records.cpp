@@ -7,15 +7,19 @@ using namespace record_layout;
 
 PlayerRecord DecodePlayerRecord(const DataRecordBytes& bytes) {
     PlayerRecord record;
-    record.name = ReadLengthPrefixed(bytes, kPlayerName, kPlayerNameMax);
-    record.secondText = ReadLengthPrefixed(bytes, kPlayerSecondText, kPlayerSecondTextMax);
+    DecodePlayerRecordInto(bytes, record);
+    return record;
+}
+
+void DecodePlayerRecordInto(const DataRecordBytes& bytes, PlayerRecord& record) {
+    ReadLengthPrefixedInto(bytes, kPlayerName, kPlayerNameMax, record.name);
+    ReadLengthPrefixedInto(bytes, kPlayerSecondText, kPlayerSecondTextMax, record.secondText);
     record.fighters = ReadInt16LE(bytes, kPlayerFighters);
     record.corpNumber = ReadInt16LE(bytes, kPlayerCorpNumber);
     record.activeFlag = ReadInt16LE(bytes, kPlayerActiveFlag);
     record.alignment = ReadInt16LE(bytes, kPlayerAlignment);
     record.rank = ReadInt16LE(bytes, kPlayerRank);
     record.credits = ReadReal48(bytes, kPlayerCredits);
-    return record;
 }
 
 PlayerStanding DecodePlayerStanding(const DataRecordBytes& bytes) {
@@ -42,8 +46,12 @@ SectorRecord DecodeSectorRecord(const DataRecordBytes& bytes) {
 
 ShipRecord DecodeShipRecord(const ShipRecordBytes& bytes) {
     ShipRecord record;
-    record.firstText = ReadLengthPrefixed(bytes, kShipFirstText, kShipFirstTextMax);
-    record.secondText = ReadLengthPrefixed(bytes, kShipSecondText, kShipSecondTextMax);
-    record.shipType = ReadInt16LE(bytes, kShipType);
+    DecodeShipRecordInto(bytes, record);
     return record;
+}
+
+void DecodeShipRecordInto(const ShipRecordBytes& bytes, ShipRecord& record) {
+    ReadLengthPrefixedInto(bytes, kShipFirstText, kShipFirstTextMax, record.firstText);
+    ReadLengthPrefixedInto(bytes, kShipSecondText, kShipSecondTextMax, record.secondText);
+    record.shipType = ReadInt16LE(bytes, kShipType);
 }

@@ -53,6 +53,9 @@ struct ShipRecord {
 };
 
 PlayerRecord DecodePlayerRecord(const DataRecordBytes& bytes);
+// The same into `record`, every field set, its texts kept in the room they
+// had: a pass over all traders allocates nothing after the first.
+void DecodePlayerRecordInto(const DataRecordBytes& bytes, PlayerRecord& record);
 // The two fields of a player record the ranking reads, as DecodePlayerRecord
 // gives them, without the record's texts.
 struct PlayerStanding {
@@ -63,6 +66,7 @@ PlayerStanding DecodePlayerStanding(const DataRecordBytes& bytes);
 PlanetRecord DecodePlanetRecord(const DataRecordBytes& bytes);
 SectorRecord DecodeSectorRecord(const DataRecordBytes& bytes);
 ShipRecord DecodeShipRecord(const ShipRecordBytes& bytes);
+void DecodeShipRecordInto(const ShipRecordBytes& bytes, ShipRecord& record);
 
 struct TraderData {
     PlayerRecord player;

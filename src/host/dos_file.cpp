@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,12 +28,14 @@ struct OpenFile {
     std::int64_t blockStart = 0;
     int readError = 0;  // the first read that failed
 };
-std::map<DosHandle, OpenFile> openFiles;
+// Indexed by the handle, a small number the host gives out lowest first:
+// found in a step for every record read, and never moved while open.
+std::vector<std::unique_ptr<OpenFile>> openFiles;
 std::vector<FileIdentity> filesOpened;  // every file a handle was opened on
 
 OpenFile* Find(DosHandle handle) {
-    auto found = openFiles.find(handle);
-    return found == openFiles.end() ? nullptr : &found->second;
+    const auto at = static_cast<std::size_t>(handle);
+    return handle >= 0 && at < openFiles.size() ? openFiles[at].get() : nullptr;
 }
 
 // One read or write system call, retried as the critical-error handler says.
@@ -96,6 +98,14 @@ long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, st
     return static_cast<long>(done);
 }
 
+// Whether the block read ahead holds all `count` bytes from `offset`, as it
+// does for nearly every record: those are copied without the read loop.
+bool HoldsWhole(const OpenFile& file, std::int64_t offset, std::size_t count) {
+    if (file.readError != 0 || file.blockLength == 0 || offset < file.blockStart) return false;
+    const auto from = static_cast<std::uint64_t>(offset - file.blockStart);
+    return count <= file.blockLength && from <= file.blockLength - count;
+}
+
 // Resolves `dosPath` and opens what it names without waiting on a pipe, as
 // one call: a folder on the way that is not ready is a critical error of the
 // open. Then makes sure it is a file the handle may use as asked.
@@ -122,9 +132,11 @@ DosHandle OpenDos(const std::string& dosPath, DosAccess access, HostCreation cre
         if (!why.empty()) NoteRefusal(dosPath, refusal, why);
         return kNoHandle;
     }
-    OpenFile file;
-    file.hostPath = entry.hostPath();
-    openFiles[handle] = std::move(file);
+    auto file = std::make_unique<OpenFile>();
+    file->hostPath = entry.hostPath();
+    const auto at = static_cast<std::size_t>(handle);
+    if (at >= openFiles.size()) openFiles.resize(at + 1);
+    openFiles[at] = std::move(file);
     if (!(identity == FileIdentity{})) filesOpened.push_back(identity);  // a device on Windows has none
     return handle;
 }
@@ -166,9 +178,16 @@ long DosRead(DosHandle handle, void* buffer, std::size_t count) {
 
 long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
     auto* bytes = static_cast<unsigned char*>(buffer);
+    OpenFile* file = Find(handle);
+    if (file && HoldsWhole(*file, offset, count)) {
+        std::memcpy(bytes, file->block.get() + (offset - file->blockStart), count);
+        file->position = offset + static_cast<std::int64_t>(count);
+        return static_cast<long>(count);
+    }
     long n = -1;
-    if (DosSeek(handle, offset)) {
-        n = ReadFromPosition(handle, *Find(handle), bytes, count);
+    if (file && offset >= 0) {
+        file->position = offset;
+        n = ReadFromPosition(handle, *file, bytes, count);
     } else {
         errno = EBADF;
     }
@@ -230,7 +249,7 @@ bool DosClose(DosHandle handle) {
         errno = EBADF;
         return false;
     }
-    openFiles.erase(handle);
+    openFiles[static_cast<std::size_t>(handle)].reset();
     return HostClose(handle);
 }
 

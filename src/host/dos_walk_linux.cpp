@@ -69,7 +69,9 @@ struct Reached {
     std::optional<std::uint32_t> account;
     int hops = 0;
 };
-std::map<std::pair<uid_t, std::string>, Reached> reached;
+// Keyed by the user and the names of the way, as "0:/srv/bbs/"; found by
+// any part of a key without a string made for it.
+std::map<std::string, Reached, std::less<>> reached;
 
 // One resolution under way: the folder it has reached, and the one account
 // other than root that could have changed the way to it so far.
@@ -98,11 +100,17 @@ private:
     bool Enter(const std::string& name);
     bool Step(Names& names, HostEntry& entry, bool& done);
 
+    void Hold(const std::string& key);
+
     const std::string& dosPath_;
     int& error_;
     HostFolderRef folder_;
     std::optional<std::uint32_t> account_;
     int hops_ = 0;
+    // The user and the names walked so far, as the path gave them, while
+    // no link has put others in their place.
+    std::string walked_;
+    bool asWritten_ = true;
 };
 
 // A run as root acts for one account at most: the owner of a folder or a
@@ -189,15 +197,22 @@ bool Walk::Enter(const std::string& name) {
     return Arrive(static_cast<int>(fd), name == ".." ? ParentPath(folder_->path) : PathIn(*folder_, name));
 }
 
+// Keeps the folder reached for the rest of the run, under `key`.
+void Walk::Hold(const std::string& key) { reached[key] = Reached{folder_, account_, hops_}; }
+
 bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
     const std::string wanted = names.front();
     names.pop_front();
     const bool last = names.empty();
+    if (!last) walked_.append(wanted).push_back('/');
     if (wanted == "." && !last) return true;
     std::string name;
     HostFileInfo info;
     if (!Look(wanted, name, info)) return false;
-    if (info.kind == HostFileKind::Link) return Follow(info, name, names);
+    if (info.kind == HostFileKind::Link) {
+        asWritten_ = false;
+        return Follow(info, name, names);
+    }
     if (last) {
         entry = HostEntry{folder_, name, info};
         done = true;
@@ -205,7 +220,9 @@ bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
     }
     if (info.kind == HostFileKind::Missing) return Fail(ENOENT);
     if (info.kind != HostFileKind::Directory) return Fail(ENOTDIR);
-    return Enter(name);
+    if (!Enter(name)) return false;
+    if (asWritten_) Hold(walked_);
+    return true;
 }
 
 // Walks `names` to their end from where the walk is.
@@ -219,26 +236,39 @@ bool Walk::Through(Names names, HostEntry& entry) {
 
 // The folder is walked to once per run and user: the game's five files, or
 // two bulletins in one folder, are reached from the folder the first walk
-// held, and so all come from the same one.
+// held, and so all come from the same one. So is every folder on the way
+// that a path names as an earlier one did: the game's folder and the
+// bulletins' go on from where the configuration's walk went through.
 bool Walk::Run(const std::string& path, HostEntry& entry) {
     Names names = NamesOf(path);
     if (names.empty() && path.empty()) return Fail(ENOENT);
     const bool absolute = FromRoot(path, names);
     if (names.empty()) names.push_back(".");  // the root folder itself
     const std::string last = names.back();
-    names.back() = ".";
-    std::string key = absolute ? "/" : "";
-    for (const std::string& name : names) key += name + '/';
-    const auto id = std::make_pair(geteuid(), key);
-    if (const auto held = reached.find(id); held != reached.end()) {
+    names.back().assign(1, '.');  // the folder itself (not = ".": g++ 12 warns falsely of an overlap)
+    // The way's names up to each folder, and the furthest of them held.
+    std::string key = std::to_string(geteuid()) + (absolute ? ":/" : ":");
+    std::vector<std::size_t> ends{key.size()};
+    for (const std::string& name : names) ends.push_back((key += name + '/').size());
+    std::size_t from = names.size();
+    auto held = reached.end();
+    for (; from > 0; --from) {
+        if ((held = reached.find(std::string_view(key).substr(0, ends[from]))) != reached.end()) break;
+    }
+    if (held != reached.end()) {
         folder_ = held->second.folder;
         account_ = held->second.account;
         hops_ = held->second.hops;
-    } else {
+    } else if (!Start(absolute)) {
+        return false;
+    }
+    if (from < names.size()) {
+        walked_ = key.substr(0, ends[from]);
         HostEntry folder;
-        if (!Start(absolute) || !Through(names, folder)) return false;
+        if (!Through(Names(names.begin() + static_cast<std::ptrdiff_t>(from), names.end()), folder))
+            return false;
         folder_ = folder.folder;
-        reached[id] = Reached{folder_, account_, hops_};
+        Hold(key);
     }
     return Through(Names{last}, entry);
 }

@@ -23,20 +23,26 @@ struct Rect {
 
 Cell MakeCell(unsigned char ch, int attr) { return Cell{ch, static_cast<std::uint8_t>(attr)}; }
 
+// One row of a box from r.left to r.right: `first` in its first cell,
+// `last` in its last, `middle` between them. A growing window draws every
+// cell of each of its steps, so a row is filled at once.
+void DrawBoxRow(ScreenBuffer& screen, int row, const Rect& r, Cell first, Cell middle, Cell last) {
+    Cell* cells = &screen.at(row, r.left);
+    const int width = r.right - r.left;
+    cells[0] = first;
+    if (width < 1) return;
+    std::fill(cells + 1, cells + width, middle);
+    cells[width] = last;
+}
+
 void DrawBox(const Rect& r, int borderAttr, int windowAttr) {
     ScreenBuffer& screen = Screen();
-    for (int row = r.top; row <= r.bottom; ++row) {
-        for (int col = r.left; col <= r.right; ++col) {
-            bool topEdge = row == r.top, bottomEdge = row == r.bottom;
-            bool leftEdge = col == r.left, rightEdge = col == r.right;
-            unsigned char ch = ' ';
-            if (topEdge) ch = leftEdge ? kTopLeft : rightEdge ? kTopRight : kHorizontal;
-            else if (bottomEdge) ch = leftEdge ? kBottomLeft : rightEdge ? kBottomRight : kHorizontal;
-            else if (leftEdge || rightEdge) ch = kVertical;
-            bool border = topEdge || bottomEdge || leftEdge || rightEdge;
-            screen.at(row, col) = MakeCell(ch, border ? borderAttr : windowAttr);
-        }
-    }
+    const auto border = [&](unsigned char ch) { return MakeCell(ch, borderAttr); };
+    DrawBoxRow(screen, r.top, r, border(kTopLeft), border(kHorizontal), border(kTopRight));
+    for (int row = r.top + 1; row < r.bottom; ++row)
+        DrawBoxRow(screen, row, r, border(kVertical), MakeCell(' ', windowAttr), border(kVertical));
+    if (r.bottom > r.top)
+        DrawBoxRow(screen, r.bottom, r, border(kBottomLeft), border(kHorizontal), border(kBottomRight));
 }
 
 Rect PlaceOf(const OpenWindow& w) { return {w.top, w.left, w.bottom, w.right}; }

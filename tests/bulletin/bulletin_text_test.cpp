@@ -27,6 +27,11 @@ TEST(BulletinText, PutWritesPiecesAsTheirPrintfConversionsWould) {
     const std::string longName(3000, 'x');
     binary.Put(AsCString(std::string("Merchant\0Cruiser", 16)), " ", AsCString(longName), Number{42});
     EXPECT_EQ(binary.bytes(), "Merchant " + longName + "42");
+
+    // So is a number in a field wider than a row, after what came before it.
+    BulletinText wide(BulletinText::Mode::Text);
+    wide.Put("a\n", Number{5, 300}, "\n");
+    EXPECT_EQ(wide.bytes(), "a\r\n" + std::string(299, ' ') + "5\r\n");
 }
 
 }  // namespace

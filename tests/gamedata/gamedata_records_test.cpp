@@ -182,6 +182,26 @@ TEST_F(TraderFiles, WithoutTheBankFileEveryBalanceIsZero) {
     EXPECT_EQ(LoadTrader(files.handles, 2).player.fighters, 200);
 }
 
+TEST_F(TraderFiles, ATraderLoadedOverAnotherKeepsNothingOfIt) {
+    files.withBank = false;
+    files.Open();
+    TraderData reused;
+    reused.player.name = std::string(40, 'n');
+    reused.player.secondText = std::string(40, 's');
+    reused.ship.firstText = std::string(44, 'f');
+    reused.ship.secondText = std::string(27, 't');
+    reused.bankBalance = 9.0;
+    LoadTraderInto(files.handles, 3, reused);
+    const TraderData fresh = LoadTrader(files.handles, 3);
+    EXPECT_EQ(reused.player.name, "D");
+    EXPECT_EQ(reused.player.secondText, fresh.player.secondText);
+    EXPECT_EQ(reused.ship.firstText, fresh.ship.firstText);
+    EXPECT_EQ(reused.ship.secondText, fresh.ship.secondText);
+    EXPECT_EQ(reused.ship.shipType, 3);
+    EXPECT_EQ(reused.player.fighters, 300);
+    EXPECT_EQ(reused.bankBalance, 0.0);
+}
+
 TEST_F(TraderFiles, ARecordCutShortReadsZeroBehindTheEndOfTheFile) {
     // Trader 2 fills every byte it can, so what it leaves in the reused
     // buffers would show in trader 3.

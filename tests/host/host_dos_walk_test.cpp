@@ -109,6 +109,26 @@ TEST(DosWalk, AFolderSwappedForALinkLaterRedirectsNothing) {
     EXPECT_TRUE(Entries(dir / "elsewhere").empty());
 }
 
+// Nor does one on the way to a later path: that goes on from the folder an
+// earlier walk went through.
+TEST(DosWalk, AFolderOnTheWaySwappedForALinkLaterRedirectsNothing) {
+    ScratchDir dir;
+    fs::create_directories(dir / "bbs/game");
+    fs::create_directories(dir / "bbs/text");
+    fs::create_directories(dir / "elsewhere/text");
+    HostEntry entry;
+    int error = 0;
+    ASSERT_TRUE(Resolve(dir / "bbs/game/DVDATA.DAT", entry, error)) << error;
+    fs::rename(dir / "bbs", dir / "moved");
+    fs::create_directory_symlink("elsewhere", dir / "bbs");
+    ASSERT_TRUE(Resolve(dir / "bbs/text/bull.txt", entry, error)) << error;
+    const long fd = HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+    ASSERT_GE(fd, 0) << errno;
+    close(static_cast<int>(fd));
+    EXPECT_TRUE(FileExists(dir / "moved/text/bull.txt"));
+    EXPECT_TRUE(Entries(dir / "elsewhere/text").empty());
+}
+
 // As root, beside folders and links of other accounts.
 class DosWalkAsRoot : public testing::Test {
 protected:

@@ -11,6 +11,8 @@
 #include "screen/program_end.h"
 #include "shell/dispatch.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // The machine's clock for every pause and time-out, the given moment for

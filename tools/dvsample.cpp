@@ -19,6 +19,8 @@
 #include "gamedata/record_encoding.h"
 #include "gamedata/records.h"
 
+using namespace dvbullet;
+
 namespace {
 
 constexpr int kDataRecordCount = 1702;

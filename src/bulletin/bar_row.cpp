@@ -6,6 +6,8 @@
 #include "bulletin/number_format.h"
 #include "gamedata/extended.h"
 
+namespace dvbullet {
+
 float CountFraction(std::int32_t count, std::int32_t total) {
     return (Extended::FromInt(count) / Extended::FromInt(total)).ToFloat();
 }
@@ -39,3 +41,5 @@ std::string BarRowText(float fraction, int width) {
     return BarText(row.length, width) + "   (" + NumberText(row.percentage, 3) +
            "%)   \x1b[0;34;40m\xBA\r\n";  // ║
 }
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dvbullet {
+
 constexpr int kPlanetBarWidth = 50;
 constexpr int kMoneyBarWidth = 28;  // credits and fighters
 
@@ -29,3 +31,5 @@ std::string BarRowText(float fraction, int width);
 // A 16-bit figure of a value that fits; the nearest end of the range
 // otherwise.
 std::int16_t StoreInt16(std::int64_t value);
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace dvbullet {
+
 std::string BulletinDateText(const LocalDateTime& reading) {
     char text[40];
     std::snprintf(text, sizeof text, "%2.2d/%2.2d/%2.2d", reading.month, reading.day,
@@ -20,3 +22,5 @@ std::string BulletinTimeText(const LocalDateTime& reading) {
     std::snprintf(text, sizeof text, "%2.2d:%2.2d:%2.2d %s", hour, reading.minute, reading.second, half);
     return text;
 }
+
+}  // namespace dvbullet

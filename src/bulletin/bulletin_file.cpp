@@ -14,6 +14,8 @@
 #include "host/paired_rename.h"
 #include "host/refusal_note.h"
 
+namespace dvbullet {
+
 bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
                         std::string& name, int& error) {
     return MakeFreshFile(
@@ -218,3 +220,5 @@ const std::string& BulletinFile::hostPath() const {
     static const std::string kNone;
     return state_ ? state_->target.hostPath : kNone;
 }
+
+}  // namespace dvbullet

@@ -9,6 +9,8 @@
 
 #include "bulletin/bulletin_target.h"
 
+namespace dvbullet {
+
 class BulletinFile {
 public:
     BulletinFile();
@@ -79,3 +81,5 @@ public:
 private:
     bool armed_ = false;
 };
+
+}  // namespace dvbullet

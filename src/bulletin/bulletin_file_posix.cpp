@@ -5,6 +5,8 @@
 #include "bulletin/bulletin_file_state.h"
 #include "host/host_call.h"
 
+namespace dvbullet {
+
 namespace {
 
 mode_t CurrentUmask() {
@@ -87,3 +89,5 @@ bool BulletinFile::State::GiveName(int& failure) {
         },
         newName, failure);
 }
+
+}  // namespace dvbullet

@@ -8,6 +8,8 @@
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_target.h"
 
+namespace dvbullet {
+
 struct BulletinFile::State {
     BulletinTarget target;
     int fd = -1;
@@ -55,3 +57,5 @@ bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(c
 // regular target, existing or not (the target's permissions, its folder's
 // attributes), 0 when it will.
 int RefusalOfPlacing(const BulletinTarget& target);
+
+}  // namespace dvbullet

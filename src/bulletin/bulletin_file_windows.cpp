@@ -4,6 +4,8 @@
 #include "host/host_call.h"
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 // On Windows the new bulletin is a file beside the target whose deletion is
 // pending from the moment it is made: should the program end before the
 // bulletin is complete, however it ends, Windows removes it as its last
@@ -82,3 +84,5 @@ bool BulletinFile::State::GiveName(int& failure) {
     failure = ErrnoOfWindowsError(GetLastError());
     return false;
 }
+
+}  // namespace dvbullet

@@ -7,6 +7,8 @@
 #include "host/file_identity.h"
 #include "host/host_folder.h"
 
+namespace dvbullet {
+
 struct BulletinTarget {
     std::string hostPath;   // the file the bulletin ends up in
     std::string directory;  // its folder's path, canonical
@@ -30,3 +32,5 @@ bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, i
 // A regular file no one may write: the host's form of DOS's read-only
 // attribute, which no run replaces, whoever runs it.
 bool IsReadOnlyTarget(const BulletinTarget& target);
+
+}  // namespace dvbullet

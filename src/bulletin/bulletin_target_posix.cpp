@@ -5,6 +5,8 @@
 #include "host/dos_walk.h"
 #include "host/refusal_note.h"
 
+namespace dvbullet {
+
 namespace {
 
 // Why no bulletin goes where `kind` is; empty where one may.
@@ -44,3 +46,5 @@ bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, i
     target.identity = entry.info.identity;
     return true;
 }
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 #include "host/dos_path.h"
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -109,3 +111,5 @@ bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, i
     target.folder = std::move(folder);
     return true;
 }
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 
 #include "bulletin/number_format.h"
 
+namespace dvbullet {
+
 void BulletinText::WriteLines(std::string_view text) {
     std::size_t start = 0;
     for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
@@ -28,3 +30,5 @@ void BulletinText::Gathered::Add(Number number) {
     for (const char digit : digits) *out++ = digit;
     used_ = static_cast<std::size_t>(out - room_);
 }
+
+}  // namespace dvbullet

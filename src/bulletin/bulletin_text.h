@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace dvbullet {
+
 // A whole number right-justified in a field of `width` characters, as
 // printf's "%*ld" writes it (a longer number is not cut).
 struct Number {
@@ -92,3 +94,5 @@ struct Bulletins {
     BulletinText ascii{BulletinText::Mode::Text};   // plain text, "wt+"
     BulletinText ansi{BulletinText::Mode::Binary};  // ANSI colours, "wb+"
 };
+
+}  // namespace dvbullet

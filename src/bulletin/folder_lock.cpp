@@ -6,6 +6,8 @@
 #include "host/file_identity.h"
 #include "host/folder_lock.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::chrono::milliseconds kRetryPause{10};
@@ -69,3 +71,5 @@ void FolderLocks::Unlock() {
     for (const FolderLock lock : locks_) CloseFolderLock(lock);
     locks_.clear();
 }
+
+}  // namespace dvbullet

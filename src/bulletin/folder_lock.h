@@ -11,6 +11,8 @@
 
 #include "host/host_folder.h"
 
+namespace dvbullet {
+
 class FolderLocks {
 public:
     FolderLocks() = default;
@@ -33,3 +35,5 @@ private:
 
 // How long a run waits for another run's bulletins: runs take milliseconds.
 constexpr std::chrono::milliseconds kFolderLockLimit{60000};
+
+}  // namespace dvbullet

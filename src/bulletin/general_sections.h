@@ -4,4 +4,8 @@
 #include "bulletin/bulletin_text.h"
 #include "gamedata/game_totals.h"
 
+namespace dvbullet {
+
 void WriteGeneralSections(GameTotals& totals, Bulletins& out);
+
+}  // namespace dvbullet

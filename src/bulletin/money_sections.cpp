@@ -9,6 +9,8 @@
 #include "gamedata/extended.h"
 #include "gamedata/game_totals.h"
 
+namespace dvbullet {
+
 namespace {
 
 std::string BoxBottom() {
@@ -85,3 +87,5 @@ void WriteClosingLines(Bulletins& out) {
     // The file ends in bright yellow, with no reset after it.
     ansi.Write("    \x1b[0;33;1;40m** Drevik General Bulletin of Useful Info by Pemberly **\r\n");
 }
+
+}  // namespace dvbullet

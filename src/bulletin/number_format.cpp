@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace dvbullet {
+
 namespace {
 
 std::string RightJustified(std::string_view digits, int width) {
@@ -66,3 +68,5 @@ std::string WholeAmountText(double amount, int width) {
     const int length = std::snprintf(room.data(), room.size(), "%.0f", amount);
     return RightJustified({room.data(), static_cast<std::size_t>(length)}, width);
 }
+
+}  // namespace dvbullet

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace dvbullet {
+
 // `source` with "," between each group of three digits before the decimal
 // point. Blanks of a field width are dropped once separators go in; a number
 // of three digits or fewer comes back unchanged, blanks and all.
@@ -37,3 +39,5 @@ inline std::size_t FieldPadding(std::string_view digits, int width) {
 std::string NumberText(long value, int width = 0);
 // An amount rounded to whole credits as printf's "%*.0f" writes it.
 std::string WholeAmountText(double amount, int width = 0);
+
+}  // namespace dvbullet

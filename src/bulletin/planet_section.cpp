@@ -9,6 +9,8 @@
 #include "gamedata/extended.h"
 #include "gamedata/game_totals.h"
 
+namespace dvbullet {
+
 namespace {
 
 // A run of `count` double lines (═); none for 0 or less.
@@ -95,3 +97,5 @@ void WritePlanetStatistics(const GameTotals& t, Bulletins& out) {
     WriteLevelBars(t, out.ansi);
     out.ansi.Write(PlanetBoxBottomEdge(ShieldsSentence(t.shieldsInUse)));
 }
+
+}  // namespace dvbullet

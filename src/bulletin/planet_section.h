@@ -7,6 +7,8 @@
 #include "bulletin/bulletin_text.h"
 #include "gamedata/game_totals.h"
 
+namespace dvbullet {
+
 // Writes the section from the totals to both bulletins.
 void WritePlanetStatistics(const GameTotals& totals, Bulletins& out);
 
@@ -19,3 +21,5 @@ std::string PlainShieldsCount(std::int32_t shields);
 std::string ShieldsSentence(std::int32_t shields);
 // The bottom edge of the coloured box with `sentence` centred in it.
 std::string PlanetBoxBottomEdge(const std::string& sentence);
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace dvbullet {
+
 void SortRanking(std::vector<RankEntry>& entries, int lo, int hi) {
     auto key = [&](int index) { return entries[static_cast<std::size_t>(index)].key; };
     const std::int16_t pivot = key((lo + hi) / 2);
@@ -19,3 +21,5 @@ void SortRanking(std::vector<RankEntry>& entries, int lo, int hi) {
     if (lo < j) SortRanking(entries, lo, j);
     if (i < hi) SortRanking(entries, i, hi);
 }
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace dvbullet {
+
 struct RankEntry {
     std::int16_t key = 0;           // the trader's rank
     std::int16_t recordNumber = 0;  // the trader number, its record in DVDATA.DAT
@@ -13,3 +15,5 @@ struct RankEntry {
 // traders of equal rank come out in the order the partitioning leaves them,
 // which the bulletins have always shown.
 void SortRanking(std::vector<RankEntry>& entries, int lo, int hi);
+
+}  // namespace dvbullet

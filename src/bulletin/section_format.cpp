@@ -2,6 +2,8 @@
 
 #include "bulletin/number_format.h"
 
+namespace dvbullet {
+
 std::string BoxTop(const std::string& title, int runLength) {
     std::string top = "\x1b[0;34;40m\xC9\xCD\xCD\xCD\xB5 \x1b[1;36m";  // ╔═══╡
     top += title;
@@ -21,3 +23,5 @@ std::string FormatCount(std::int32_t count, int fieldWidth, std::int16_t padWidt
     PadLeftToWidth(text, padWidth);
     return text;
 }
+
+}  // namespace dvbullet

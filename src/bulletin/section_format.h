@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dvbullet {
+
 // The top edge of a coloured box: "╔═══╡ <title> ╞", `runLength` double
 // lines, "╗" and the line end.
 std::string BoxTop(const std::string& title, int runLength);
@@ -12,3 +14,5 @@ std::string BoxTop(const std::string& title, int runLength);
 std::string FormatAmount(double amount, int fieldWidth, std::int16_t padWidth);
 // The same for a count ("%ld", "%15ld").
 std::string FormatCount(std::int32_t count, int fieldWidth, std::int16_t padWidth);
+
+}  // namespace dvbullet

@@ -9,6 +9,8 @@
 #include "gamedata/game_passes.h"
 #include "gamedata/records.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kTraderRecords = kLastTrader - kFirstTrader + 1;
@@ -131,3 +133,5 @@ void WriteTraderStatistics(const TraderSource& source, const LocalDateTime& now,
         out.ascii.Write("                    >> This game has no players in it. <<\n\n");
     }
 }
+
+}  // namespace dvbullet

@@ -9,6 +9,8 @@
 #include "gamedata/game_totals.h"
 #include "gamedata/installation_probe.h"
 
+namespace dvbullet {
+
 // Where the traders come from: the open game files and the game's ship types.
 struct TraderSource {
     const GameFiles& files;
@@ -29,3 +31,5 @@ std::string ShowableName(std::string name);
 std::string TraderTitle(const LocalDateTime& reading);
 // Blanks before the title, so that it stands centred on 74 columns.
 int TraderTitleIndent(const std::string& title);
+
+}  // namespace dvbullet

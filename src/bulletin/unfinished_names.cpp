@@ -6,6 +6,8 @@
 #include "host/fresh_name.h"
 #include "host/host_folder.h"
 
+namespace dvbullet {
+
 namespace {
 
 // ".dvb", eight hex digits that stand for the bulletin's name, "-" and six
@@ -42,3 +44,5 @@ void RemoveLeftoversOf(const BulletinTarget& target) {
     HostRemoveFilesIn(*target.folder,
                       [&](const std::string& name) { return IsUnfinishedNameOf(name, target.name); });
 }
+
+}  // namespace dvbullet

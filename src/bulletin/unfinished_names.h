@@ -7,6 +7,8 @@
 
 #include "bulletin/bulletin_target.h"
 
+namespace dvbullet {
+
 // A fresh name of that form for a file beside `target`, in its folder; it
 // may exist.
 std::string NewUnfinishedName(const BulletinTarget& target);
@@ -17,3 +19,5 @@ bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName)
 // Removes the regular files of that form beside `target`. Only safe while the
 // folder's lock is held, so that they cannot be another run's.
 void RemoveLeftoversOf(const BulletinTarget& target);
+
+}  // namespace dvbullet

@@ -6,6 +6,8 @@
 #include "host/dos_path.h"
 #include "host/dos_replace.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::size_t kAsciiPathOffset = kGameDirectorySlot;
@@ -191,3 +193,5 @@ BulletinConfig PaddedToFormWidth(const BulletinConfig& config) {
     }
     return padded;
 }
+
+}  // namespace dvbullet

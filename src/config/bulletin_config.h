@@ -10,6 +10,8 @@
 
 #include "host/dos_file.h"
 
+namespace dvbullet {
+
 constexpr std::size_t kConfigRecordSize = 200;
 constexpr std::size_t kGameDirectorySlot = 60;
 constexpr std::size_t kBulletinPathSlot = 70;
@@ -79,3 +81,5 @@ ConfigRecord ComposeConfigRecord(const BulletinConfig& config, const ConfigRecor
 // Trailing codes 1 to 32 removed from every field; the game directory made to
 // end in a backslash unless it already ends in a backslash or slash.
 void ApplyLoadRules(BulletinConfig& config);
+
+}  // namespace dvbullet

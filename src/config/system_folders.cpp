@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::array<std::string_view, 8> kSystemProgramFolders = {
@@ -38,3 +40,5 @@ bool MayMakeConfigAt(const std::string& hostPath) {
     return std::filesystem::exists(std::filesystem::symlink_status(hostPath, ignored)) ||
            !InSystemProgramFolder(hostPath);
 }
+
+}  // namespace dvbullet

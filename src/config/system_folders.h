@@ -5,6 +5,8 @@
 // never makes one.
 #include <string>
 
+namespace dvbullet {
+
 // True for a folder of Debian's default PATH (/usr/local/sbin,
 // /usr/local/bin, /usr/sbin, /usr/bin, /sbin, /bin, /usr/games,
 // /usr/local/games), written as an absolute host path; "." and ".."
@@ -20,3 +22,5 @@ bool InSystemProgramFolder(const std::string& hostPath);
 // in a system program folder: a configuration may be edited there, but not
 // made.
 bool MayMakeConfigAt(const std::string& hostPath);
+
+}  // namespace dvbullet

@@ -7,6 +7,8 @@
 
 #include "gamedata/real48.h"
 
+namespace dvbullet {
+
 template <std::size_t N>
 std::int16_t ReadInt16LE(const std::array<std::uint8_t, N>& bytes, std::size_t offset) {
     static_assert(N >= 2);
@@ -62,3 +64,5 @@ void WriteLengthPrefixed(std::array<std::uint8_t, N>& bytes, std::size_t offset,
     bytes.at(offset) = static_cast<std::uint8_t>(length);
     for (std::size_t i = 0; i < length; ++i) bytes.at(offset + 1 + i) = static_cast<std::uint8_t>(text[i]);
 }
+
+}  // namespace dvbullet

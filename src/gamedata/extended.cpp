@@ -6,6 +6,8 @@
 
 #include "gamedata/extended_wide.h"
 
+namespace dvbullet {
+
 namespace {
 
 using Wide = WideUnsigned;
@@ -200,3 +202,5 @@ std::int64_t Extended::TruncateToInt() const {
     const auto magnitude = static_cast<std::int64_t>(significand_ >> (63 - exponent_));
     return negative_ ? -magnitude : magnitude;
 }
+
+}  // namespace dvbullet

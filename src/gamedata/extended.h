@@ -10,6 +10,8 @@
 // downstream ever sees an undefined value.
 #include <cstdint>
 
+namespace dvbullet {
+
 class Extended {
 public:
     Extended() = default;  // +0
@@ -40,3 +42,5 @@ private:
     std::uint64_t significand_ = 0;  // normalised: top bit set unless zero
     int exponent_ = 0;               // value = significand * 2^(exponent - 63)
 };
+
+}  // namespace dvbullet

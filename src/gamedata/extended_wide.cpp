@@ -1,5 +1,7 @@
 #include "gamedata/extended_wide.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::uint64_t kLowMask = 0xFFFFFFFFu;  // a 32-bit digit
@@ -35,3 +37,5 @@ WideQuotient DivideWide(const WideUnsigned& numerator, std::uint64_t divisor) {
     const std::uint64_t low = QuotientDigit(partial, numerator.low & kLowMask, divisor, remainder);
     return {(high << 32) | low, remainder};
 }
+
+}  // namespace dvbullet

@@ -8,6 +8,8 @@
 #include <compare>
 #include <cstdint>
 
+namespace dvbullet {
+
 struct WideUnsigned {
     std::uint64_t high = 0;  // declared first: the defaulted comparison
     std::uint64_t low = 0;   // then orders by value
@@ -82,3 +84,5 @@ struct WideQuotient {
 // significand of the extended type is), where the quotient fits in 64 bits:
 // the numerator's high half is below the divisor.
 WideQuotient DivideWide(const WideUnsigned& numerator, std::uint64_t divisor);
+
+}  // namespace dvbullet

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace dvbullet {
+
 void GameFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     if (!inMemory_) {
@@ -27,3 +29,5 @@ void GameFile::Close() {
     if (handle_ != kNoHandle) DosClose(handle_);
     *this = GameFile{};
 }
+
+}  // namespace dvbullet

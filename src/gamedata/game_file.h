@@ -9,6 +9,8 @@
 
 #include "host/dos_file.h"
 
+namespace dvbullet {
+
 class GameFile {
 public:
     GameFile() = default;  // absent, as the bank file may be
@@ -29,3 +31,5 @@ private:
     std::span<const std::uint8_t> bytes_;
     bool inMemory_ = false;
 };
+
+}  // namespace dvbullet

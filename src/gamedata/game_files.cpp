@@ -1,5 +1,7 @@
 #include "gamedata/game_files.h"
 
+namespace dvbullet {
+
 DosHandle OpenGameFile(const std::string& gameDirectory, const std::string& name, int& error) {
     return DosOpen(gameDirectory + name, DosAccess::ReadOnly, error);
 }
@@ -36,3 +38,5 @@ bool FindReadFailure(const GameFiles& files, GameFileFailure& failure) {
     }
     return false;
 }
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 #include "gamedata/game_file.h"
 #include "host/dos_file.h"
 
+namespace dvbullet {
+
 // The game files of a bulletin run; the bank file may be absent.
 struct GameFiles {
     GameFile dataFile;  // DVDATA.DAT
@@ -37,3 +39,5 @@ void CloseGameFiles(GameFiles& files);
 // True, with the first file whose read failed (not merely came up short),
 // when a read through any of the files has failed.
 bool FindReadFailure(const GameFiles& files, GameFileFailure& failure);
+
+}  // namespace dvbullet

@@ -1,5 +1,7 @@
 #include "gamedata/game_passes.h"
 
+namespace dvbullet {
+
 namespace {
 
 // Byte offset of record `index` in a file of `size`-byte records, computed
@@ -89,3 +91,5 @@ void ScanSectors(const GameFiles& files, GameTotals& totals) {
         CountSector(totals, DecodeSectorRecord(bytes));
     });
 }
+
+}  // namespace dvbullet

@@ -10,6 +10,8 @@
 #include "gamedata/game_totals.h"
 #include "gamedata/records.h"
 
+namespace dvbullet {
+
 // Data record `index` of DVDATA.DAT: traders, sectors and planets alike.
 DataRecordBytes ReadDataRecord(const GameFiles& files, int index);
 
@@ -47,3 +49,5 @@ void ScanSectors(const GameFiles& files, GameTotals& totals);
 void CountPlanet(GameTotals& totals, const PlanetRecord& planet, double credits);
 // Adds one sector's fighters when its owner counts.
 void CountSector(GameTotals& totals, const SectorRecord& sector);
+
+}  // namespace dvbullet

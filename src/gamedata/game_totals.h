@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace dvbullet {
+
 // The run's statistics, cleared by the probe and filled by the passes.
 struct GameTotals {
     std::int16_t planetCount = 0;
@@ -24,3 +26,5 @@ double AddExtended(double sum, double amount);
 // A running 32-bit sum: wraps around on overflow as the game's 32-bit
 // arithmetic does. Add 16-bit file values sign-extended.
 std::int32_t AddWrapped(std::int32_t sum, std::int32_t value);
+
+}  // namespace dvbullet

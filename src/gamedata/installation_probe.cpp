@@ -6,6 +6,8 @@
 #include "gamedata/game_file.h"
 #include "host/dos_file.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::int64_t kVersionByteOffset = 4;
@@ -153,3 +155,5 @@ ExecutableProbe ProbeExecutable(const std::string& gameDirectory, int gameVersio
     probe.status = StatusAfterReads(executable, probe.error);
     return probe;
 }
+
+}  // namespace dvbullet

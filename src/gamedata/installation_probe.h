@@ -8,6 +8,8 @@
 
 #include "gamedata/game_file.h"
 
+namespace dvbullet {
+
 struct ShipTypeName {
     std::string plainName;  // colour codes removed
     std::string ansiName;   // colour codes as ANSI escape sequences
@@ -59,3 +61,5 @@ ShipTypeName ShipNameForms(const std::string& rawName);
 
 // Name of ship type `shipType`, empty for a type outside 0 to 15.
 const ShipTypeName& ShipTypeFor(const ShipTypeTable& table, int shipType);
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
@@ -76,3 +78,5 @@ int DoubleToReal48(double value, Real48& out) {
     Store((exponent - kExponentOffset) | fraction << 8 | (negative ? std::uint64_t{1} << 47 : 0), out);
     return 0;
 }
+
+}  // namespace dvbullet

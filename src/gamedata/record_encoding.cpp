@@ -3,6 +3,8 @@
 #include "gamedata/byte_order.h"
 #include "gamedata/record_layout.h"
 
+namespace dvbullet {
+
 using namespace record_layout;
 
 void EncodePlayerRecord(const PlayerRecord& record, DataRecordBytes& bytes) {
@@ -41,3 +43,5 @@ Real48 MoneyToReal48(double amount) {
     DoubleToReal48(amount, value);
     return value;
 }
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 // game tool and the tests; the program itself never writes the game's files.
 #include "gamedata/records.h"
 
+namespace dvbullet {
+
 void EncodePlayerRecord(const PlayerRecord& record, DataRecordBytes& bytes);
 void EncodePlanetRecord(const PlanetRecord& record, DataRecordBytes& bytes);
 void EncodeSectorRecord(const SectorRecord& record, DataRecordBytes& bytes);
@@ -11,3 +13,5 @@ void EncodeShipRecord(const ShipRecord& record, ShipRecordBytes& bytes);
 
 // Money as the game stores it (DoubleToReal48, its result code dropped).
 Real48 MoneyToReal48(double amount);
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 // Where the fields the program reads stand inside the game's records.
 #include <cstddef>
 
+namespace dvbullet {
+
 namespace record_layout {
 
 // PlayerRecord, 126 bytes of DVDATA.DAT.
@@ -38,3 +40,5 @@ constexpr std::size_t kShipSecondTextMax = 27;
 constexpr std::size_t kShipType = 81;
 
 }  // namespace record_layout
+
+}  // namespace dvbullet

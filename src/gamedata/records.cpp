@@ -3,6 +3,8 @@
 #include "gamedata/byte_order.h"
 #include "gamedata/record_layout.h"
 
+namespace dvbullet {
+
 using namespace record_layout;
 
 PlayerRecord DecodePlayerRecord(const DataRecordBytes& bytes) {
@@ -55,3 +57,5 @@ void DecodeShipRecordInto(const ShipRecordBytes& bytes, ShipRecord& record) {
     ReadLengthPrefixedInto(bytes, kShipSecondText, kShipSecondTextMax, record.secondText);
     record.shipType = ReadInt16LE(bytes, kShipType);
 }
+
+}  // namespace dvbullet

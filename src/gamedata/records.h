@@ -7,6 +7,8 @@
 
 #include "gamedata/real48.h"
 
+namespace dvbullet {
+
 constexpr std::size_t kDataRecordSize = 126;  // DVDATA.DAT
 constexpr std::size_t kShipRecordSize = 115;  // SHIPFILE.DAT
 constexpr std::size_t kBankEntrySize = 6;     // ZADUVIVE.DAT
@@ -74,3 +76,5 @@ struct TraderData {
     double credits = 0;
     double bankBalance = 0;
 };
+
+}  // namespace dvbullet

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dvbullet {
+
 struct ActingIdentity {
     bool asSelf = true;  // the run's own identity: nothing switches
     std::uint32_t uid = 0;
@@ -57,3 +59,5 @@ long CallActingAs(const ActingIdentity& identity, Call call) {
     }
     return static_cast<long>(call());
 }
+
+}  // namespace dvbullet

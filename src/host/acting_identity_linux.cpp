@@ -11,6 +11,8 @@
 
 #include "host/acting_identity.h"
 
+namespace dvbullet {
+
 namespace {
 
 // An account as the system's own files list it. They are read directly, not
@@ -146,3 +148,5 @@ ActingAs::~ActingAs() {
     const std::vector<gid_t>& own = OwnGroups();
     setgroups(own.size(), own.data());
 }
+
+}  // namespace dvbullet

@@ -1,5 +1,7 @@
 #include "host/acting_identity.h"
 
+namespace dvbullet {
+
 // Windows checks every call against the account that runs the program.
 bool ActsForOwners() { return false; }
 
@@ -10,3 +12,5 @@ ActingIdentity IdentityForOwner(std::uint32_t, std::uint32_t) { return ActingIde
 std::string AccountName(std::uint32_t uid) { return "user " + std::to_string(uid); }
 
 std::string ActingRefusal(const ActingIdentity&, int) { return ""; }
+
+}  // namespace dvbullet

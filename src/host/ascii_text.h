@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace dvbullet {
+
 // `c` as a capital when it is a letter a to z; any other byte or key code
 // as it is.
 constexpr int AsciiUpper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
@@ -12,3 +14,5 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // Cuts `text` after `width` characters, or fills it with blanks to `width`.
 void PadToWidth(std::string& text, int width);
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 
 #include "host/local_time.h"
 
+namespace dvbullet {
+
 namespace {
 
 class MachineClock : public Clock {
@@ -26,3 +28,5 @@ long MillisecondsUntil(Clock& clock, Clock::TimePoint deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.Now()).count();
     return left < 0 ? 0 : static_cast<long>(left);
 }
+
+}  // namespace dvbullet

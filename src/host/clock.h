@@ -5,6 +5,8 @@
 // can put a clock of its own in and see every pause that was asked for.
 #include <chrono>
 
+namespace dvbullet {
+
 struct LocalDateTime {
     int year = 0;   // four digits
     int month = 0;  // 1 to 12
@@ -31,3 +33,5 @@ void UseClock(Clock* clock);
 
 // Milliseconds from now until `deadline`, 0 when it has passed.
 long MillisecondsUntil(Clock& clock, Clock::TimePoint deadline);
+
+}  // namespace dvbullet

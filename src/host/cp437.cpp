@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace dvbullet {
+
 namespace {
 
 // Glyphs of 0x00-0x1F and 0x7F-0xFF; 0x20-0x7E are ASCII.
@@ -135,3 +137,5 @@ bool IsUtf8(const std::string& text) {
     }
     return true;
 }
+
+}  // namespace dvbullet

@@ -3,6 +3,8 @@
 // screen, for the configuration's paths on every host and for dvconfig.
 #include <string>
 
+namespace dvbullet {
+
 // The glyph that the PC shows for `byte` (0 shows as a blank).
 char32_t Cp437ToUnicode(unsigned char byte);
 
@@ -23,3 +25,5 @@ std::string Cp437TextToUtf8(const std::string& text);
 bool Utf8TextToCp437(const std::string& text, std::string& cp437);
 // True when `text` is valid UTF-8.
 bool IsUtf8(const std::string& text);
+
+}  // namespace dvbullet

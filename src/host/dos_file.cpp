@@ -12,6 +12,8 @@
 #include "host/host_folder.h"
 #include "host/refusal_note.h"
 
+namespace dvbullet {
+
 namespace {
 
 // What the layer keeps of an open handle. Reads go through a read-ahead
@@ -267,3 +269,5 @@ int DosReadError(DosHandle handle) {
 bool IsFileOpenedThisRun(const FileIdentity& identity) {
     return std::find(filesOpened.begin(), filesOpened.end(), identity) != filesOpened.end();
 }
+
+}  // namespace dvbullet

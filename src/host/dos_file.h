@@ -14,6 +14,8 @@
 #include "host/file_identity.h"
 #include "host/host_call.h"
 
+namespace dvbullet {
+
 using DosHandle = int;
 constexpr DosHandle kNoHandle = -1;
 
@@ -63,3 +65,5 @@ bool IsFileOpenedThisRun(const FileIdentity& identity);
 // bulletin file at `hostPath`), with the handles' critical-error handling
 // and fault seam. Gives `count`, or -1 with errno set.
 long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count);
+
+}  // namespace dvbullet

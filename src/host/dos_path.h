@@ -3,6 +3,8 @@
 // letter, names in any case); the host names the same file its own way.
 #include <string>
 
+namespace dvbullet {
+
 // Turns a DOS path into the host path that names the same file.
 //
 // On a POSIX host backslashes and slashes separate directories, a leading
@@ -38,3 +40,5 @@ std::string JoinHostPath(const std::string& directory, const std::string& name);
 // True when two host paths are the same path: byte for byte on a POSIX host,
 // without regard to case on Windows.
 bool SameHostPath(const std::string& a, const std::string& b);
+
+}  // namespace dvbullet

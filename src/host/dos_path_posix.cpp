@@ -12,6 +12,8 @@
 #include "host/ascii_text.h"
 #include "host/cp437.h"
 
+namespace dvbullet {
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -118,3 +120,5 @@ std::string JoinHostPath(const std::string& directory, const std::string& name) 
 }
 
 bool SameHostPath(const std::string& a, const std::string& b) { return a == b; }
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int&) {
     hostPath = dosPath;
     std::replace(hostPath.begin(), hostPath.end(), '/', '\\');
@@ -53,3 +55,5 @@ bool FollowSymbolicLinks(std::string& hostPath, int& error) {
     if (!final.empty() && !NarrowPathLoses(final)) hostPath = NarrowPath(final);
     return true;
 }
+
+}  // namespace dvbullet

@@ -12,6 +12,8 @@
 #include "host/host_folder.h"
 #include "host/refusal_note.h"
 
+namespace dvbullet {
+
 namespace {
 
 // What the new file's name beside `entry` starts with; six letters follow.
@@ -66,3 +68,5 @@ bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& e
     if (!done) error = failure;
     return done;
 }
+
+}  // namespace dvbullet

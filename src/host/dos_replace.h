@@ -4,6 +4,8 @@
 // reader finds either the old file or the new one, never half of either.
 #include <string>
 
+namespace dvbullet {
+
 // Replaces the file at `dosPath` (created when missing) by `bytes`. A
 // symbolic link is followed and stays; an existing file keeps its
 // permission bits (and, for root, its owner); a new one is readable and
@@ -12,3 +14,5 @@
 // and anything but a regular file are refused. False, with `error` set and
 // the file as it was, when it cannot be done.
 bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& error);
+
+}  // namespace dvbullet

@@ -3,6 +3,8 @@
 // dos_replace_windows.cpp).
 #include "host/dos_walk.h"
 
+namespace dvbullet {
+
 // Why the file `entry` may not be replaced, 0 when it may or when there is
 // none: a folder (EISDIR), anything but a regular file (ESPIPE),
 // one with the read-only attribute or that this user may not write
@@ -18,3 +20,5 @@ bool KeepWhatIsReplaced(int fd, const HostEntry& entry);
 // files named as CreateBeside names them, unchanged for a minute: a replace
 // at work takes milliseconds, so none of them is another one's at work).
 void RemoveStaleLeftovers(const HostEntry& entry, const std::string& prefix);
+
+}  // namespace dvbullet

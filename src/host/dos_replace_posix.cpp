@@ -9,6 +9,8 @@
 #include "host/dos_replace_host.h"
 #include "host/fresh_name.h"
 
+namespace dvbullet {
+
 int RefusalOfReplacing(const HostEntry& entry) {
     switch (entry.info.kind) {
         case HostFileKind::Missing: return 0;
@@ -51,3 +53,5 @@ void RemoveStaleLeftovers(const HostEntry& entry, const std::string& prefix) {
             HostRemoveIn(folder, name);
     }
 }
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 #include "host/fresh_name.h"
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 int RefusalOfReplacing(const HostEntry& entry) {
     const std::wstring path = WidePath(entry.hostPath());
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -47,3 +49,5 @@ void RemoveStaleLeftovers(const HostEntry& entry, const std::string& prefix) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 
 #include "host/host_folder.h"
 
+namespace dvbullet {
+
 struct HostEntry {
     HostFolderRef folder;
     std::string name;   // as the folder has it (matched without regard to case)
@@ -22,3 +24,5 @@ struct HostEntry {
 // change, unless the owner made it. False, with `error` set (and a refusal
 // noted, refusal_note.h), when the entry cannot be reached.
 bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error);
+
+}  // namespace dvbullet

@@ -15,6 +15,8 @@
 #include "host/dos_walk.h"
 #include "host/refusal_note.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
@@ -280,3 +282,5 @@ bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
     Walk walk(dosPath, error);
     return walk.Run(HostFormOf(dosPath), entry);
 }
+
+}  // namespace dvbullet

@@ -3,6 +3,8 @@
 #include "host/dos_path.h"
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 // Windows follows links itself and checks each call against the account
 // that runs the program: the entry is its folder's path and its name.
 bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
@@ -23,3 +25,5 @@ bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
         HostEntry{folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), HostFileInfo{}};
     return true;
 }
+
+}  // namespace dvbullet

@@ -9,6 +9,8 @@
 #include "host/host_folder.h"
 #include "host/paired_rename.h"
 
+namespace dvbullet {
+
 namespace {
 
 // Plain fixed storage, since the handler may read it at any moment: a slot
@@ -96,3 +98,5 @@ void ForgetUnfinished(const HostFolder& folder, const std::string& name) {
         }
     }
 }
+
+}  // namespace dvbullet

@@ -15,6 +15,8 @@
 #include <termios.h>
 #endif
 
+namespace dvbullet {
+
 // Installs the handler for the termination signals (those ignored at start,
 // as under nohup, stay ignored) and for the program's own faults. Safe to
 // call more than once.
@@ -48,3 +50,5 @@ void WriteHeldOutput();
 struct HostFolder;
 bool RememberUnfinished(const HostFolder& folder, const std::string& name);
 void ForgetUnfinished(const HostFolder& folder, const std::string& name);
+
+}  // namespace dvbullet

@@ -13,6 +13,8 @@
 
 #include "host/end_handlers_store.h"
 
+namespace dvbullet {
+
 namespace {
 
 struct TerminalRestore {
@@ -125,3 +127,5 @@ bool SetTerminalRestore(int outputFd, int inputFd, const termios& settings, cons
 }
 
 void ClearTerminalRestore() { terminal.active = false; }
+
+}  // namespace dvbullet

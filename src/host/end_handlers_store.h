@@ -5,6 +5,8 @@
 // they are written and removed with.
 #include <cstddef>
 
+namespace dvbullet {
+
 // Finishes or undoes two renames under way (paired_rename.h), then removes
 // every unfinished file still remembered, and forgets it.
 void RemoveUnfinished();
@@ -21,3 +23,5 @@ bool HostFileThere(int folderFd, const char* name);
 // Renames `from` over `to` in that folder; false on a failure. Safe in a
 // signal handler.
 bool RenameHostFile(int folderFd, const char* from, const char* to);
+
+}  // namespace dvbullet

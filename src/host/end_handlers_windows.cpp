@@ -7,6 +7,8 @@
 #include "host/end_handlers_store.h"
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 namespace {
 
 // What Windows itself ends a program with on Ctrl+C.
@@ -95,3 +97,5 @@ void InstallTerminationHandler() {
 void SetConsoleRestore(ConsoleRestore restore) { consoleRestore = restore; }
 
 void ClearTerminalRestore() { consoleRestore = nullptr; }
+
+}  // namespace dvbullet

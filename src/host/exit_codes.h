@@ -1,6 +1,9 @@
 #pragma once
 // Every code dvbullet ends with, named by what it means. They are the DOS
 // program's own: BBS events and batch files test them.
+
+namespace dvbullet {
+
 constexpr int kExitNormal = 0;
 constexpr int kExitUnreadable = 93;       // a game file opened, but its reads fail
 constexpr int kExitCriticalAbort = 94;    // Abort answered at the critical-error prompt
@@ -13,3 +16,5 @@ constexpr int kExitNoDataFile = 99;       // DVDATA.DAT cannot be opened: the sa
 constexpr int kExitUnknownVersion = 100;  // the game version is not known
 constexpr int kExitNoMemory = 254;        // no memory for the screen or the run
 constexpr int kExitScreenFailure = 255;   // a terminal too small, or one that cannot show the form
+
+}  // namespace dvbullet

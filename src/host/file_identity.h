@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dvbullet {
+
 // The device and the file's number on it: on Windows the volume's serial
 // number and the file index.
 struct FileIdentity {
@@ -19,3 +21,5 @@ bool IdentityOfDescriptor(int fd, FileIdentity& identity);
 // True when `identity` is the program's own executable: the file its
 // program path names (links followed) or the one the host runs.
 bool IsProgramFile(const FileIdentity& identity, const std::string& programPath);
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+namespace dvbullet {
+
 namespace {
 
 FileIdentity IdentityOf(const struct stat& st) { return FileIdentity{st.st_dev, st.st_ino}; }
@@ -37,3 +39,5 @@ bool IsProgramFile(const FileIdentity& identity, const std::string& programPath)
     }
     return false;
 }
+
+}  // namespace dvbullet

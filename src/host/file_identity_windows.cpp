@@ -2,6 +2,8 @@
 
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 namespace {
 
 bool IdentityOfWidePath(const std::wstring& path, FileIdentity& identity) {
@@ -35,3 +37,5 @@ bool IsProgramFile(const FileIdentity& identity, const std::string& programPath)
     const std::wstring own = ExecutablePath();
     return !own.empty() && IdentityOfWidePath(own, program) && program == identity;
 }
+
+}  // namespace dvbullet

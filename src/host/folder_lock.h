@@ -8,6 +8,8 @@
 #include "host/file_identity.h"
 #include "host/host_folder.h"
 
+namespace dvbullet {
+
 using FolderLock = std::intptr_t;
 constexpr FolderLock kNoFolderLock = -1;
 
@@ -21,3 +23,5 @@ enum class LockAttempt { Taken, Busy, Impossible };
 LockAttempt TryFolderLock(FolderLock lock);
 // Lets go of the lock (when taken) and of what stands for it.
 void CloseFolderLock(FolderLock lock);
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+namespace dvbullet {
+
 // The lock is the folder's own flock, let go when its descriptor closes.
 FolderLock OpenFolderLock(const HostFolder& folder, const FileIdentity&) {
     const long fd = HostOpenFolderItself(folder);
@@ -17,3 +19,5 @@ LockAttempt TryFolderLock(FolderLock lock) {
 }
 
 void CloseFolderLock(FolderLock lock) { close(static_cast<int>(lock)); }
+
+}  // namespace dvbullet

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace dvbullet {
+
 // A folder cannot be locked on Windows, so the lock is a mutex named after
 // the folder's identity, in the namespace every session shares: the Task
 // Scheduler's runs and the sysop's own meet there, whichever account they
@@ -66,3 +68,5 @@ void CloseFolderLock(FolderLock lock) {
     ReleaseMutex(mutex);  // fails, harmlessly, when it was never taken
     CloseHandle(mutex);
 }
+
+}  // namespace dvbullet

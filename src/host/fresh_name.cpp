@@ -5,6 +5,8 @@
 
 #include "host/end_handlers.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -47,3 +49,5 @@ bool MakeFreshFile(const HostFolder& folder, const std::function<std::string()>&
     error = EEXIST;
     return false;
 }
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace dvbullet {
+
 // Six letters and digits, picked afresh on every call: the end of such a
 // name.
 std::string RandomNameEnd();
@@ -19,3 +21,5 @@ bool IsRandomNameEnd(std::string_view text);
 struct HostFolder;
 bool MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
                    const std::function<long(const std::string&)>& make, std::string& name, int& error);
+
+}  // namespace dvbullet

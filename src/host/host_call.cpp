@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace dvbullet {
+
 namespace {
 
 CriticalErrorHandler criticalHandler = nullptr;
@@ -43,3 +45,5 @@ long DosHostCall(DosOperation operation, const std::string& hostPath, const std:
         }
     }
 }
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace dvbullet {
+
 enum class CriticalChoice { Retry, Fail, Abort };
 // Attributes: a new file given the mode and owner of the one it replaces.
 enum class DosOperation { Open, Create, Read, Write, Rename, Attributes };
@@ -27,3 +29,5 @@ void SetDosFaultInjector(DosFaultInjector injector);
 // fault seam, again after EINTR, and again while the critical-error handler
 // answers Retry. Gives the call's last result, errno kept on a failure.
 long DosHostCall(DosOperation operation, const std::string& hostPath, const std::function<long()>& call);
+
+}  // namespace dvbullet

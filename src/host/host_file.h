@@ -11,6 +11,8 @@
 #include "host/dos_file.h"
 #include "host/file_identity.h"
 
+namespace dvbullet {
+
 // How an open treats a file that is there, or is not.
 enum class HostCreation {
     Existing,  // only a file that is there
@@ -44,3 +46,5 @@ bool HostFlush(int fd);
 // attributes itself.
 bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
                         std::uint32_t group, int& error);
+
+}  // namespace dvbullet

@@ -8,6 +8,8 @@
 
 #include "host/host_call.h"
 
+namespace dvbullet {
+
 namespace {
 
 // Why an open descriptor cannot serve as a handle, 0 when it can. A device
@@ -74,3 +76,5 @@ bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode,
     error = errno;
     return false;
 }
+
+}  // namespace dvbullet

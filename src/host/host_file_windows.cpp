@@ -6,6 +6,8 @@
 
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 namespace {
 
 // Other programs keep their own access to the game's files and the
@@ -145,3 +147,5 @@ long HostRenameOver(const std::string& from, const std::string& to) {
 long HostRemove(const std::string& path) {
     return DeleteFileW(WidePath(path).c_str()) ? 0 : FailWithLastError();
 }
+
+}  // namespace dvbullet

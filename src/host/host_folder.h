@@ -17,6 +17,8 @@
 #include "host/file_identity.h"
 #include "host/host_file.h"
 
+namespace dvbullet {
+
 struct HostFolder {
     HostFolder() = default;
     ~HostFolder();
@@ -83,3 +85,5 @@ long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name
 // file can take an old one's place in it; else 0 (also when it cannot be
 // told).
 int HostFolderRefusesReplacing(const HostFolder& folder);
+
+}  // namespace dvbullet

@@ -9,6 +9,8 @@
 
 #include "host/host_folder.h"
 
+namespace dvbullet {
+
 namespace {
 
 HostFileKind KindOf(mode_t mode) {
@@ -166,3 +168,5 @@ int HostFolderRefusesReplacing(const HostFolder& folder) {
     close(static_cast<int>(fd));
     return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0 ? EPERM : 0;
 }
+
+}  // namespace dvbullet

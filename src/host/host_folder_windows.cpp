@@ -5,6 +5,8 @@
 #include "host/dos_path.h"
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 // A folder is its path: every call takes the entry's full path.
 HostFolder::~HostFolder() = default;
 
@@ -45,3 +47,5 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
     } while (FindNextFileW(search, &entry));
     FindClose(search);
 }
+
+}  // namespace dvbullet

@@ -9,6 +9,8 @@
 #include "host/clock.h"
 #include "host/cp437.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::chrono::milliseconds kInUsePause{100};
@@ -216,3 +218,5 @@ HANDLE CreateFileRetried(const std::wstring& path, DWORD access, DWORD share, DW
     });
     return handle;
 }
+
+}  // namespace dvbullet

@@ -13,6 +13,8 @@
 #include "host/file_identity.h"
 #include "host/host_file.h"
 
+namespace dvbullet {
+
 // `path` (code page 437) as the Win32 calls take it.
 std::wstring WidePath(const std::string& path);
 // `text` in the code page `codePage` (the C run-time's arguments come in the
@@ -97,3 +99,5 @@ long HostRemove(const std::string& path);
 // through them; one not there yet keeps the path as written. False, with
 // `error` set, when it cannot be looked at.
 bool FollowSymbolicLinks(std::string& hostPath, int& error);
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 
 #include "host/clock.h"
 
+namespace dvbullet {
+
 LocalDateTime HostLocalNow();
 
 #ifndef _WIN32
@@ -11,3 +13,5 @@ LocalDateTime HostLocalNow();
 // the local date and time: what HostLocalNow reads the clock through.
 LocalDateTime HostLocalTime(std::int64_t secondsSince1970);
 #endif
+
+}  // namespace dvbullet

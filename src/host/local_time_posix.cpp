@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace dvbullet {
+
 // A 32-bit time_t runs out at 2038-01-19 03:14:07 UTC; 32-bit hosts are
 // built with _TIME_BITS=64 so that the bulletin's date stays right after it.
 static_assert(sizeof(std::time_t) >= 8, "a 32-bit time_t: build with -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64");
@@ -14,3 +16,5 @@ LocalDateTime HostLocalTime(std::int64_t secondsSince1970) {
 }
 
 LocalDateTime HostLocalNow() { return HostLocalTime(std::time(nullptr)); }
+
+}  // namespace dvbullet

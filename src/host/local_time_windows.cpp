@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+namespace dvbullet {
+
 LocalDateTime HostLocalNow() {
     SYSTEMTIME local{};
     GetLocalTime(&local);
     return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
+
+}  // namespace dvbullet

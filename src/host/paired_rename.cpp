@@ -6,6 +6,8 @@
 
 #include "host/end_handlers_store.h"
 
+namespace dvbullet {
+
 namespace {
 
 // A name in its folder on a POSIX host, a full path on Windows: a pair too
@@ -75,3 +77,5 @@ void FinishPairedRename() {
         RemoveHostFile(first.folderFd, first.to.data());
     }
 }
+
+}  // namespace dvbullet

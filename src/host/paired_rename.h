@@ -7,6 +7,8 @@
 
 #include "host/host_folder.h"
 
+namespace dvbullet {
+
 // One of the two renames: `from` to `to` in `folder`.
 struct PairedRename {
     const HostFolder* folder = nullptr;
@@ -26,3 +28,5 @@ void DisarmPairedRename();
 // For the end handlers, safe in a signal handler: when the first rename is
 // done and the second is not, does the second, or else puts the first back.
 void FinishPairedRename();
+
+}  // namespace dvbullet

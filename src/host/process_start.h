@@ -1,6 +1,8 @@
 #pragma once
 // The first things the program does, before it opens anything.
 
+namespace dvbullet {
+
 // Opens the null device on each of standard input, output and error that is
 // closed, so that no file the program opens can take their numbers and
 // receive what is written to them.
@@ -13,3 +15,5 @@ void SecureStandardDescriptors();
 // not ready are switched off, so that the program's critical-error prompt
 // answers them.
 void IgnoreWriteSignals();
+
+}  // namespace dvbullet

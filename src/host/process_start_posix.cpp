@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
+namespace dvbullet {
+
 void SecureStandardDescriptors() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -22,3 +24,5 @@ void IgnoreWriteSignals() {
     sigaction(SIGPIPE, &ignore, nullptr);
     sigaction(SIGXFSZ, &ignore, nullptr);
 }
+
+}  // namespace dvbullet

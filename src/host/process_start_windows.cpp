@@ -7,6 +7,8 @@
 
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 namespace {
 
 bool NamesNothing(HANDLE handle) {
@@ -37,3 +39,5 @@ void SecureStandardDescriptors() {
 // message box of its own; the program's own critical-error prompt asks
 // instead (or, without a console, the call fails).
 void IgnoreWriteSignals() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX); }
+
+}  // namespace dvbullet

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace dvbullet {
+
 // The program's own path as DOS reports it: the full path by which it was
 // started. A path with a slash is made absolute against the current
 // directory without resolving symbolic links. A bare name is looked for on
@@ -16,3 +18,5 @@ std::string ProgramPathFromArgv0(const char* argv0, const char* searchPath);
 // current directory) holding an executable file `name`, made absolute with
 // links kept; empty when none does.
 std::string FindOnSearchPath(const std::string& name, const std::string& searchPath);
+
+}  // namespace dvbullet

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace dvbullet {
+
 namespace {
 
 std::string Absolute(const std::string& path) {
@@ -67,3 +69,5 @@ std::string ProgramPathFromArgv0(const char* argv0) {
     // The one look at the environment: where the shell found the program.
     return ProgramPathFromArgv0(argv0, std::getenv("PATH"));
 }
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 
 #include "host/host_windows.h"
 
+namespace dvbullet {
+
 // As on every host: a path as it was given (made absolute), else the
 // executable's own. A name the code page cannot hold is taken in its short
 // form, whose letters it has.
@@ -21,3 +23,5 @@ std::string ProgramPathFromArgv0(const char* argv0) {
     }
     return NarrowPath(path);
 }
+
+}  // namespace dvbullet

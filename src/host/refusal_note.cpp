@@ -1,5 +1,7 @@
 #include "host/refusal_note.h"
 
+namespace dvbullet {
+
 namespace {
 
 struct Note {
@@ -21,3 +23,5 @@ void ClearRefusal() { last = Note{}; }
 std::string RefusalFor(const std::string& dosPath, int error) {
     return last.error == error && last.dosPath == dosPath ? last.why : std::string();
 }
+
+}  // namespace dvbullet

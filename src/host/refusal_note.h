@@ -4,6 +4,8 @@
 // says it on standard error instead of the host's bare reason.
 #include <string>
 
+namespace dvbullet {
+
 // Notes `why` for the failure `error` of the DOS path `dosPath`; a note
 // already made for that failure stays, being the nearer reason.
 void NoteRefusal(const std::string& dosPath, int error, const std::string& why);
@@ -11,3 +13,5 @@ void NoteRefusal(const std::string& dosPath, int error, const std::string& why);
 void ClearRefusal();
 // What was noted for that failure, empty when nothing was.
 std::string RefusalFor(const std::string& dosPath, int error);
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 #include "host/refusal_note.h"
 #include "screen/program_end.h"
 
+namespace dvbullet {
+
 int ReportConfigFailure(const char* message, const std::string& dosPath, const std::string& hostPath,
                         int error) {
     ScreenWriteOutput(message);
@@ -25,3 +27,5 @@ int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& pr
     HintSetUpThroughLink(programPath);
     return kExitConfigFile;
 }
+
+}  // namespace dvbullet

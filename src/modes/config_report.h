@@ -4,6 +4,8 @@
 
 #include "host/exit_codes.h"
 
+namespace dvbullet {
+
 constexpr char kConfigCannotOpen[] = "Error opening Configuration file.\n";
 constexpr char kConfigCannotCreate[] = "Unable to create Configuration File.\n";
 
@@ -24,3 +26,5 @@ int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& pr
 // through a link to the program at `programPath`, for a configuration that
 // lies in a system program folder.
 void HintSetUpThroughLink(const std::string& programPath);
+
+}  // namespace dvbullet

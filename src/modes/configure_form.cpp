@@ -14,6 +14,8 @@
 #include "screen/screen_start.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kLabelAttr = 0x09;
@@ -100,3 +102,5 @@ int RunConfigureMode(const std::string& programPath) {
     WinCloseAll();
     return 0;
 }
+
+}  // namespace dvbullet

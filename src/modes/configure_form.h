@@ -8,6 +8,8 @@
 #include "screen/form.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 // Field ids of the form, in the order of its fields.
 constexpr int kGameDirectoryFieldId = 1001;
 constexpr int kAsciiPathFieldId = 1002;
@@ -28,3 +30,5 @@ Form ConfigureFormLayout();
 // What reaches `config` when the form has ended: on completion every edited
 // field as its full 55 characters, nothing else.
 void ApplyConfigureForm(const FormState& state, BulletinConfig& config);
+
+}  // namespace dvbullet

@@ -8,6 +8,8 @@
 #include "screen/program_heading.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kPageTicks = 1500;
@@ -86,3 +88,5 @@ std::string HelpText() {
     return ProgramHeadingText("Help", kHelpWindow.innerColumns()) + PageText(kUsagePage) +
            PageText(kAboutPage);
 }
+
+}  // namespace dvbullet

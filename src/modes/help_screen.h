@@ -4,6 +4,8 @@
 
 #include "screen/window.h"
 
+namespace dvbullet {
+
 // The help window's size with its border.
 constexpr WindowSize kHelpWindow{13, 71};
 
@@ -16,3 +18,5 @@ void ShowHelpScreen();
 // heading once, then each page's rows below it (blank rows too, but not the
 // prompt), every line indented to its column in the window.
 std::string HelpText();
+
+}  // namespace dvbullet

@@ -28,6 +28,8 @@
 #include "screen/screen_start.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kVersionRow = 6;
@@ -275,3 +277,5 @@ int RunMakeMode(const std::string& programPath) {
     MakeRun run(loaded.config, programPath);
     return run.Generate();
 }
+
+}  // namespace dvbullet

@@ -3,6 +3,8 @@
 // files, both bulletins.
 #include <string>
 
+namespace dvbullet {
+
 // Loads the configuration beside `programPath`, probes the installation,
 // opens the game files, writes both bulletins and puts them in place,
 // closes every window. Gives the exit code: 0, 99 without the configuration
@@ -11,3 +13,5 @@
 // be read, 95 when a bulletin cannot be created or written (the previous
 // bulletins stay as they were).
 int RunMakeMode(const std::string& programPath);
+
+}  // namespace dvbullet

@@ -6,6 +6,8 @@
 #include "screen/program_heading.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kWaitingAttr = 0x08;  // dark grey
@@ -60,3 +62,5 @@ void ShowStepGoingOn(ProgressStep step) {
     WinPrintf(label.row, label.col + 2, kWindowAttr, "%*s", static_cast<int>(std::strlen(kHeldUp)), "");
     ShowStepCurrent(step);
 }
+
+}  // namespace dvbullet

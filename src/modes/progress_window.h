@@ -3,6 +3,8 @@
 // waiting, current or done.
 #include "screen/window.h"
 
+namespace dvbullet {
+
 // The window's size with its border.
 constexpr WindowSize kProgressWindow{9, 61};
 
@@ -25,3 +27,5 @@ void ShowStepDone(ProgressStep step);
 // in place of its text; ShowStepGoingOn puts the text back.
 void ShowStepHeldUp(ProgressStep step);
 void ShowStepGoingOn(ProgressStep step);
+
+}  // namespace dvbullet

@@ -6,6 +6,8 @@
 // a terminal's.
 #include <vector>
 
+namespace dvbullet {
+
 struct ConsoleKeyEvent {
     bool down = true;
     unsigned virtualKey = 0;
@@ -17,3 +19,5 @@ struct ConsoleKeyEvent {
 // The keys the event stands for: none for a key let go or a modifier key
 // on its own, the key `repeat` times otherwise.
 std::vector<int> KeysOfConsoleEvent(const ConsoleKeyEvent& event);
+
+}  // namespace dvbullet

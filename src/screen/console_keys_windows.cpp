@@ -8,6 +8,8 @@
 #include "screen/key_decoder.h"
 #include "screen/keyboard.h"
 
+namespace dvbullet {
+
 namespace {
 
 bool Held(const ConsoleKeyEvent& event, unsigned long flags) { return (event.controlState & flags) != 0; }
@@ -87,3 +89,5 @@ std::vector<int> KeysOfConsoleEvent(const ConsoleKeyEvent& event) {
     const int key = NamedKey(event).value_or(CharacterKey(event));
     return std::vector<int>(static_cast<std::size_t>(event.repeat > 0 ? event.repeat : 1), key);
 }
+
+}  // namespace dvbullet

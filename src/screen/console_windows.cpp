@@ -24,6 +24,8 @@
 #include "screen/keyboard.h"
 #include "screen/terminal.h"
 
+namespace dvbullet {
+
 namespace {
 
 // The cursor of the form's insert mode fills the whole cell.
@@ -336,3 +338,5 @@ TerminalOpening OpenTerminal(int rowsNeeded) {
         opening.presenter = std::make_unique<ConsolePresenter>(opening.rows, opening.columns);
     return opening;
 }
+
+}  // namespace dvbullet

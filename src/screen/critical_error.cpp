@@ -9,6 +9,8 @@
 #include "screen/screen.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kPromptAttr = 0x4F;     // white on red
@@ -108,3 +110,5 @@ CriticalChoice AnswerCriticalError(DosOperation, int) {
         default: return CriticalChoice::Fail;
     }
 }
+
+}  // namespace dvbullet

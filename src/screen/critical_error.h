@@ -6,6 +6,8 @@
 #include "host/host_call.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 enum class CriticalAnswer { Abort, Retry, Ignore, Fail };
 
 // Which choices besides Abort (always allowed) the error permits.
@@ -29,3 +31,5 @@ CriticalChoice AnswerCriticalError(DosOperation operation, int error);
 
 // The prompt's size with its border.
 constexpr WindowSize kCriticalPromptWindow{5, 42};
+
+}  // namespace dvbullet

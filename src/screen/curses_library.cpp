@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #endif
 
+namespace dvbullet {
+
 namespace {
 
 #ifdef DVBULLET_CURSES_LOADED
@@ -80,3 +82,5 @@ const CursesLibrary* LoadCursesLibrary(std::string& problem) {
     problem = loadProblem;
     return loaded ? &library : nullptr;
 }
+
+}  // namespace dvbullet

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace dvbullet {
+
 struct CursesLibrary {
     // The functions, by their own names.
     decltype(&::newterm) newterm;
@@ -50,3 +52,5 @@ struct CursesLibrary {
 // The library, loaded on the first call; null, with `problem` saying why,
 // when it cannot be loaded.
 const CursesLibrary* LoadCursesLibrary(std::string& problem);
+
+}  // namespace dvbullet

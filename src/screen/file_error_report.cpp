@@ -9,6 +9,8 @@
 #include "screen/program_end.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kReportTicks = 4000;
@@ -87,3 +89,5 @@ void ReportFileError(const std::string& path, int error, const std::string& deta
     KeyWaitTimed(kReportTicks);
     WinClose();
 }
+
+}  // namespace dvbullet

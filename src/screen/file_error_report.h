@@ -3,6 +3,8 @@
 
 #include "screen/window.h"
 
+namespace dvbullet {
+
 // The report window's size with its border.
 constexpr WindowSize kFileErrorReportWindow{9, 61};
 
@@ -12,3 +14,5 @@ constexpr WindowSize kFileErrorReportWindow{9, 61};
 // the host's own words for the error or, when given, `detail`. When the
 // window cannot open, only the line is written.
 void ReportFileError(const std::string& path, int error, const std::string& detail = "");
+
+}  // namespace dvbullet

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace dvbullet {
+
 // Called with a field's full-width text; 0 accepts it.
 using FormCheck = std::function<int(const std::string& text)>;
 
@@ -72,3 +74,5 @@ FormState BeginForm(const Form& form, const std::vector<std::string>& texts);
 
 // Applies one key code; once the form has ended keys change nothing.
 void FormHandleKey(const Form& form, FormState& state, int key);
+
+}  // namespace dvbullet

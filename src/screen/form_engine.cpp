@@ -4,6 +4,8 @@
 #include "screen/form_picture.h"
 #include "screen/keyboard.h"
 
+namespace dvbullet {
+
 namespace {
 
 FieldState& Current(FormState& state) { return state.fields[state.current]; }
@@ -191,3 +193,5 @@ void FormHandleKey(const Form& form, FormState& state, int key) {
             }
     }
 }
+
+}  // namespace dvbullet

@@ -1,5 +1,7 @@
 #include "screen/form_field_edit.h"
 
+namespace dvbullet {
+
 namespace {
 
 int Width(const std::string& field) { return static_cast<int>(field.size()); }
@@ -53,3 +55,5 @@ bool InsertAt(std::string& field, int position, char ch) {
     field.insert(static_cast<std::size_t>(position), 1, ch);
     return true;
 }
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 // say whether they did.
 #include <string>
 
+namespace dvbullet {
+
 // Where End puts the cursor: just after the last non-blank, at most on the
 // last position; 0 for a blank field.
 int FieldEndPosition(const std::string& field);
@@ -27,3 +29,5 @@ bool BlankFrom(std::string& field, int from);
 // Puts `ch` at `position`, the rest moving right. Refused (false, nothing
 // changed) when the last position holds something other than a blank.
 bool InsertAt(std::string& field, int position, char ch);
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace dvbullet {
+
 namespace {
 
 // Wildcards, separators and redirection signs that DOS keeps out of names.
@@ -23,3 +25,5 @@ bool PictureAccepts(char format, int ch) {
 }
 
 int PictureTranslates(char format, int ch) { return format == kPictureFileName && ch == '/' ? '\\' : ch; }
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 // Field pictures: one format character per position of a form field, each
 // deciding which typed characters that position takes.
 
+namespace dvbullet {
+
 // Any character a DOS file name or path may hold; a typed slash enters the
 // backslash, since on this host a slash separates directories too.
 constexpr char kPictureFileName = 'F';
@@ -15,3 +17,5 @@ bool PictureAccepts(char format, int ch);
 // What a position with format `format` stores for the typed `ch` (before
 // PictureAccepts decides whether it takes it).
 int PictureTranslates(char format, int ch);
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 #include "screen/screen.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 void DrawForm(const Form& form, const FormState& state) {
     bool running = state.outcome == FormOutcome::Running;
     for (std::size_t i = 0; i < form.fields.size(); ++i) {
@@ -30,3 +32,5 @@ FormState RunForm(const Form& form, const std::vector<std::string>& texts) {
     }
     return state;
 }
+
+}  // namespace dvbullet

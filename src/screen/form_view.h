@@ -5,6 +5,8 @@
 
 #include "screen/form.h"
 
+namespace dvbullet {
+
 // Paints every field over its full width: the current one in the form's
 // current colour while the form runs, the others (and all of them once it
 // has ended) in its field colour. While it runs the cursor stands where
@@ -16,3 +18,5 @@ void DrawForm(const Form& form, const FormState& state);
 // `texts`, until it is completed or abandoned; gives its last state. Without
 // a keyboard (KeyGet gives -1) the form is abandoned at once.
 FormState RunForm(const Form& form, const std::vector<std::string>& texts);
+
+}  // namespace dvbullet

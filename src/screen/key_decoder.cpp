@@ -6,6 +6,8 @@
 #include "host/cp437.h"
 #include "screen/keyboard.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
@@ -219,3 +221,5 @@ std::vector<int> DecodeKeys(std::string& bytes, bool final) {
     bytes.erase(0, i);
     return keys;
 }
+
+}  // namespace dvbullet

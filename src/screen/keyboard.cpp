@@ -2,6 +2,8 @@
 
 #include "screen/screen.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr long kTicksPerTenSeconds = 182;  // the BIOS clock runs 18.2 ticks a second
@@ -26,3 +28,5 @@ int KeyGet() {
     PresentScreen();
     return ScreenPresenter().ReadKey(-1);
 }
+
+}  // namespace dvbullet

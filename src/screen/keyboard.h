@@ -3,6 +3,9 @@
 // 437 character; 1 to 26 are the control letters Ctrl+A to Ctrl+Z (except
 // the ones named below); the named keys have codes from 0x100. Every key
 // pressed gives a code, so any key ends a wait.
+
+namespace dvbullet {
+
 enum Key : int {
     KeyNone = -1,
     KeyCtrlR = 18,
@@ -46,3 +49,5 @@ void KeyInterruptsEnd(bool on);
 
 // Milliseconds that `ticks` clock ticks last.
 long TicksToMilliseconds(int ticks);
+
+}  // namespace dvbullet

@@ -2,6 +2,8 @@
 
 #include "screen/keyboard.h"
 
+namespace dvbullet {
+
 namespace {
 
 class NoTerminal : public Presenter {
@@ -26,3 +28,5 @@ private:
 std::unique_ptr<Presenter> MakeNoTerminal(int rows, int columns) {
     return std::make_unique<NoTerminal>(rows, columns);
 }
+
+}  // namespace dvbullet

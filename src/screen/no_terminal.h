@@ -5,4 +5,8 @@
 
 #include "screen/presenter.h"
 
+namespace dvbullet {
+
 std::unique_ptr<Presenter> MakeNoTerminal(int rows = 25, int columns = 80);
+
+}  // namespace dvbullet

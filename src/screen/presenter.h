@@ -4,6 +4,8 @@
 // layer knows no more of either than this.
 #include "screen/screen_buffer.h"
 
+namespace dvbullet {
+
 class Presenter {
 public:
     virtual ~Presenter() = default;
@@ -48,3 +50,5 @@ protected:
 private:
     void (*repaint_)() = nullptr;
 };
+
+}  // namespace dvbullet

@@ -9,6 +9,8 @@
 #include "host/exit_codes.h"
 #include "screen/screen.h"
 
+namespace dvbullet {
+
 namespace {
 
 void WriteText(std::FILE* stream, const std::string& text) {
@@ -85,3 +87,5 @@ void RunToProgramEnd(const std::function<int()>& run) {
         ScreenOutOfMemory();
     }
 }
+
+}  // namespace dvbullet

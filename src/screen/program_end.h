@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace dvbullet {
+
 // Writes a line for standard error: at once without a terminal, held until
 // the terminal has been given back otherwise.
 void ScreenLogError(const std::string& line);
@@ -33,3 +35,5 @@ void InstallEndHandling();
 // Memory running out anywhere on the way, also where an exception cannot
 // pass (a function that may not throw), ends it through ScreenOutOfMemory.
 [[noreturn]] void RunToProgramEnd(const std::function<int()>& run);
+
+}  // namespace dvbullet

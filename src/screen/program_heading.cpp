@@ -3,6 +3,8 @@
 #include "screen/screen.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr char kTitleStart[] = "Drevik Bulletin Generator ";
@@ -38,3 +40,5 @@ void PrintProgramHeading(const std::string& mode) {
 std::string ProgramHeadingText(const std::string& mode, int innerWidth) {
     return CentredLine(innerWidth, TitleOf(mode)) + CentredLine(innerWidth, kAuthor);
 }
+
+}  // namespace dvbullet

@@ -4,6 +4,8 @@
 
 #include "screen/no_terminal.h"
 
+namespace dvbullet {
+
 namespace {
 
 struct ScreenState {
@@ -130,3 +132,5 @@ void FollowScreenSize(int rows, int columns) {
     }
     SyncScreenCursor();
 }
+
+}  // namespace dvbullet

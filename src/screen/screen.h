@@ -7,6 +7,8 @@
 #include "screen/presenter.h"
 #include "screen/screen_buffer.h"
 
+namespace dvbullet {
+
 struct OpenWindow {
     int handle = 0;
     int top = 0, left = 0, bottom = 0, right = 0;  // outer corners on the screen
@@ -52,3 +54,5 @@ int CentredStart(int extent, int span);
 // covers; the others stay. The screen keeps room for every window, so that
 // only what the terminal cannot show is cut off.
 void FollowScreenSize(int rows, int columns);
+
+}  // namespace dvbullet

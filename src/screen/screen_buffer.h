@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace dvbullet {
+
 struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t attr = 0x07;
@@ -39,3 +41,5 @@ private:
     int columns_;
     std::vector<Cell> cells_;
 };
+
+}  // namespace dvbullet

@@ -10,6 +10,8 @@
 #include "screen/screen.h"
 #include "screen/terminal.h"
 
+namespace dvbullet {
+
 namespace {
 
 bool initialised = false;
@@ -64,3 +66,5 @@ void TcxlInit(const RowsNeeded& needed) {
 bool TerminalActive() { return ScreenPresenter().Shows(); }
 
 std::string TerminalTypeProblem() { return terminalTypeProblem; }
+
+}  // namespace dvbullet

@@ -6,6 +6,8 @@
 #include "host/exit_codes.h"
 #include "screen/critical_error.h"
 
+namespace dvbullet {
+
 // The tallest window the run may open, and what opens it ("the help"), so
 // that TcxlInit refuses a terminal too short for it; by default the
 // critical-error prompt's 5 rows.
@@ -29,3 +31,5 @@ bool TerminalActive();
 // Empty, unless standard input and output are a terminal whose type cannot
 // show windows; then why, naming TERM. The screen then runs in memory.
 std::string TerminalTypeProblem();
+
+}  // namespace dvbullet

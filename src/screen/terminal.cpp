@@ -22,6 +22,8 @@
 #include "screen/terminal_draw.h"
 #include "screen/terminal_keys.h"
 
+namespace dvbullet {
+
 namespace {
 
 // xterm's modifyOtherKeys: lets Ctrl+Enter and Ctrl+Backspace through.
@@ -305,7 +307,7 @@ public:
         if (terminalUp) curses->beep();
     }
     void Stop() override { StopTerminal(); }
-    void LetInterruptKeysSignal(bool on) override { ::LetInterruptKeysSignal(on); }
+    void LetInterruptKeysSignal(bool on) override { dvbullet::LetInterruptKeysSignal(on); }
 
 private:
     int rows_;
@@ -323,3 +325,5 @@ TerminalOpening OpenTerminal(int rowsNeeded) {
     if (opening.start == TerminalStart::Undrivable) opening.problem = undrivableReason;
     return opening;
 }
+
+}  // namespace dvbullet

@@ -6,6 +6,8 @@
 
 #include "screen/presenter.h"
 
+namespace dvbullet {
+
 // Result of trying to take the terminal.
 enum class TerminalStart {
     NotATerminal,  // standard input or output is no terminal
@@ -33,3 +35,5 @@ TerminalOpening OpenTerminal(int rowsNeeded);
 // How long the rest of an escape sequence may take to arrive before a lone
 // ESC counts as the Esc key.
 constexpr int kEscapeDelayMilliseconds = 25;
+
+}  // namespace dvbullet

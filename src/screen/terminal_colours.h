@@ -2,6 +2,8 @@
 // PC text attributes as terminal colours. PC colour numbers run blue, green,
 // red from bit 0; ANSI colour numbers run red, green, blue.
 
+namespace dvbullet {
+
 // The ANSI number (0-7) of PC colour `pcColour` (0-7): red and blue swapped.
 constexpr int AnsiColourOf(int pcColour) {
     return (pcColour & 0x2) | ((pcColour & 0x1) << 2) | ((pcColour & 0x4) >> 2);
@@ -25,3 +27,5 @@ constexpr AttributeParts SplitAttribute(int attr) {
 constexpr int EightColourPair(int pcForeground, int pcBackground) {
     return pcBackground * 8 + (pcForeground ^ 7);
 }
+
+}  // namespace dvbullet

@@ -6,6 +6,8 @@
 #include "host/cp437.h"
 #include "screen/terminal_colours.h"
 
+namespace dvbullet {
+
 namespace {
 
 // How the terminal shows colours: 16 foregrounds as colour numbers, or 8
@@ -116,3 +118,5 @@ void DrawCell(const CursesLibrary& curses, int row, int col, const Cell& cell, b
         curses.waddch(screen, AlternateCharacter(curses, cell.ch) | look.attributes | COLOR_PAIR(look.pair));
     }
 }
+
+}  // namespace dvbullet

@@ -9,6 +9,8 @@
 #include "screen/keyboard.h"
 #include "screen/terminal.h"
 
+namespace dvbullet {
+
 void TerminalKeys::Flush() {
     while (ReadBytes(0) == Arrival::Bytes) {
     }
@@ -61,3 +63,5 @@ TerminalKeys::Arrival TerminalKeys::ReadBytes(int timeout) {
 void TerminalKeys::Decode(bool final) {
     for (int key : DecodeKeys(pending_, final)) keys_.push_back(key);
 }
+
+}  // namespace dvbullet

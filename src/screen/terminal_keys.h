@@ -7,6 +7,8 @@
 
 #include "host/clock.h"
 
+namespace dvbullet {
+
 class TerminalKeys {
 public:
     explicit TerminalKeys(Clock& clock) : clock_(clock) {}
@@ -28,3 +30,5 @@ private:
     std::deque<int> keys_;
     bool closed_ = false;
 };
+
+}  // namespace dvbullet

@@ -4,4 +4,8 @@
 // keys waited for.
 #include "screen/terminal.h"
 
+namespace dvbullet {
+
 TerminalOpening OpenTerminal(int) { return {}; }
+
+}  // namespace dvbullet

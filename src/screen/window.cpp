@@ -8,6 +8,8 @@
 #include "host/clock.h"
 #include "screen/screen.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr int kStyleGrow = 0x80;
@@ -138,3 +140,5 @@ int WinCloseAll() {
 }
 
 int WinOpenCount() { return static_cast<int>(OpenWindows().size()); }
+
+}  // namespace dvbullet

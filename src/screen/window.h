@@ -4,6 +4,8 @@
 // print and cursor operations count inside the active window's border from 0.
 #include <string>
 
+namespace dvbullet {
+
 // Colours are PC text attributes: foreground bits 0-3, background 4-6, bit 7 blink.
 int WinOpen(int top, int left, int bottom, int right, int style, int borderAttr, int windowAttr);
 int WinOpenCentred(int flags, int top, int left, int bottom, int right, int style, int borderAttr,
@@ -26,3 +28,5 @@ int WinClearToEnd();
 
 // How many windows are open (for tests and the critical-error prompt).
 int WinOpenCount();
+
+}  // namespace dvbullet

@@ -8,6 +8,8 @@
 #include "screen/screen.h"
 #include "screen/window.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::size_t kLongestPrintf = 159;
@@ -77,3 +79,5 @@ int WinClearToEnd() {
     PresentScreen();
     return 0;
 }
+
+}  // namespace dvbullet

@@ -5,6 +5,8 @@
 
 #include "host/ascii_text.h"
 
+namespace dvbullet {
+
 namespace {
 
 constexpr std::size_t kSlotLength = 4;
@@ -69,3 +71,5 @@ ModeFlags MatchKeywords(const std::array<std::string, 3>& slots, int slotCount) 
     if (!flags.help && !flags.configure && !flags.make) flags.help = true;
     return flags;
 }
+
+}  // namespace dvbullet

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+namespace dvbullet {
+
 struct ModeFlags {
     bool help = false;
     bool configure = false;
@@ -14,3 +16,5 @@ std::array<std::string, 3> FillArgumentSlots(int argc, const char* const* argv, 
 
 // Matches the keywords against the slots; sets help when nothing matched.
 ModeFlags MatchKeywords(const std::array<std::string, 3>& slots, int slotCount);
+
+}  // namespace dvbullet

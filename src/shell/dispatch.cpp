@@ -13,6 +13,8 @@
 #include "screen/screen_start.h"
 #include "shell/command_line.h"
 
+namespace dvbullet {
+
 namespace {
 
 // The terminal must hold the tallest window the chosen modes can open.
@@ -59,3 +61,5 @@ int RunProgram(int argc, char** argv) {
     if (modes.make) return RunMakeMode(programPath);
     return 0;
 }
+
+}  // namespace dvbullet

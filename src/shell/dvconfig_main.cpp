@@ -28,6 +28,8 @@
 #include "host/refusal_note.h"
 #include "screen/form_picture.h"
 
+using namespace dvbullet;
+
 namespace {
 
 constexpr int kExitProblems = 1;

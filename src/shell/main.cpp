@@ -4,11 +4,11 @@
 #include "shell/dispatch.h"
 
 int main(int argc, char** argv) {
-    SecureStandardDescriptors();
-    IgnoreWriteSignals();
-    InstallTerminationHandler();
+    dvbullet::SecureStandardDescriptors();
+    dvbullet::IgnoreWriteSignals();
+    dvbullet::InstallTerminationHandler();
     // Ends through ProgramExit so the terminal is given back at the normal end too.
-    RunToProgramEnd([&] { return RunProgram(argc, argv); });
+    dvbullet::RunToProgramEnd([&] { return dvbullet::RunProgram(argc, argv); });
 }
 
 #ifdef __SANITIZE_ADDRESS__

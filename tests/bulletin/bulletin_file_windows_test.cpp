@@ -22,6 +22,8 @@
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,6 +11,8 @@
 #include "bulletin/bar_row.h"
 #include "bulletin/planet_section.h"
 
+using namespace dvbullet;
+
 namespace {
 
 TEST(BarRows, WorkedValues) {

@@ -14,6 +14,8 @@
 #include "gamedata/game_totals.h"
 #include "support/expected_bulletin.h"
 
+using namespace dvbullet;
+
 namespace {
 
 using namespace expected;

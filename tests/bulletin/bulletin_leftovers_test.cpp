@@ -9,6 +9,8 @@
 #include "bulletin/unfinished_names.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 namespace fs = std::filesystem;

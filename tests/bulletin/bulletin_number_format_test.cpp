@@ -8,6 +8,8 @@
 
 #include "bulletin/number_format.h"
 
+using namespace dvbullet;
+
 namespace {
 
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 
+using namespace dvbullet;
+
 namespace {
 
 std::vector<RankEntry> Entries(const std::vector<std::pair<int, int>>& keysAndRecords) {

@@ -12,6 +12,8 @@
 #include "support/expected_bulletin.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 LocalDateTime At(int year, int month, int day, int hour, int minute, int second) {

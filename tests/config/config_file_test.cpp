@@ -8,6 +8,8 @@
 #include "config/bulletin_config.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // A stored field: the text, padded with `fill` bytes to the slot's size.

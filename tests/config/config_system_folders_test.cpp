@@ -7,6 +7,8 @@
 #include "config/system_folders.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 TEST(SystemProgramFolders, AreTheFoldersOfTheDefaultPath) {

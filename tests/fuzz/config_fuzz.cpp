@@ -12,6 +12,8 @@
 #include "config/bulletin_config.h"
 #include "fuzz_support.h"
 
+using namespace dvbullet;
+
 namespace {
 
 struct Slot {

@@ -9,6 +9,8 @@
 #include "screen/key_decoder.h"
 #include "screen/keyboard.h"
 
+using namespace dvbullet;
+
 namespace {
 
 bool IsKeyCode(int key) {

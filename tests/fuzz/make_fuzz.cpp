@@ -13,6 +13,8 @@
 #include "fuzz_support.h"
 #include "game_carving.h"
 
+using namespace dvbullet;
+
 namespace {
 
 using namespace carving;

@@ -11,6 +11,8 @@
 
 #include "game_carving.h"
 
+using namespace dvbullet;
+
 namespace {
 
 using namespace carving;

@@ -10,6 +10,8 @@
 #include "fuzz_support.h"
 #include "gamedata/real48.h"
 
+using namespace dvbullet;
+
 namespace {
 
 constexpr Real48 kZeroBytes{};

@@ -8,6 +8,8 @@
 #include "fuzz_support.h"
 #include "gamedata/records.h"
 
+using namespace dvbullet;
+
 namespace {
 
 template <typename Record>

@@ -9,6 +9,8 @@
 #include "fuzz_support.h"
 #include "gamedata/installation_probe.h"
 
+using namespace dvbullet;
+
 namespace {
 
 constexpr std::size_t kEntrySize = 23;

@@ -12,6 +12,8 @@
 
 #include "gamedata/extended.h"
 
+using namespace dvbullet;
+
 namespace {
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;

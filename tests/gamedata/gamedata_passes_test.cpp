@@ -7,6 +7,8 @@
 #include "gamedata/game_passes.h"
 #include "support/game_fixture.h"
 
+using namespace dvbullet;
+
 namespace {
 
 PlanetRecord Planet(int levelCode, int fighters, int shields, std::uint8_t creditsExponent = 0) {

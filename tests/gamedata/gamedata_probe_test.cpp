@@ -12,6 +12,8 @@
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 std::string Entry(const std::string& name, std::uint8_t lengthByte, char filler = '#') {

@@ -7,6 +7,8 @@
 
 #include "gamedata/real48.h"
 
+using namespace dvbullet;
+
 namespace {
 
 enum class Direction { Both, DecodeOnly, EncodeOnly };

@@ -5,6 +5,8 @@
 #include "gamedata/records.h"
 #include "support/game_fixture.h"
 
+using namespace dvbullet;
+
 namespace {
 
 DataRecordBytes Filled(std::uint8_t value) {

@@ -8,6 +8,8 @@
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 ProgramResult Sample(const std::vector<std::string>& args) { return RunProgram(DVSAMPLE_PATH, "dvsample", args); }

@@ -2,6 +2,8 @@
 
 #include "gamedata/installation_probe.h"
 
+using namespace dvbullet;
+
 namespace {
 
 struct FormsCase {

@@ -4,6 +4,8 @@
 
 #include "host/ascii_text.h"
 
+using namespace dvbullet;
+
 namespace {
 
 TEST(AsciiText, OnlyTheLettersAToZFold) {

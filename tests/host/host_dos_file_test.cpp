@@ -15,6 +15,8 @@
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // Runs `body` in a child process (as an ordinary user when `unprivileged`

@@ -8,6 +8,8 @@
 #include "host/dos_file.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,6 +17,8 @@
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 namespace fs = std::filesystem;

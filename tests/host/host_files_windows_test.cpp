@@ -14,6 +14,8 @@
 #include "host/program_path.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 TEST(WindowsErrors, TellTheFileErrorReportsReasonsAndTheCriticalErrors) {

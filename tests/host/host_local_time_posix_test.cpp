@@ -8,6 +8,8 @@
 
 #include "host/local_time.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // The host's conversion in a time zone of the test's choosing, given back

@@ -9,6 +9,8 @@
 #include "host/program_path.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 std::string OwnExecutable() { return std::filesystem::read_symlink("/proc/self/exe").string(); }

@@ -15,6 +15,8 @@
 #include "support/screen_cells.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // Screen cells of the main window's inside on an 80 by 25 screen: the

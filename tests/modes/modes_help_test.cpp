@@ -9,6 +9,8 @@
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // Outer corners on an 80 by 25 screen; the inside starts one further in.

@@ -18,6 +18,8 @@
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // The progress window's inside starts at screen row 9, column 10.

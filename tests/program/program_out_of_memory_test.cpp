@@ -18,6 +18,8 @@
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 namespace {
 
 const std::string kNoMemory = "\nInsufficient memory for program -- exiting!\a\n";

@@ -10,6 +10,8 @@
 #include "screen/form_picture.h"
 #include "screen/keyboard.h"
 
+using namespace dvbullet;
+
 namespace {
 
 constexpr int kWidth = 10;

@@ -6,6 +6,8 @@
 
 #include "screen/terminal_colours.h"
 
+using namespace dvbullet;
+
 namespace {
 
 TEST(TerminalColours, AnsiNumbersSwapRedAndBlue) {

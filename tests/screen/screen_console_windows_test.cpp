@@ -12,6 +12,8 @@
 #include "screen/keyboard.h"
 #include "screen/terminal.h"
 
+using namespace dvbullet;
+
 namespace {
 
 constexpr unsigned long kCtrl = LEFT_CTRL_PRESSED;

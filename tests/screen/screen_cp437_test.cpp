@@ -7,6 +7,8 @@
 #include "host/cp437.h"
 #include "screen/terminal_colours.h"
 
+using namespace dvbullet;
+
 namespace {
 
 TEST(Cp437, GlyphsOfTheCharactersTheProgramShows) {

@@ -13,6 +13,8 @@
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 
+using namespace dvbullet;
+
 namespace {
 
 class CriticalPromptTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include "support/scratch_dir.h"
 #include "support/screen_cells.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // The window's outer corners on an 80 by 25 screen; inside starts one further in.

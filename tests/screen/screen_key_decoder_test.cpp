@@ -7,6 +7,8 @@
 #include "screen/key_decoder.h"
 #include "screen/keyboard.h"
 
+using namespace dvbullet;
+
 namespace {
 
 struct Case {

@@ -4,6 +4,8 @@
 #include "screen/keyboard.h"
 #include "support/fake_screen.h"
 
+using namespace dvbullet;
+
 namespace {
 
 class KeyboardTest : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "screen/window.h"
 #include "support/run_program.h"
 
+using namespace dvbullet;
+
 namespace {
 
 TEST(TcxlInit, SecondCallEndsWith255AndItsMessage) {

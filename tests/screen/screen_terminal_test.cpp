@@ -24,6 +24,8 @@
 #include "screen/window.h"
 #include "support/fake_screen.h"
 
+using namespace dvbullet;
+
 namespace {
 
 using namespace std::chrono_literals;

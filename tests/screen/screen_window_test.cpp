@@ -11,6 +11,8 @@
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 
+using namespace dvbullet;
+
 namespace {
 
 // The characters of `length` cells of a screen row.

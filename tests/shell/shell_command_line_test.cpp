@@ -6,6 +6,8 @@
 
 #include "shell/command_line.h"
 
+using namespace dvbullet;
+
 namespace {
 
 struct Modes {

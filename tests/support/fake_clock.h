@@ -5,6 +5,8 @@
 
 #include "host/clock.h"
 
+using namespace dvbullet;
+
 // A clock in use for the life of the object: time moves only by the pauses
 // asked for, which it keeps; the date and time are as set.
 class FakeClock : public Clock {

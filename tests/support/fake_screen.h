@@ -16,6 +16,8 @@
 #include "screen/window.h"
 #include "support/fake_clock.h"
 
+using namespace dvbullet;
+
 struct RecordedWait {
     long milliseconds = 0;
     bool flushedJustBefore = false;  // the waiting keys were discarded right before this wait

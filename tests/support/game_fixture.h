@@ -11,6 +11,8 @@
 #include "gamedata/records.h"
 #include "support/scratch_dir.h"
 
+using namespace dvbullet;
+
 class GameFixture {
 public:
     std::vector<std::uint8_t> data = std::vector<std::uint8_t>(1702 * 126);

@@ -4,6 +4,8 @@
 
 #include "host/dos_walk.h"
 
+using namespace dvbullet;
+
 // The folder at `path` (a DOS or host path), or null when it cannot be reached.
 inline HostFolderRef HeldFolder(const std::string& path) {
     HostEntry entry;

@@ -6,6 +6,8 @@
 
 #include "screen/screen.h"
 
+using namespace dvbullet;
+
 inline std::string TextAt(const ScreenBuffer& screen, int row, int col, int length) {
     std::string text;
     for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(screen.at(row, col + i).ch));

@@ -13,8 +13,6 @@
 #include <system_error>
 #include <vector>
 
-using namespace dvbullet;
-
 using Bytes = std::vector<std::uint8_t>;
 
 // A failed property is a crash, so libFuzzer keeps the input that broke it.

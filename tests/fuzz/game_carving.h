@@ -17,8 +17,6 @@
 #include <span>
 #include <vector>
 
-using namespace dvbullet;
-
 namespace carving {
 
 // DREVIK.OVR, DREVIK.EXE, DVDATA.DAT, SHIPFILE.DAT and ZADUVIVE.DAT.

@@ -11,8 +11,6 @@
 
 #include "game_carving.h"
 
-using namespace dvbullet;
-
 namespace {
 
 using namespace carving;

@@ -5,8 +5,6 @@
 // stand-ins take its place: every lookup fails.
 #include <netdb.h>
 
-using namespace dvbullet;
-
 int getaddrinfo(const char*, const char*, const addrinfo*, addrinfo** result) {
     *result = nullptr;
     return EAI_FAIL;

@@ -27,9 +27,10 @@ std::string ResolveDosPath(const std::string& dosPath);
 // run from cron or the Task Scheduler says where it looked.
 std::string AbsoluteHostPath(const std::string& dosPath);
 
-// The bytes of a DOS path as the host names files. On a POSIX host, where
-// names are UTF-8, a path in code page 437 (as the configure form stores it)
-// becomes UTF-8; one that is valid UTF-8 already (a host path, or one an
+// A DOS path as the host names files, before any folder is looked at. On a
+// POSIX host: separators as slashes, a leading "C:" dropped, and, where
+// names are UTF-8, a path in code page 437 (as the configure form stores
+// it) made UTF-8; one that is valid UTF-8 already (a host path, or one an
 // earlier dvconfig stored) stays the host's own. On Windows it stays as it
 // is: the Win32 calls take it through WidePath.
 std::string DosPathOnHost(const std::string& dosPath);

@@ -63,13 +63,14 @@ bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 }  // namespace
 
 std::string DosPathOnHost(const std::string& dosPath) {
-    return IsUtf8(dosPath) ? dosPath : Cp437TextToUtf8(dosPath);
+    std::string path = IsUtf8(dosPath) ? dosPath : Cp437TextToUtf8(dosPath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
+    return path;
 }
 
 bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error) {
-    std::string path = DosPathOnHost(dosPath);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
+    const std::string path = DosPathOnHost(dosPath);
 
     // A path that is there as written needs no look at each folder on the way.
     if (!path.empty() && path.find("//") == std::string::npos && Exists(path)) {

@@ -38,15 +38,6 @@ Names NamesOf(const std::string& path) {
     return names;
 }
 
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-std::string HostFormOf(const std::string& dosPath) {
-    std::string path = DosPathOnHost(dosPath);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0])) path.erase(0, 2);
-    return path;
-}
-
 std::string ParentPath(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return path.empty() ? ".." : path + "/..";
@@ -280,7 +271,7 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
 bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
     ClearRefusal();
     Walk walk(dosPath, error);
-    return walk.Run(HostFormOf(dosPath), entry);
+    return walk.Run(DosPathOnHost(dosPath), entry);
 }
 
 }  // namespace dvbullet

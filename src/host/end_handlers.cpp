@@ -23,12 +23,6 @@ std::array<std::atomic<bool>, kUnfinishedSlots> unfinishedUsed{};
 std::array<int, kUnfinishedSlots> unfinishedFolders{};
 std::array<std::array<char, kPathRoom>, kUnfinishedSlots> unfinishedPaths{};
 
-// What a slot holds of a file: its name in a folder open as a handle, or
-// its full path where the host has no folder handles.
-std::string SlotText(const HostFolder& folder, const std::string& name) {
-    return folder.fd >= 0 ? name : PathIn(folder, name);
-}
-
 // Held texts one after the other, each as its descriptor, its length and
 // its bytes; `length` grows only once an entry is whole.
 struct HeldOutputStore {
@@ -76,7 +70,7 @@ bool HoldOutput(int fd, const std::string& text) {
 
 bool RememberUnfinished(const HostFolder& folder, const std::string& name) {
     InstallTerminationHandler();
-    const std::string text = SlotText(folder, name);
+    const std::string text = HandlerNameIn(folder, name);
     if (text.size() >= kPathRoom) return false;
     for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
         if (unfinishedUsed[i]) continue;
@@ -90,13 +84,17 @@ bool RememberUnfinished(const HostFolder& folder, const std::string& name) {
 }
 
 void ForgetUnfinished(const HostFolder& folder, const std::string& name) {
-    const std::string text = SlotText(folder, name);
+    const std::string text = HandlerNameIn(folder, name);
     for (std::size_t i = 0; i < kUnfinishedSlots; ++i) {
         if (unfinishedUsed[i] && unfinishedFolders[i] == folder.fd && text == unfinishedPaths[i].data()) {
             unfinishedUsed[i] = false;
             return;
         }
     }
+}
+
+std::string HandlerNameIn(const HostFolder& folder, const std::string& name) {
+    return folder.fd >= 0 ? name : PathIn(folder, name);
 }
 
 }  // namespace dvbullet

@@ -36,16 +36,10 @@ bool Store(const std::string& text, NameRoom& room) {
     return true;
 }
 
-// A name as the handler's host calls take it: relative to its folder's
-// handle, or the full path where the host has no folder handles.
-std::string HandlerName(const HostFolder& folder, const std::string& name) {
-    return folder.fd >= 0 ? name : PathIn(folder, name);
-}
-
 bool Store(const PairedRename& rename, StoredRename& stored) {
     stored.folderFd = rename.folder->fd;
-    return Store(HandlerName(*rename.folder, rename.from), stored.from) &&
-           Store(HandlerName(*rename.folder, rename.to), stored.to);
+    return Store(HandlerNameIn(*rename.folder, rename.from), stored.from) &&
+           Store(HandlerNameIn(*rename.folder, rename.to), stored.to);
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ bool Store(const PairedRename& rename, StoredRename& stored) {
 bool ArmPairedRename(const PairedRename& first, const std::string& firstKept, bool firstHadPrevious,
                      const PairedRename& second) {
     pair.armed = false;
-    const std::string kept = firstKept.empty() ? std::string() : HandlerName(*first.folder, firstKept);
+    const std::string kept = firstKept.empty() ? std::string() : HandlerNameIn(*first.folder, firstKept);
     if (!Store(first, pair.first) || !Store(second, pair.second) || !Store(kept, pair.firstKept))
         return false;
     pair.firstHadPrevious = firstHadPrevious;

@@ -1,6 +1,8 @@
 #include "host/dos_replace.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <string_view>
 
 #include "host/acting_identity.h"
 #include "host/dos_file.h"
@@ -18,6 +20,18 @@ namespace {
 
 // What the new file's name beside `entry` starts with; six letters follow.
 std::string NewFilePrefix(const HostEntry& entry) { return '.' + entry.name + ".new-"; }
+
+// Removes the new files a killed replace of `entry` left beside it (named
+// as CreateBeside names them, unchanged for a minute: a replace at work
+// takes milliseconds, so none of them is another one's at work).
+void RemoveStaleLeftovers(const HostEntry& entry) {
+    constexpr std::int64_t kStaleSeconds = 60;
+    const std::string prefix = NewFilePrefix(entry);
+    HostRemoveFilesIn(*entry.folder, [&](const std::string& name, std::int64_t unchanged) {
+        return unchanged >= kStaleSeconds && name.starts_with(prefix) &&
+               IsRandomNameEnd(std::string_view(name).substr(prefix.size()));
+    });
+}
 
 // A new hidden file beside `entry`, open; -1 with `error` set when none can
 // be made.
@@ -42,7 +56,7 @@ bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& e
     HostEntry entry;
     if (!ResolveDosEntry(dosPath, entry, error)) return false;
     const HostFolder& folder = *entry.folder;
-    RemoveStaleLeftovers(entry, NewFilePrefix(entry));
+    RemoveStaleLeftovers(entry);
     std::string newName;
     const long opened = (error = RefusalOfReplacing(entry)) != 0 ? -1 : CreateBeside(entry, newName, error);
     if (opened < 0) {

@@ -16,9 +16,4 @@ int RefusalOfReplacing(const HostEntry& entry);
 // a failure.
 bool KeepWhatIsReplaced(int fd, const HostEntry& entry);
 
-// Removes the new files a killed replace of `entry` left beside it (regular
-// files named as CreateBeside names them, unchanged for a minute: a replace
-// at work takes milliseconds, so none of them is another one's at work).
-void RemoveStaleLeftovers(const HostEntry& entry, const std::string& prefix);
-
 }  // namespace dvbullet

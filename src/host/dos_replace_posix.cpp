@@ -1,13 +1,6 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <ctime>
-#include <string_view>
-#include <vector>
 
 #include "host/dos_replace_host.h"
-#include "host/fresh_name.h"
 
 namespace dvbullet {
 
@@ -35,23 +28,6 @@ bool KeepWhatIsReplaced(int fd, const HostEntry& entry) {
         return true;
     errno = error;
     return false;
-}
-
-void RemoveStaleLeftovers(const HostEntry& entry, const std::string& prefix) {
-    constexpr std::time_t kStaleSeconds = 60;
-    const HostFolder& folder = *entry.folder;
-    std::vector<std::string> names;
-    if (!HostListFolder(folder, names)) return;
-    const std::time_t now = std::time(nullptr);
-    for (const std::string& name : names) {
-        if (!name.starts_with(prefix) || !IsRandomNameEnd(std::string_view(name).substr(prefix.size())))
-            continue;
-        struct stat st;
-        const long looked = CallActingAs(
-            folder.actor, [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); });
-        if (looked == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleSeconds)
-            HostRemoveIn(folder, name);
-    }
 }
 
 }  // namespace dvbullet

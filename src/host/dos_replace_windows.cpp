@@ -1,8 +1,6 @@
 #include <cerrno>
-#include <string_view>
 
 #include "host/dos_replace_host.h"
-#include "host/fresh_name.h"
 #include "host/host_windows.h"
 
 namespace dvbullet {
@@ -28,26 +26,5 @@ int RefusalOfReplacing(const HostEntry& entry) {
 
 // ReplaceFileW keeps the replaced file's attributes and permissions itself.
 bool KeepWhatIsReplaced(int, const HostEntry&) { return true; }
-
-void RemoveStaleLeftovers(const HostEntry& entry, const std::string& prefix) {
-    constexpr ULONGLONG kStaleTicks = 60ULL * 10000000ULL;  // a minute in 100 ns
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(WidePath(PathIn(*entry.folder, prefix + "*")).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    const auto ticks = [](const FILETIME& t) {
-        return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime;
-    };
-    do {
-        const std::string name = NarrowPath(found.cFileName);
-        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
-            !name.starts_with(prefix) || !IsRandomNameEnd(std::string_view(name).substr(prefix.size())))
-            continue;
-        if (ticks(now) - ticks(found.ftLastWriteTime) >= kStaleTicks)
-            DeleteFileW(WidePath(PathIn(*entry.folder, name)).c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
 
 }  // namespace dvbullet

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "host/host_folder.h"
 
@@ -117,13 +118,17 @@ bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
     return readError == 0;
 }
 
-void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string&)>& matches) {
+void HostRemoveFilesIn(const HostFolder& folder,
+                       const std::function<bool(const std::string& name, std::int64_t unchanged)>& matches) {
     std::vector<std::string> names;
     if (!HostListFolder(folder, names)) return;
+    const std::time_t now = std::time(nullptr);
     for (const std::string& name : names) {
-        if (!matches(name)) continue;
-        HostFileInfo info;
-        if (HostInfoIn(folder, name, info) && info.kind == HostFileKind::Regular) HostRemoveIn(folder, name);
+        struct stat st;
+        if (CallActingAs(folder.actor,
+                         [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0 &&
+            S_ISREG(st.st_mode) && matches(name, now - st.st_mtime))
+            HostRemoveIn(folder, name);
     }
 }
 

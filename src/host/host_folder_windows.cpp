@@ -34,7 +34,14 @@ long HostLinkIn(const HostFolder& folder, const std::string& existing, const std
     return FailWithLastError();
 }
 
-void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string&)>& matches) {
+void HostRemoveFilesIn(const HostFolder& folder,
+                       const std::function<bool(const std::string& name, std::int64_t unchanged)>& matches) {
+    constexpr ULONGLONG kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
+    const auto ticks = [](const FILETIME& t) {
+        return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime;
+    };
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
     WIN32_FIND_DATAW entry{};
     const HANDLE search = FindFirstFileW(WidePath(PathIn(folder, "*")).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -43,7 +50,9 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
         const std::string name = NarrowPath(entry.cFileName);
-        if (matches(name)) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
+        const auto unchanged =
+            static_cast<std::int64_t>((ticks(now) - ticks(entry.ftLastWriteTime)) / kTicksPerSecond);
+        if (matches(name, unchanged)) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
     } while (FindNextFileW(search, &entry));
     FindClose(search);
 }

@@ -14,21 +14,15 @@ void BulletinText::WriteLines(std::string_view text) {
     bytes_.append(text.substr(start));
 }
 
+// A field wider than NumberField holds is padded by NumberText.
 void BulletinText::Write(Number number) {
-    DigitsRoom room;
-    const std::string_view digits = DigitsOf(room, number.value);
-    bytes_.append(FieldPadding(digits, number.width), ' ').append(digits);
+    if (number.width > NumberField::kMaxWidth) return Write(NumberText(number.value, number.width));
+    Write(NumberField(number.value, number.width).text());
 }
 
 void BulletinText::Gathered::Add(Number number) {
-    DigitsRoom digitsRoom;
-    const std::string_view digits = DigitsOf(digitsRoom, number.value);
-    const std::size_t padding = FieldPadding(digits, number.width);
-    if (!MakeRoom(padding + digits.size())) return out_.Write(number);
-    char* out = room_ + used_;
-    for (std::size_t i = 0; i < padding; ++i) *out++ = ' ';
-    for (const char digit : digits) *out++ = digit;
-    used_ = static_cast<std::size_t>(out - room_);
+    if (number.width > NumberField::kMaxWidth) return Add(NumberText(number.value, number.width));
+    Add(NumberField(number.value, number.width).text());
 }
 
 }  // namespace dvbullet

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "bulletin/number_format.h"
+
 namespace dvbullet {
 
 // A whole number right-justified in a field of `width` characters, as

@@ -1,7 +1,6 @@
 #pragma once
 // Grouping and right-justifying the large numbers of the bulletin.
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,21 +17,20 @@ std::string InsertThousandsSeparators(std::string_view source);
 // longer text is never cut, and a width of 0 or less leaves it as it is.
 void PadLeftToWidth(std::string& text, std::int16_t width);
 
-// Room for the digits of any long, and of any double in fixed notation
-// without a fraction (the largest has 309 digits).
-using DigitsRoom = std::array<char, 320>;
-// The digits (and sign) of `value`, written into `room`. Inline, as every
-// field of a bulletin row goes through both.
-inline std::string_view DigitsOf(DigitsRoom& room, long value) {
-    const char* end = std::to_chars(room.data(), room.data() + room.size(), value).ptr;
-    return {room.data(), static_cast<std::size_t>(end - room.data())};
-}
-// How many blanks right-justify `digits` in a field of `width` characters.
-inline std::size_t FieldPadding(std::string_view digits, int width) {
-    return width > 0 && static_cast<std::size_t>(width) > digits.size()
-               ? static_cast<std::size_t>(width) - digits.size()
-               : 0;
-}
+// A whole number right-justified in a field of `width` characters, as
+// printf's "%*ld" writes it (never cut), for widths up to kMaxWidth; a wider
+// field takes NumberText. Made once where a field goes into both bulletins.
+class NumberField {
+public:
+    static constexpr int kMaxWidth = 64;
+    NumberField(long value, int width);
+    std::string_view text() const { return {room_.data() + start_, room_.size() - start_}; }
+    operator std::string_view() const { return text(); }
+
+private:
+    std::array<char, kMaxWidth> room_;  // written from the end; only the text is read
+    std::size_t start_;
+};
 
 // A whole number as printf's "%*ld" writes it: right-justified in a field
 // of `width` characters, never cut.

@@ -71,7 +71,8 @@ void WriteRow(Bulletins& out, int position, const TraderData& trader, const Ship
     BulletinText& ansi = out.ansi;
     const PlayerRecord& player = trader.player;
     const bool first = position == 1;
-    const Number place{position, 3}, rank{player.rank, 5}, alignment{player.alignment, 6};
+    // Each field is formatted once, for both bulletins.
+    const NumberField place(position, 3), rank(player.rank, 5), alignment(player.alignment, 6);
     ascii.Put(place, "     ", rank, "     ", alignment, "  ");
     if (first) {
         ansi.Put("\x1b[0;47;1;44m", place, "     ", rank, "     ", alignment, "  ");
@@ -83,8 +84,8 @@ void WriteRow(Bulletins& out, int position, const TraderData& trader, const Ship
         ascii.Write("**");
         ansi.Write(first ? "**" : "\x1b[34m**");
     } else {
-        const Number corp{player.corpNumber, 2};
-        ascii.Write(corp);
+        const NumberField corp(player.corpNumber, 2);
+        ascii.Write(corp.text());
         ansi.Put(first ? "" : "\x1b[32m", corp);
     }
     const std::array<char, kNameWidth> nameField = NameField(player.name);

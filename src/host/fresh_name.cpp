@@ -1,6 +1,7 @@
 #include "host/fresh_name.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <random>
 
 #include "host/end_handlers.h"
@@ -15,11 +16,21 @@ constexpr int kNameAttempts = 100;  // fresh names tried before giving up
 
 }  // namespace
 
+// A name end need not be unpredictable, only unlikely to meet another's:
+// the make refuses a name that is taken. A 64-bit mix of one seed from the
+// host (splitmix64) is enough, and a few words cheaper than a twister.
 std::string RandomNameEnd() {
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-    std::string end;
-    for (std::size_t i = 0; i < kEndLength; ++i) end += kLetters[pick(generator)];
+    static std::uint64_t state = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    state += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t mixed = state;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBULL;
+    mixed ^= mixed >> 31;
+    std::string end(kEndLength, ' ');
+    for (char& letter : end) {
+        letter = kLetters[mixed % kLetters.size()];
+        mixed /= kLetters.size();
+    }
     return end;
 }
 

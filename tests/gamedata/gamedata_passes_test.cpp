@@ -80,6 +80,11 @@ TEST(CountPlanet, CitadelCreditsAddInExtendedPrecision) {
     const double amount = std::ldexp(1.0, -53) + std::ldexp(1.0, -78);
     EXPECT_EQ(AddExtended(1.0, amount), 1.0);
     EXPECT_EQ(AddExtended(0.1, 0.2), 0.30000000000000004);
+    // Exact sums, signed zeros and a sum past the largest double.
+    EXPECT_EQ(AddExtended(1e15, 2.5), 1000000000000002.5);
+    EXPECT_TRUE(std::signbit(AddExtended(-0.0, -0.0)));
+    EXPECT_FALSE(std::signbit(AddExtended(-0.0, 0.0)));
+    EXPECT_EQ(AddExtended(1.7e308, 1.7e308), std::numeric_limits<double>::infinity());
     GameTotals totals;
     totals.creditsInCitadels = 1.5;
     CountPlanet(totals, Planet(2, 0, 0), 2.25);

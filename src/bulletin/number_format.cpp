@@ -10,8 +10,9 @@ namespace dvbullet {
 namespace {
 
 std::string RightJustified(std::string_view digits, int width) {
-    const std::size_t padding =
-        width > 0 && static_cast<std::size_t>(width) > digits.size() ? static_cast<std::size_t>(width) - digits.size() : 0;
+    const std::size_t padding = width > 0 && static_cast<std::size_t>(width) > digits.size()
+                                    ? static_cast<std::size_t>(width) - digits.size()
+                                    : 0;
     std::string text(padding, ' ');
     text.append(digits);
     return text;
@@ -64,7 +65,8 @@ NumberField::NumberField(long value, int width) {
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
     // The magnitude as unsigned, so that the most negative long has one.
-    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     char* out = room_.data() + room_.size();
     while (magnitude >= 100) {
         const char* pair = kPairs + 2 * (magnitude % 100);
@@ -97,7 +99,8 @@ std::string NumberText(long value, int width) {
 std::string WholeAmountText(double amount, int width) {
     if (std::isinf(amount) || std::isnan(amount)) {
         const bool negative = std::signbit(amount);
-        const std::string_view name = std::isinf(amount) ? (negative ? "-inf" : "inf") : (negative ? "-nan" : "nan");
+        const std::string_view name =
+            std::isinf(amount) ? (negative ? "-inf" : "inf") : (negative ? "-nan" : "nan");
         return RightJustified(name, width);
     }
     AmountRoom room;

@@ -18,7 +18,7 @@ constexpr int kNameAttempts = 100;  // fresh names tried before giving up
 
 // A name end need not be unpredictable, only unlikely to meet another's:
 // the make refuses a name that is taken. A 64-bit mix of one seed from the
-// host (splitmix64) is enough, and a few words cheaper than a twister.
+// host (splitmix64) is enough, and far cheaper to start than a twister.
 std::string RandomNameEnd() {
     static std::uint64_t state = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     state += 0x9E3779B97F4A7C15ULL;

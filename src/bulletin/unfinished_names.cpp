@@ -41,9 +41,8 @@ bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName)
 }
 
 void RemoveLeftoversOf(const BulletinTarget& target) {
-    HostRemoveFilesIn(*target.folder, [&](const std::string& name, std::int64_t) {
-        return IsUnfinishedNameOf(name, target.name);
-    });
+    HostRemoveFilesIn(*target.folder,
+                      [&](const std::string& name) { return IsUnfinishedNameOf(name, target.name); });
 }
 
 }  // namespace dvbullet

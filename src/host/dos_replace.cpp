@@ -27,10 +27,12 @@ std::string NewFilePrefix(const HostEntry& entry) { return '.' + entry.name + ".
 void RemoveStaleLeftovers(const HostEntry& entry) {
     constexpr std::int64_t kStaleSeconds = 60;
     const std::string prefix = NewFilePrefix(entry);
-    HostRemoveFilesIn(*entry.folder, [&](const std::string& name, std::int64_t unchanged) {
-        return unchanged >= kStaleSeconds && name.starts_with(prefix) &&
-               IsRandomNameEnd(std::string_view(name).substr(prefix.size()));
-    });
+    HostRemoveFilesIn(
+        *entry.folder,
+        [&](const std::string& name) {
+            return name.starts_with(prefix) && IsRandomNameEnd(std::string_view(name).substr(prefix.size()));
+        },
+        kStaleSeconds);
 }
 
 // A new hidden file beside `entry`, open; -1 with `error` set when none can

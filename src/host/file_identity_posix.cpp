@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace dvbullet {
 
@@ -26,18 +28,35 @@ bool IdentityOfDescriptor(int fd, FileIdentity& identity) {
     return true;
 }
 
-// By the program path, and by the file /proc/self/exe names: under an
-// emulator (qemu-user) /proc/self/exe itself is the emulator's file, while
-// its link names the program's.
-bool IsProgramFile(const FileIdentity& identity, const std::string& programPath) {
+namespace {
+
+// The program's files, by the program path and by the file /proc/self/exe
+// names: under an emulator (qemu-user) /proc/self/exe itself is the
+// emulator's file, while its link names the program's. They stay the same
+// for the run, so they are looked up once for each program path.
+const std::vector<FileIdentity>& ProgramIdentities(const std::string& programPath) {
+    static std::string lookedUpFor;
+    static std::vector<FileIdentity> identities;
+    static bool lookedUp = false;
+    if (lookedUp && lookedUpFor == programPath) return identities;
+    identities.clear();
     std::error_code failed;
     const std::string named = std::filesystem::read_symlink("/proc/self/exe", failed).string();
     FileIdentity program;
     for (const std::string& path :
          {programPath, failed ? std::string() : named, std::string("/proc/self/exe")}) {
-        if (!path.empty() && IdentityOfPath(path, program) && program == identity) return true;
+        if (!path.empty() && IdentityOfPath(path, program)) identities.push_back(program);
     }
-    return false;
+    lookedUpFor = programPath;
+    lookedUp = true;
+    return identities;
+}
+
+}  // namespace
+
+bool IsProgramFile(const FileIdentity& identity, const std::string& programPath) {
+    const std::vector<FileIdentity>& program = ProgramIdentities(programPath);
+    return std::find(program.begin(), program.end(), identity) != program.end();
 }
 
 }  // namespace dvbullet

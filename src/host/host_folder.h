@@ -65,11 +65,11 @@ bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo&
 bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names);
 // The folder opened for reading (to lock it, or ask its attributes).
 long HostOpenFolderItself(const HostFolder& folder);
-// Removes the regular files of `folder` (never a folder, nor a link) that
-// `matches` accepts, given each one's name and the seconds since it last
-// changed.
-void HostRemoveFilesIn(const HostFolder& folder,
-                       const std::function<bool(const std::string& name, std::int64_t unchanged)>& matches);
+// Removes the regular files of `folder` (never a folder, nor a link) whose
+// name `named` accepts and that have been unchanged for at least
+// `unchangedSeconds`. Only the names accepted are looked at.
+void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
+                       std::int64_t unchangedSeconds = 0);
 
 // POSIX: `name` in `folder` opened to be written in place, a pipe or a
 // character device and nothing else (EACCES for anything swapped in since

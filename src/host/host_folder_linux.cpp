@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "host/host_folder.h"
 
@@ -94,40 +98,40 @@ long HostOpenFolderItself(const HostFolder& folder) {
                         [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
 }
 
+// Read with getdents64 straight from the folder's handle: a DIR stream
+// would first ask the handle's type and flags again.
 bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
     names.clear();
     const long fd = HostOpenFolderItself(folder);
     if (fd < 0) return false;
-    DIR* dir = fdopendir(static_cast<int>(fd));
-    if (!dir) {
-        const int error = errno;
-        close(static_cast<int>(fd));
-        errno = error;
-        return false;
+    std::array<char, std::size_t{32} * 1024> buffer;
+    ssize_t length;
+    while ((length = getdents64(static_cast<int>(fd), buffer.data(), buffer.size())) > 0) {
+        for (ssize_t at = 0; at < length;) {
+            dirent64 entry;
+            std::memcpy(&entry, buffer.data() + at, offsetof(dirent64, d_name));
+            const std::string_view name(buffer.data() + at + offsetof(dirent64, d_name));
+            if (name != "." && name != "..") names.emplace_back(name);
+            at += entry.d_reclen;
+        }
     }
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (!entry) break;
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    const int readError = errno;
-    closedir(dir);
+    const int readError = length < 0 ? errno : 0;
+    close(static_cast<int>(fd));
     errno = readError;
     return readError == 0;
 }
 
-void HostRemoveFilesIn(const HostFolder& folder,
-                       const std::function<bool(const std::string& name, std::int64_t unchanged)>& matches) {
+void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
+                       std::int64_t unchangedSeconds) {
     std::vector<std::string> names;
     if (!HostListFolder(folder, names)) return;
     const std::time_t now = std::time(nullptr);
     for (const std::string& name : names) {
+        if (!named(name)) continue;
         struct stat st;
         if (CallActingAs(folder.actor,
                          [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0 &&
-            S_ISREG(st.st_mode) && matches(name, now - st.st_mtime))
+            S_ISREG(st.st_mode) && now - st.st_mtime >= unchangedSeconds)
             HostRemoveIn(folder, name);
     }
 }
@@ -154,13 +158,21 @@ long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
     });
 }
 
-// Through /proc, which any user may do; linking by AT_EMPTY_PATH needs a
-// capability, tried where /proc is not mounted.
+// Linking by AT_EMPTY_PATH needs a capability that only root holds, and
+// then only while it acts as itself; the way through /proc, which any user
+// may take, costs a walk of /proc. Each is the other's fallback (ENOENT):
+// a root run acting as an account has no capability, and /proc may be
+// missing.
 long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    const auto byProc = [&] {
+        return linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
+    };
+    const auto byHandle = [&] { return linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH); };
+    const bool rootAsItself = ActsForOwners() && folder.actor.asSelf;
     return CallActingAs(folder.actor, [&] {
-        int result = linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
-        if (result != 0 && errno == ENOENT) result = linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH);
+        int result = rootAsItself ? byHandle() : byProc();
+        if (result != 0 && errno == ENOENT) result = rootAsItself ? byProc() : byHandle();
         return result;
     });
 }

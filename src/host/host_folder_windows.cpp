@@ -34,8 +34,8 @@ long HostLinkIn(const HostFolder& folder, const std::string& existing, const std
     return FailWithLastError();
 }
 
-void HostRemoveFilesIn(const HostFolder& folder,
-                       const std::function<bool(const std::string& name, std::int64_t unchanged)>& matches) {
+void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
+                       std::int64_t unchangedSeconds) {
     constexpr ULONGLONG kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
     const auto ticks = [](const FILETIME& t) {
         return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime;
@@ -52,7 +52,7 @@ void HostRemoveFilesIn(const HostFolder& folder,
         const std::string name = NarrowPath(entry.cFileName);
         const auto unchanged =
             static_cast<std::int64_t>((ticks(now) - ticks(entry.ftLastWriteTime)) / kTicksPerSecond);
-        if (matches(name, unchanged)) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
+        if (named(name) && unchanged >= unchangedSeconds) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
     } while (FindNextFileW(search, &entry));
     FindClose(search);
 }

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <random>
 
 #include "host/end_handlers.h"
+#include "host/random_seed.h"
 
 namespace dvbullet {
 
@@ -20,7 +20,7 @@ constexpr int kNameAttempts = 100;  // fresh names tried before giving up
 // the make refuses a name that is taken. A 64-bit mix of one seed from the
 // host (splitmix64) is enough, and far cheaper to start than a twister.
 std::string RandomNameEnd() {
-    static std::uint64_t state = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    static std::uint64_t state = HostRandomSeed();
     state += 0x9E3779B97F4A7C15ULL;
     std::uint64_t mixed = state;
     mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ULL;

@@ -16,9 +16,9 @@ constexpr int kNameAttempts = 100;  // fresh names tried before giving up
 
 }  // namespace
 
-// A name end need not be unpredictable, only unlikely to meet another's:
-// the make refuses a name that is taken. A 64-bit mix of one seed from the
-// host (splitmix64) is enough, and far cheaper to start than a twister.
+// The ends cannot be guessed without the host's seed, so no one can plant
+// the names a run will try; what follows from the seed needs only a 64-bit
+// mix (splitmix64), far cheaper to start than a twister.
 std::string RandomNameEnd() {
     static std::uint64_t state = HostRandomSeed();
     state += 0x9E3779B97F4A7C15ULL;

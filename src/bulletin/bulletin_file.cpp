@@ -18,8 +18,13 @@ namespace dvbullet {
 
 bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
                         std::string& name, int& error) {
-    return MakeFreshFile(
-        *target.folder, [&] { return NewUnfinishedName(target); }, make, name, error);
+    HostResult<std::string> made = MakeFreshFile(*target.folder, [&] { return NewUnfinishedName(target); }, make);
+    if (!made) {
+        error = made.error();
+        return false;
+    }
+    name = std::move(*made);
+    return true;
 }
 
 bool BulletinFile::State::Open(int& failure) {

@@ -27,7 +27,9 @@ bool TakePermissions(int fd, const BulletinTarget& target, int& failure) {
     const mode_t mode = target.exists ? (target.mode & 01777) : (0666 & ~CurrentUmask() & ~0002);
     const std::uint32_t owner = target.exists ? target.owner : target.folder->owner;
     const std::uint32_t group = target.exists ? target.group : target.folder->group;
-    return HostGiveAttributes(fd, target.hostPath, mode, owner, group, failure);
+    const HostStatus given = HostGiveAttributes(fd, target.hostPath, mode, owner, group);
+    if (!given) failure = given.error();
+    return given.ok();
 }
 
 }  // namespace

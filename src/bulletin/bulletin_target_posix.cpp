@@ -22,8 +22,12 @@ const char* RefusalOfKind(HostFileKind kind) {
 }  // namespace
 
 bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error) {
-    HostEntry entry;
-    if (!ResolveDosEntry(dosPath, entry, error)) return false;
+    const HostResult<HostEntry> resolved = ResolveDosEntry(dosPath);
+    if (!resolved) {
+        error = resolved.error();
+        return false;
+    }
+    const HostEntry& entry = *resolved;
     target = BulletinTarget{};
     if (entry.name.empty() || entry.name == "." || entry.name == "..") {
         error = EISDIR;

@@ -79,8 +79,7 @@ bool TakeNew(const std::wstring& path, BulletinTarget& target, int& error) {
 }  // namespace
 
 bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error) {
-    std::string hostPath;
-    ResolveDosPath(dosPath, hostPath, error);
+    const std::string hostPath = ResolveDosPath(dosPath);
     const std::wstring path = hostPath.empty() ? std::wstring() : FullPath(WidePath(hostPath));
     if (path.empty()) {
         error = ENOENT;

@@ -65,13 +65,13 @@ BulletinConfig LoadedFrom(const ConfigRecord& record) {
 // into memory, nor written out again.
 bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
     bytes.clear();
-    int openError = 0;
-    const DosHandle handle = DosOpen(path, DosAccess::ReadOnly, openError);
-    if (handle == kNoHandle) {
-        if (openError == ENOENT) return true;
-        error = openError;
+    const HostResult<DosHandle> opened = DosOpen(path, DosAccess::ReadOnly);
+    if (!opened) {
+        if (opened.error() == ENOENT) return true;
+        error = opened.error();
         return false;
     }
+    const DosHandle handle = *opened;
     char block[4096];
     long n = 0;
     while (bytes.size() <= kReplacedFileLimit && (n = DosRead(handle, block, sizeof block)) > 0)
@@ -129,8 +129,12 @@ LoadedConfig LoadConfigFile(const std::string& configPath) {
     loaded.path = configPath;
     loaded.hostPath = AbsoluteHostPath(loaded.path);
     // Only read: the configuration needs no more than that here.
-    const DosHandle handle = DosOpen(loaded.path, DosAccess::ReadOnly, loaded.error);
-    if (handle == kNoHandle) return loaded;
+    const HostResult<DosHandle> opened = DosOpen(loaded.path, DosAccess::ReadOnly);
+    if (!opened) {
+        loaded.error = opened.error();
+        return loaded;
+    }
+    const DosHandle handle = *opened;
     ConfigRecord record;
     if (ReadRecord(handle, record, loaded.error)) loaded.config = LoadedFrom(record);
     DosClose(handle);
@@ -141,13 +145,15 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
     ConfigForEdit edit;
     edit.path = ConfigPathFor(programPath);
     edit.hostPath = AbsoluteHostPath(edit.path);
-    edit.handle = DosOpen(edit.path, DosAccess::ReadWrite, edit.error);
-    if (edit.handle == kNoHandle) {
+    const HostResult<DosHandle> opened = DosOpen(edit.path, DosAccess::ReadWrite);
+    if (!opened) {
         // A new file starts with three empty fields, the directory included.
-        edit.handle = DosCreate(edit.path, edit.error);
-        if (edit.handle != kNoHandle) edit.error = 0;
+        const HostResult<DosHandle> created = DosCreate(edit.path);
+        edit.handle = created ? *created : kNoHandle;
+        edit.error = created ? 0 : created.error();
         return edit;
     }
+    edit.handle = *opened;
     if (!ReadRecord(edit.handle, edit.stored, edit.error)) {
         DosClose(edit.handle);
         edit.handle = kNoHandle;
@@ -182,7 +188,9 @@ bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& conf
     const ConfigRecord record = ComposeConfigRecord(config, underneath);
     const std::string recordBytes(record.begin(), record.end());
     bytes.replace(0, std::min(bytes.size(), record.size()), recordBytes);
-    return DosReplaceFile(configPath, bytes, error);
+    const HostStatus replaced = DosReplaceFile(configPath, bytes);
+    if (!replaced) error = replaced.error();
+    return replaced.ok();
 }
 
 BulletinConfig PaddedToFormWidth(const BulletinConfig& config) {

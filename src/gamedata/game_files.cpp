@@ -3,7 +3,12 @@
 namespace dvbullet {
 
 DosHandle OpenGameFile(const std::string& gameDirectory, const std::string& name, int& error) {
-    return DosOpen(gameDirectory + name, DosAccess::ReadOnly, error);
+    const HostResult<DosHandle> opened = DosOpen(gameDirectory + name, DosAccess::ReadOnly);
+    if (!opened) {
+        error = opened.error();
+        return kNoHandle;
+    }
+    return *opened;
 }
 
 bool OpenGameFiles(const std::string& gameDirectory, GameFiles& files, GameFileFailure& failure) {

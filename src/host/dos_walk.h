@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/host_folder.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -21,8 +22,8 @@ struct HostEntry {
 // there. A run as root acts, from the first folder or link of another
 // account on, as that account, and refuses a way through the files of two
 // such accounts, and a link in a folder that others than its owner may
-// change, unless the owner made it. False, with `error` set (and a refusal
-// noted, refusal_note.h), when the entry cannot be reached.
-bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error);
+// change, unless the owner made it. The error (and a refusal noted,
+// refusal_note.h) when the entry cannot be reached.
+HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath);
 
 }  // namespace dvbullet

@@ -70,8 +70,10 @@ std::map<std::string, Reached, std::less<>> reached;
 // other than root that could have changed the way to it so far.
 class Walk {
 public:
-    Walk(const std::string& dosPath, int& error) : dosPath_(dosPath), error_(error) {}
+    explicit Walk(const std::string& dosPath) : dosPath_(dosPath) {}
     bool Run(const std::string& path, HostEntry& entry);
+    // Why the walk stopped, after Run failed.
+    int error() const { return error_; }
 
 private:
     bool Refuse(int error, const std::string& why) {
@@ -96,7 +98,7 @@ private:
     void Hold(const std::string& key);
 
     const std::string& dosPath_;
-    int& error_;
+    int error_ = 0;
     HostFolderRef folder_;
     std::optional<std::uint32_t> account_;
     int hops_ = 0;
@@ -268,10 +270,12 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
 
 }  // namespace
 
-bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
+HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
     ClearRefusal();
-    Walk walk(dosPath, error);
-    return walk.Run(DosPathOnHost(dosPath), entry);
+    Walk walk(dosPath);
+    HostEntry entry;
+    if (!walk.Run(DosPathOnHost(dosPath), entry)) return HostFailure(walk.error());
+    return entry;
 }
 
 }  // namespace dvbullet

@@ -7,12 +7,14 @@ namespace dvbullet {
 
 // Windows follows links itself and checks each call against the account
 // that runs the program: the entry is its folder's path and its name.
-bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
-    std::string hostPath;
-    if (!ResolveDosPath(dosPath, hostPath, error)) return false;
+HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
+    const HostResult<std::string> resolved = ResolveDosPathChecked(dosPath);
+    if (!resolved) return resolved.status();
     // A trailing backslash names the folder itself, wherever its links lead.
-    const bool folderItself = !hostPath.empty() && hostPath.back() == '\\';
-    if (!FollowSymbolicLinks(hostPath, error)) return false;
+    const bool folderItself = !resolved->empty() && resolved->back() == '\\';
+    const HostResult<std::string> followed = FollowSymbolicLinks(*resolved);
+    if (!followed) return followed.status();
+    std::string hostPath = *followed;
     if (folderItself && !hostPath.empty() && hostPath.back() != '\\') hostPath += '\\';
     auto folder = std::make_shared<HostFolder>();
     const std::size_t slash = hostPath.find_last_of('\\');
@@ -21,9 +23,7 @@ bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
         const bool root = slash == 2 && hostPath[1] == ':';
         folder->path = hostPath.substr(0, root ? slash + 1 : slash);
     }
-    entry =
-        HostEntry{folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), HostFileInfo{}};
-    return true;
+    return HostEntry{folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), HostFileInfo{}};
 }
 
 }  // namespace dvbullet

@@ -10,6 +10,7 @@
 
 #include "host/dos_file.h"
 #include "host/file_identity.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -41,10 +42,10 @@ bool HostFlush(int fd);
 // Gives the new file open as `fd` (at `hostPath`) the permission bits
 // `mode` and, for root, the owner and group, as far as its file system
 // keeps them: one that keeps no modes or owners (FAT, some SMB shares:
-// ENOSYS, EPERM, ENOTSUP) takes the file as it is. False, with `error` set,
-// on another failure. POSIX hosts only: Windows keeps a replaced file's
-// attributes itself.
-bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
-                        std::uint32_t group, int& error);
+// ENOSYS, EPERM, ENOTSUP) takes the file as it is. The error of another
+// failure. POSIX hosts only: Windows keeps a replaced file's attributes
+// itself.
+HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
+                              std::uint32_t group);
 
 }  // namespace dvbullet

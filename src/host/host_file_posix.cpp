@@ -62,8 +62,8 @@ bool KeepsNoAttributes(int error) {
 
 }  // namespace
 
-bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
-                        std::uint32_t group, int& error) {
+HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
+                              std::uint32_t group) {
     if (geteuid() == 0) {
         // Keeping the owner is a courtesy; the permission bits below matter.
         DosHostCall(DosOperation::Attributes, hostPath,
@@ -72,9 +72,8 @@ bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode,
     if (DosHostCall(DosOperation::Attributes, hostPath,
                     [&] { return static_cast<long>(fchmod(fd, mode)); }) == 0 ||
         KeepsNoAttributes(errno))
-        return true;
-    error = errno;
-    return false;
+        return {};
+    return HostFailureFromErrno();
 }
 
 }  // namespace dvbullet

@@ -53,6 +53,8 @@ public:
     const T& operator*() const { return value_; }
     T* operator->() { return &value_; }
     const T* operator->() const { return &value_; }
+    // The value of a success, `fallback` for a failure.
+    T valueOr(T fallback) const { return ok() ? value_ : std::move(fallback); }
 
 private:
     T value_{};

@@ -23,52 +23,43 @@ long HostCall(DosOperation operation, const std::string& path, const std::functi
 // usual ones, never writable by others whatever the umask, and for root the
 // folder's owner and group. A set-user or set-group bit is not copied: a
 // bulletin is no program.
-bool TakePermissions(int fd, const BulletinTarget& target, int& failure) {
+HostStatus TakePermissions(int fd, const BulletinTarget& target) {
     const mode_t mode = target.exists ? (target.mode & 01777) : (0666 & ~CurrentUmask() & ~0002);
     const std::uint32_t owner = target.exists ? target.owner : target.folder->owner;
     const std::uint32_t group = target.exists ? target.group : target.folder->group;
-    const HostStatus given = HostGiveAttributes(fd, target.hostPath, mode, owner, group);
-    if (!given) failure = given.error();
-    return given.ok();
+    return HostGiveAttributes(fd, target.hostPath, mode, owner, group);
 }
 
 }  // namespace
 
 // A character device or a pipe: never renamed over.
-bool BulletinFile::State::OpenInPlace(int& failure) {
+HostStatus BulletinFile::State::OpenInPlace() {
     fd = static_cast<int>(HostCall(DosOperation::Open, target.hostPath,
                                    [&] { return HostOpenInPlaceIn(*target.folder, target.name); }));
-    if (fd < 0) {
-        failure = errno;
-        return false;
-    }
+    if (fd < 0) return HostFailureFromErrno();
     inPlace = true;
-    return true;
+    return {};
 }
 
-bool BulletinFile::State::OpenNew(int& failure) {
+HostStatus BulletinFile::State::OpenNew() {
     const HostFolder& folder = *target.folder;
     fd = static_cast<int>(
         HostCall(DosOperation::Create, target.directory, [&] { return HostOpenUnnamedIn(folder, 0600); }));
     if (fd >= 0) {
         unnamed = true;
-        return TakePermissions(fd, target, failure);
+        return TakePermissions(fd, target);
     }
     // A file system (or a kernel) without unnamed files: a hidden named one.
-    if (errno != EOPNOTSUPP && errno != EISDIR) {
-        failure = errno;
-        return false;
-    }
-    return MakeUnfinishedName(
-               target,
-               [&](const std::string& name) {
-                   fd = static_cast<int>(HostCall(DosOperation::Create, PathIn(folder, name), [&] {
-                       return HostOpenIn(folder, name, DosAccess::ReadWrite, HostCreation::New, 0600);
-                   }));
-                   return static_cast<long>(fd);
-               },
-               newName, failure) &&
-           TakePermissions(fd, target, failure);
+    if (errno != EOPNOTSUPP && errno != EISDIR) return HostFailureFromErrno();
+    HostResult<std::string> made = MakeUnfinishedName(target, [&](const std::string& name) {
+        fd = static_cast<int>(HostCall(DosOperation::Create, PathIn(folder, name), [&] {
+            return HostOpenIn(folder, name, DosAccess::ReadWrite, HostCreation::New, 0600);
+        }));
+        return static_cast<long>(fd);
+    });
+    if (!made) return made.status();
+    newName = std::move(*made);
+    return TakePermissions(fd, target);
 }
 
 int RefusalOfPlacing(const BulletinTarget& target) {
@@ -81,15 +72,14 @@ int RefusalOfPlacing(const BulletinTarget& target) {
 }
 
 // Links the unnamed file under a hidden name, so it can be renamed into place.
-bool BulletinFile::State::GiveName(int& failure) {
+HostStatus BulletinFile::State::GiveName() {
     const HostFolder& folder = *target.folder;
-    return MakeUnfinishedName(
-        target,
-        [&](const std::string& name) {
-            return HostCall(DosOperation::Rename, PathIn(folder, name),
-                            [&] { return HostNameUnnamedIn(folder, fd, name); });
-        },
-        newName, failure);
+    HostResult<std::string> named = MakeUnfinishedName(target, [&](const std::string& name) {
+        return HostCall(DosOperation::Rename, PathIn(folder, name),
+                        [&] { return HostNameUnnamedIn(folder, fd, name); });
+    });
+    if (named) newName = std::move(*named);
+    return named.status();
 }
 
 }  // namespace dvbullet

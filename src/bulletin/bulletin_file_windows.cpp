@@ -32,18 +32,15 @@ bool SetPendingDeletion(int fd, bool pending) {
 
 // A device or a pipe: never renamed over. A pipe without a server fails at
 // once: Windows never waits for one here.
-bool BulletinFile::State::OpenInPlace(int& failure) {
+HostStatus BulletinFile::State::OpenInPlace() {
     const std::wstring path = WidePath(target.hostPath);
     fd = static_cast<int>(DosHostCall(DosOperation::Open, target.hostPath, [&] {
         return DescriptorOrFailure(
             CreateFileRetried(path, GENERIC_WRITE, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     }));
-    if (fd < 0) {
-        failure = errno;
-        return false;
-    }
+    if (fd < 0) return HostFailureFromErrno();
     inPlace = true;
-    return true;
+    return {};
 }
 
 // Whether this account may write the existing target, asked before anything
@@ -57,32 +54,30 @@ int RefusalOfPlacing(const BulletinTarget& target) {
     return 0;
 }
 
-bool BulletinFile::State::OpenNew(int& failure) {
-    const bool made = MakeUnfinishedName(
-        target,
-        [&](const std::string& name) {
-            const std::string hostPath = PathIn(*target.folder, name);
-            const std::wstring path = WidePath(hostPath);
-            fd = static_cast<int>(DosHostCall(DosOperation::Create, hostPath, [&] {
-                return DescriptorOrFailure(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
-                                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-            }));
-            return static_cast<long>(fd);
-        },
-        newName, failure);
+HostStatus BulletinFile::State::OpenNew() {
+    HostResult<std::string> made = MakeUnfinishedName(target, [&](const std::string& name) {
+        const std::string hostPath = PathIn(*target.folder, name);
+        const std::wstring path = WidePath(hostPath);
+        fd = static_cast<int>(DosHostCall(DosOperation::Create, hostPath, [&] {
+            return DescriptorOrFailure(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        }));
+        return static_cast<long>(fd);
+    });
+    if (!made) return made.status();
+    newName = std::move(*made);
     // Where the file system cannot do that, it stays a named file that the
     // end handlers and the next run remove.
-    unnamed = made && SetPendingDeletion(fd, true);
-    return made;
+    unnamed = SetPendingDeletion(fd, true);
+    return {};
 }
 
 // The name it has had from the start is the one it keeps.
 // NOLINTNEXTLINE(readability-make-member-function-const): the POSIX form names it
-bool BulletinFile::State::GiveName(int& failure) {
-    if (SetPendingDeletion(fd, false)) return true;
-    failure = ErrnoOfWindowsError(GetLastError());
-    return false;
+HostStatus BulletinFile::State::GiveName() {
+    if (SetPendingDeletion(fd, false)) return {};
+    return HostFailure(ErrnoOfWindowsError(GetLastError()));
 }
 
 }  // namespace dvbullet

@@ -21,23 +21,17 @@ const char* RefusalOfKind(HostFileKind kind) {
 
 }  // namespace
 
-bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error) {
+HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
     const HostResult<HostEntry> resolved = ResolveDosEntry(dosPath);
-    if (!resolved) {
-        error = resolved.error();
-        return false;
-    }
+    if (!resolved) return resolved.status();
     const HostEntry& entry = *resolved;
-    target = BulletinTarget{};
-    if (entry.name.empty() || entry.name == "." || entry.name == "..") {
-        error = EISDIR;
-        return false;
-    }
+    if (entry.name.empty() || entry.name == "." || entry.name == "..") return HostFailure(EISDIR);
     if (const std::string why = RefusalOfKind(entry.info.kind); !why.empty()) {
-        error = entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES;
+        const int error = entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES;
         NoteRefusal(dosPath, error, why);
-        return false;
+        return HostFailure(error);
     }
+    BulletinTarget target;
     target.folder = entry.folder;
     target.directory = entry.folder->path;
     target.name = entry.name;
@@ -48,7 +42,7 @@ bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, i
     target.owner = entry.info.owner;
     target.group = entry.info.group;
     target.identity = entry.info.identity;
-    return true;
+    return target;
 }
 
 }  // namespace dvbullet

@@ -31,84 +31,65 @@ void SplitInto(const std::wstring& path, BulletinTarget& target) {
     target.name = NarrowPath(slash == std::wstring::npos ? path : path.substr(slash + 1));
 }
 
-// The existing file `handle` names, links followed: false, with `error` set,
-// for a folder.
-bool TakeExisting(HANDLE handle, const std::wstring& path, BulletinTarget& target, int& error) {
+// The existing file `handle` names, links followed: EISDIR for a folder.
+HostStatus TakeExisting(HANDLE handle, const std::wstring& path, BulletinTarget& target) {
     target.exists = true;
     if (GetFileType(handle) != FILE_TYPE_DISK) {  // a device: written in place
         SplitInto(path, target);
-        return true;
+        return {};
     }
     DWORD attributes = 0;
-    if (!IdentityOfHandle(handle, target.identity, attributes)) {
-        error = ErrnoOfWindowsError(GetLastError());
-        return false;
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        error = EISDIR;
-        return false;
-    }
+    if (!IdentityOfHandle(handle, target.identity, attributes))
+        return HostFailure(ErrnoOfWindowsError(GetLastError()));
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return HostFailure(EISDIR);
     target.regular = true;
     target.mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     const std::wstring final = FinalPathOf(handle);
     SplitInto(final.empty() ? path : final, target);
-    return true;
+    return {};
 }
 
 // A target that is not there yet: its folder must be, and is made canonical.
-bool TakeNew(const std::wstring& path, BulletinTarget& target, int& error) {
+HostStatus TakeNew(const std::wstring& path, BulletinTarget& target) {
     SplitInto(path, target);
     const HANDLE folder = OpenForLooking(WidePath(target.directory));
-    if (folder == INVALID_HANDLE_VALUE) {
-        error = ErrnoOfWindowsError(GetLastError());
-        return false;
-    }
+    if (folder == INVALID_HANDLE_VALUE) return HostFailure(ErrnoOfWindowsError(GetLastError()));
     FileIdentity identity;
     DWORD attributes = 0;
     const bool known = IdentityOfHandle(folder, identity, attributes);
     const std::wstring final = FinalPathOf(folder);
     CloseHandle(folder);
-    if (!known || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        error = ENOTDIR;
-        return false;
-    }
+    if (!known || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return HostFailure(ENOTDIR);
     if (!final.empty()) target.directory = NarrowPath(final);
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error) {
+HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
     const std::string hostPath = ResolveDosPath(dosPath);
     const std::wstring path = hostPath.empty() ? std::wstring() : FullPath(WidePath(hostPath));
-    if (path.empty()) {
-        error = ENOENT;
-        return false;
-    }
-    target = BulletinTarget{};
-    bool resolved = false;
+    if (path.empty()) return HostFailure(ENOENT);
+    BulletinTarget target;
+    HostStatus resolved;
     if (IsNamedPipe(path)) {
         target.exists = true;
         SplitInto(path, target);
-        resolved = true;
     } else if (const HANDLE handle = OpenForLooking(path); handle != INVALID_HANDLE_VALUE) {
-        resolved = TakeExisting(handle, path, target, error);
+        resolved = TakeExisting(handle, path, target);
         CloseHandle(handle);
     } else if (GetLastError() == ERROR_FILE_NOT_FOUND) {
-        resolved = TakeNew(path, target, error);
+        resolved = TakeNew(path, target);
     } else {
-        error = ErrnoOfWindowsError(GetLastError());
+        resolved = HostFailure(ErrnoOfWindowsError(GetLastError()));
     }
-    if (!resolved) return false;
-    if (target.name.empty() || target.name == "." || target.name == "..") {
-        error = EISDIR;
-        return false;
-    }
+    if (!resolved) return resolved;
+    if (target.name.empty() || target.name == "." || target.name == "..") return HostFailure(EISDIR);
     target.hostPath = JoinHostPath(target.directory, target.name);
     auto folder = std::make_shared<HostFolder>();
     folder->path = target.directory;
     target.folder = std::move(folder);
-    return true;
+    return target;
 }
 
 }  // namespace dvbullet

@@ -47,11 +47,10 @@ void TrimTrailingBlanks(std::string& text) {
 }
 
 // A record that cannot be read is not taken for an empty one.
-bool ReadRecord(DosHandle handle, ConfigRecord& record, int& error) {
+HostStatus ReadRecord(DosHandle handle, ConfigRecord& record) {
     record.fill(0);
-    if (DosReadAt(handle, 0, record.data(), record.size()) >= 0) return true;
-    error = errno;
-    return false;
+    if (DosReadAt(handle, 0, record.data(), record.size()) >= 0) return {};
+    return HostFailureFromErrno();
 }
 
 BulletinConfig LoadedFrom(const ConfigRecord& record) {
@@ -63,24 +62,22 @@ BulletinConfig LoadedFrom(const ConfigRecord& record) {
 // The whole file as it is; empty for one that is not there yet. A file
 // longer than kReplacedFileLimit is no configuration (EFBIG): it is not read
 // into memory, nor written out again.
-bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
-    bytes.clear();
+HostResult<std::string> ReadWholeFile(const std::string& path) {
     const HostResult<DosHandle> opened = DosOpen(path, DosAccess::ReadOnly);
     if (!opened) {
-        if (opened.error() == ENOENT) return true;
-        error = opened.error();
-        return false;
+        if (opened.error() == ENOENT) return std::string();
+        return opened.status();
     }
     const DosHandle handle = *opened;
+    std::string bytes;
     char block[4096];
     long n = 0;
     while (bytes.size() <= kReplacedFileLimit && (n = DosRead(handle, block, sizeof block)) > 0)
         bytes.append(block, static_cast<std::size_t>(n));
     const int readError = bytes.size() > kReplacedFileLimit ? EFBIG : errno;
     DosClose(handle);
-    if (n == 0 && bytes.size() <= kReplacedFileLimit) return true;
-    error = readError;
-    return false;
+    if (n == 0 && bytes.size() <= kReplacedFileLimit) return bytes;
+    return HostFailure(readError);
 }
 
 }  // namespace
@@ -136,7 +133,9 @@ LoadedConfig LoadConfigFile(const std::string& configPath) {
     }
     const DosHandle handle = *opened;
     ConfigRecord record;
-    if (ReadRecord(handle, record, loaded.error)) loaded.config = LoadedFrom(record);
+    const HostStatus read = ReadRecord(handle, record);
+    if (read) loaded.config = LoadedFrom(record);
+    loaded.error = read.error();
     DosClose(handle);
     return loaded;
 }
@@ -154,7 +153,8 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
         return edit;
     }
     edit.handle = *opened;
-    if (!ReadRecord(edit.handle, edit.stored, edit.error)) {
+    if (const HostStatus read = ReadRecord(edit.handle, edit.stored); !read) {
+        edit.error = read.error();
         DosClose(edit.handle);
         edit.handle = kNoHandle;
         return edit;
@@ -164,33 +164,28 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
 }
 
 // A save that did not reach the file is no success.
-bool SaveConfig(ConfigForEdit& edit, int& error) {
-    if (edit.handle == kNoHandle) {
-        error = EBADF;
-        return false;
-    }
+HostStatus SaveConfig(ConfigForEdit& edit) {
+    if (edit.handle == kNoHandle) return HostFailure(EBADF);
     const DosHandle handle = edit.handle;
     edit.handle = kNoHandle;
     const ConfigRecord record = ComposeConfigRecord(edit.config, edit.stored);
     const bool written = DosSeek(handle, 0) && DosWrite(handle, record.data(), record.size()) >= 0;
     const int writeError = errno;
     const bool closed = DosClose(handle);
-    if (written && closed) return true;
-    error = written ? errno : writeError;
-    return false;
+    if (written && closed) return {};
+    return HostFailure(written ? errno : writeError);
 }
 
-bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config, int& error) {
-    std::string bytes;
-    if (!ReadWholeFile(configPath, bytes, error)) return false;
+HostStatus ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config) {
+    HostResult<std::string> read = ReadWholeFile(configPath);
+    if (!read) return read.status();
+    std::string& bytes = *read;
     ConfigRecord underneath{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), underneath.size()), underneath.begin());
     const ConfigRecord record = ComposeConfigRecord(config, underneath);
     const std::string recordBytes(record.begin(), record.end());
     bytes.replace(0, std::min(bytes.size(), record.size()), recordBytes);
-    const HostStatus replaced = DosReplaceFile(configPath, bytes);
-    if (!replaced) error = replaced.error();
-    return replaced.ok();
+    return DosReplaceFile(configPath, bytes);
 }
 
 BulletinConfig PaddedToFormWidth(const BulletinConfig& config) {

@@ -1,9 +1,9 @@
+#include "host/host_result.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
-
-#include "host/host_result.h"
 
 using namespace dvbullet;
 

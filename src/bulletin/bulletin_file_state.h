@@ -1,7 +1,7 @@
 #pragma once
 // What a BulletinFile keeps while it works, shared by its course of events
-// (bulletin_file.cpp) and the host's calls that carry them out
-// (bulletin_file_posix.cpp, bulletin_file_windows.cpp).
+// (bulletin_file.cpp) and the opening and naming of its new file
+// (bulletin_file_open.cpp).
 #include <functional>
 #include <string>
 
@@ -14,7 +14,7 @@ struct BulletinFile::State {
     BulletinTarget target;
     int fd = -1;
     bool inPlace = false;  // a device or a pipe, written directly
-    bool unnamed = false;  // the new file goes away with its descriptor until it is named
+    bool unnamed = false;  // the new file goes away with its descriptor until it is named or kept
     std::string newName;   // the new file's name beside the target, once it has one
     std::string keptName;  // the previous bulletin's second name, while it is kept
     int error = 0;         // the first failure of a write or close
@@ -31,12 +31,13 @@ struct BulletinFile::State {
     // nothing can be opened.
     HostStatus Open();
 
-    // The host's part. A device or a pipe, opened to be written directly.
+    // A device or a pipe, opened to be written directly.
     HostStatus OpenInPlace();
     // The new file beside the target, unnamed where the host can do that,
     // with the target's permissions.
     HostStatus OpenNew();
-    // Gives the complete, unnamed file a lasting name beside the target.
+    // Gives the complete, unnamed file a lasting name beside the target (or
+    // keeps the one it was made with).
     HostStatus GiveName();
 
     // Closes the descriptor; a failure is kept as the first error.

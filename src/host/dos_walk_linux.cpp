@@ -278,4 +278,6 @@ HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
     return entry;
 }
 
+HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath) { return ResolveDosEntry(dosPath); }
+
 }  // namespace dvbullet

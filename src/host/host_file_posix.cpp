@@ -54,6 +54,17 @@ bool HostClose(int fd) { return close(fd) == 0; }
 
 bool HostFlush(int fd) { return fsync(fd) == 0; }
 
+bool HostSetRemovedOnClose(int, bool) {
+    errno = ENOTSUP;
+    return false;
+}
+
+std::uint32_t HostUsualFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 namespace {
 
 bool KeepsNoAttributes(int error) {

@@ -71,21 +71,28 @@ long HostOpenFolderItself(const HostFolder& folder);
 void HostRemoveFilesIn(const HostFolder& folder,
                        const std::function<bool(const std::string& name, std::int64_t unchanged)>& matches);
 
-// POSIX: `name` in `folder` opened to be written in place, a pipe or a
-// character device and nothing else (EACCES for anything swapped in since
-// it was looked at); a pipe without a reader fails at once (ENXIO) instead
-// of waiting for one.
+// `name` in `folder` opened to be written in place, a pipe or a character
+// device: on a POSIX host nothing else (EACCES for anything swapped in
+// since it was looked at). A pipe without a reader (on Windows a named pipe
+// without a server) fails at once, ENXIO on a POSIX host, instead of
+// waiting for one.
 long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name);
 
-// Linux only: a new file in `folder` without a name, gone with its
-// descriptor until it is named; -1 with errno set, EOPNOTSUPP or EISDIR
-// where the file system (or the kernel) cannot make one.
+// A new file `name` in `folder` (EEXIST when there is one), open to be
+// written: others may read it but not write it, and on Windows it may be
+// removed as it closes (HostSetRemovedOnClose).
+long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode);
+
+// Linux: a new file in `folder` without a name, gone with its descriptor
+// until it is named; -1 with errno set, EOPNOTSUPP or EISDIR where the
+// file system (or the kernel) cannot make one, and on Windows, which has
+// no such files, always EOPNOTSUPP.
 long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
 // Gives the unnamed file open as `fd` the name `name` in `folder`.
 long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
 // EPERM when `folder` is marked append-only or immutable, so that no new
 // file can take an old one's place in it; else 0 (also when it cannot be
-// told).
+// told, and on Windows, which has no such marks).
 int HostFolderRefusesReplacing(const HostFolder& folder);
 
 }  // namespace dvbullet

@@ -148,6 +148,10 @@ long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     return -1;
 }
 
+long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode) {
+    return HostOpenIn(folder, name, DosAccess::ReadWrite, HostCreation::New, mode);
+}
+
 long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
     return CallActingAs(folder.actor, [&] {
         return openat(folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));

@@ -1,16 +1,15 @@
 #include "host/dos_path.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 #include <vector>
 
-#include "host/ascii_text.h"
 #include "host/cp437.h"
+#include "host/host_folder.h"
 
 namespace dvbullet {
 
@@ -25,26 +24,17 @@ bool Exists(const std::string& path) {
 // ASCII case; `name` itself when there is none (or the directory does not
 // exist). The error when the directory exists but cannot be read.
 HostResult<std::string> MatchEntry(const std::string& directory, const std::string& name) {
-    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-    if (!dir) {
+    HostFolder folder;  // the run's own identity: no walk went through it
+    folder.fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0) {
         // A missing directory leaves the open to fail on its own; one that
         // is there but cannot be listed is the open's failure now.
         if (errno == ENOENT || errno == ENOTDIR) return name;
         return HostFailureFromErrno();
     }
-    std::vector<std::string> matches;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (!entry) break;
-        std::string candidate = entry->d_name;
-        if (EqualIgnoringAsciiCase(candidate, name)) matches.push_back(std::move(candidate));
-    }
-    const int readError = errno;
-    closedir(dir);
-    if (readError != 0) return HostFailure(readError);
-    if (matches.empty()) return name;
-    return *std::min_element(matches.begin(), matches.end());
+    HostResult<std::string> match = HostMatchIn(folder, name);
+    if (match && match->empty()) return name;
+    return match;
 }
 
 std::string Join(const std::string& prefix, const std::string& component) {

@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "host/ascii_text.h"
 #include "host/dos_path.h"
 #include "host/dos_walk.h"
 #include "host/refusal_note.h"
@@ -148,14 +147,9 @@ bool Walk::Look(const std::string& name, std::string& found, HostFileInfo& info)
     found = name;
     if (!HostInfoIn(*folder_, name, info)) return Fail(errno);
     if (info.kind != HostFileKind::Missing || name == "." || name == "..") return true;
-    std::vector<std::string> entries;
-    // An unreadable folder is no empty one.
-    if (!HostListFolder(*folder_, entries)) return Fail(errno);
-    std::optional<std::string> match;
-    for (const std::string& entry : entries) {
-        if (EqualIgnoringAsciiCase(entry, name) && (!match || entry < *match)) match = entry;
-    }
-    if (!match) return true;
+    const HostResult<std::string> match = HostMatchIn(*folder_, name);
+    if (!match) return Fail(match.error());
+    if (match->empty()) return true;
     found = *match;
     return HostInfoIn(*folder_, found, info) || Fail(errno);
 }

@@ -16,6 +16,7 @@
 #include "host/dos_file.h"
 #include "host/file_identity.h"
 #include "host/host_file.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -63,6 +64,10 @@ bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo&
 // The names in the folder ("." and ".." left out); false, errno set, when it
 // cannot be listed.
 bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names);
+// POSIX: the name in `folder` that equals `name` but for ASCII case, the
+// first of them in byte order; empty when none does. The error when the
+// folder cannot be listed: an unreadable folder is no empty one.
+HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name);
 // The folder opened for reading (to lock it, or ask its attributes).
 long HostOpenFolderItself(const HostFolder& folder);
 // Removes the regular files of `folder` (never a folder, nor a link) that

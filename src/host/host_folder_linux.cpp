@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "host/ascii_text.h"
 #include "host/host_folder.h"
 
 namespace dvbullet {
@@ -116,6 +117,16 @@ bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
     closedir(dir);
     errno = readError;
     return readError == 0;
+}
+
+HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name) {
+    std::vector<std::string> names;
+    if (!HostListFolder(folder, names)) return HostFailureFromErrno();
+    std::string match;
+    for (std::string& entry : names) {
+        if (EqualIgnoringAsciiCase(entry, name) && (match.empty() || entry < match)) match = std::move(entry);
+    }
+    return match;
 }
 
 void HostRemoveFilesIn(const HostFolder& folder,

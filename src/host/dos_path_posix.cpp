@@ -71,7 +71,7 @@ HostResult<std::string> ResolveDosPathChecked(const std::string& dosPath) {
                 resolved = exact;
             } else {
                 const HostResult<std::string> match = MatchEntry(resolved, component);
-                if (!match) return match;
+                if (!match) return match.status();
                 resolved = Join(resolved, *match);
             }
         }

@@ -16,22 +16,19 @@
 
 namespace dvbullet {
 
-bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
-                        std::string& name, int& error) {
+HostResult<std::string> MakeUnfinishedName(const BulletinTarget& target,
+                                           const std::function<long(const std::string&)>& make) {
     return MakeFreshFile(
-        *target.folder, [&] { return NewUnfinishedName(target); }, make, name, error);
+        *target.folder, [&] { return NewUnfinishedName(target); }, make);
 }
 
-bool BulletinFile::State::Open(int& failure) {
-    if (target.exists && !target.regular) return OpenInPlace(failure);
+HostStatus BulletinFile::State::Open() {
+    if (target.exists && !target.regular) return OpenInPlace();
     // A bulletin marked read-only stays as it is, whoever runs the
     // program: replacing it by a rename would get round its permissions.
-    if (IsReadOnlyTarget(target)) {
-        failure = EACCES;
-        return false;
-    }
-    if ((failure = RefusalOfPlacing(target)) != 0) return false;
-    return OpenNew(failure);
+    if (IsReadOnlyTarget(target)) return HostFailure(EACCES);
+    if (const int refusal = RefusalOfPlacing(target); refusal != 0) return HostFailure(refusal);
+    return OpenNew();
 }
 
 void BulletinFile::State::Close() {
@@ -54,107 +51,87 @@ BulletinFile::~BulletinFile() {
     DropPrevious();
 }
 
-bool BulletinFile::Create(const std::string& dosPath, int& error) {
-    BulletinTarget target;
-    if (!ResolveBulletinTarget(dosPath, target, error)) {
+HostStatus BulletinFile::Create(const std::string& dosPath) {
+    const HostResult<BulletinTarget> target = ResolveBulletinTarget(dosPath);
+    if (!target) {
         Discard();
         dosPath_ = dosPath;
-        return false;
+        return target.status();
     }
-    return Create(target, dosPath, error);
+    return Create(*target, dosPath);
 }
 
-bool BulletinFile::Create(const BulletinTarget& target, const std::string& dosPath, int& error) {
+HostStatus BulletinFile::Create(const BulletinTarget& target, const std::string& dosPath) {
     Discard();
     state_ = std::make_unique<State>();
     dosPath_ = dosPath;
     state_->target = target;
-    if (!state_->Open(error)) {
-        NoteRefusal(dosPath, error, ActingRefusal(target.folder->actor, error));
+    const HostStatus opened = state_->Open();
+    if (!opened) {
+        NoteRefusal(dosPath, opened.error(), ActingRefusal(target.folder->actor, opened.error()));
         Discard();
-        return false;
     }
-    return true;
+    return opened;
 }
 
-bool BulletinFile::Write(std::string_view bytes, int& error) {
-    if (!state_) {
-        error = EBADF;
-        return false;
-    }
+HostStatus BulletinFile::Write(std::string_view bytes) {
+    if (!state_) return HostFailure(EBADF);
     State& state = *state_;
-    if (state.discarded) return true;
+    if (state.discarded) return {};
     if (!state.finished) {
         if (DosWriteDescriptor(state.fd, state.WritePath(), bytes.data(), bytes.size()) < 0)
             state.error = errno;
         if (!state.unnamed) state.Close();  // an unnamed file needs its descriptor to get a name
         state.finished = true;
     }
-    if (state.error != 0) {
-        error = state.error;
-        return false;
-    }
-    return true;
+    return state.error != 0 ? HostFailure(state.error) : HostStatus();
 }
 
-bool BulletinFile::KeepPrevious(int& error) {
-    if (!state_ || state_->discarded || state_->inPlace) return true;
+HostStatus BulletinFile::KeepPrevious() {
+    if (!state_ || state_->discarded || state_->inPlace) return {};
     State& state = *state_;
-    if (!state.target.exists || !state.keptName.empty()) return true;
+    if (!state.target.exists || !state.keptName.empty()) return {};
     const HostFolder& folder = *state.target.folder;
-    return MakeUnfinishedName(
-        state.target,
-        [&](const std::string& name) {
-            return DosHostCall(DosOperation::Rename, PathIn(folder, name),
-                               [&] { return HostLinkIn(folder, state.target.name, name); });
-        },
-        state.keptName, error);
+    HostResult<std::string> kept = MakeUnfinishedName(state.target, [&](const std::string& name) {
+        return DosHostCall(DosOperation::Rename, PathIn(folder, name),
+                           [&] { return HostLinkIn(folder, state.target.name, name); });
+    });
+    if (kept) state.keptName = std::move(*kept);
+    return kept.status();
 }
 
-bool BulletinFile::Prepare(int& error) {
-    if (!state_) {
-        error = EBADF;
-        return false;
-    }
+HostStatus BulletinFile::Prepare() {
+    if (!state_) return HostFailure(EBADF);
     State& state = *state_;
-    if (state.discarded || state.installed) return true;
-    if (!state.finished || state.error != 0) {
-        error = state.error != 0 ? state.error : EBADF;
-        return false;
-    }
+    if (state.discarded || state.installed) return {};
+    if (!state.finished || state.error != 0) return HostFailure(state.error != 0 ? state.error : EBADF);
     if (state.unnamed) {
-        int failure = 0;
-        if (!state.GiveName(failure)) state.error = failure;
+        if (const HostStatus named = state.GiveName(); !named) state.error = named.error();
         state.unnamed = false;
         state.Close();
-        if (state.error != 0) {
-            error = state.error;
-            return false;
-        }
+        if (state.error != 0) return HostFailure(state.error);
     }
-    return true;
+    return {};
 }
 
-bool BulletinFile::Install(int& error) {
-    if (!Prepare(error)) return false;
+HostStatus BulletinFile::Install() {
+    if (const HostStatus prepared = Prepare(); !prepared) return prepared;
     State& state = *state_;
-    if (state.discarded || state.installed) return true;
+    if (state.discarded || state.installed) return {};
     if (!state.inPlace) {
         const HostFolder& folder = *state.target.folder;
         if (DosHostCall(DosOperation::Rename, state.target.hostPath,
-                        [&] { return HostRenameIn(folder, state.newName, state.target.name); }) < 0) {
-            error = errno;
-            return false;
-        }
+                        [&] { return HostRenameIn(folder, state.newName, state.target.name); }) < 0)
+            return HostFailureFromErrno();
         ForgetUnfinished(folder, state.newName);
         state.newName.clear();
     }
     state.installed = true;
-    return true;
+    return {};
 }
 
-bool BulletinFile::PutPreviousBack(int& error) {
-    if (!state_ || !state_->installed || state_->inPlace) return true;
+HostStatus BulletinFile::PutPreviousBack() {
+    if (!state_ || !state_->installed || state_->inPlace) return {};
     State& state = *state_;
     const HostFolder& folder = *state.target.folder;
     const std::string& target = state.target.name;
@@ -173,9 +150,7 @@ bool BulletinFile::PutPreviousBack(int& error) {
         errno = ENOTSUP;  // nothing was kept to put back: the file system has no second names
         done = -1;
     }
-    if (done == 0) return true;
-    error = errno;
-    return false;
+    return done == 0 ? HostStatus() : HostFailureFromErrno();
 }
 
 BothOrNeither::BothOrNeither(const BulletinFile& first, const BulletinFile& second) {

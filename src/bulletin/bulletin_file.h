@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bulletin/bulletin_target.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -19,30 +20,30 @@ public:
     BulletinFile& operator=(const BulletinFile&) = delete;
 
     // Starts a bulletin for `target` (or for `dosPath`, resolved first);
-    // `dosPath` is what reports name. False, with `error` set, when it
-    // cannot be created: a read-only target, a folder that takes no new
-    // files, a pipe with no reader.
-    bool Create(const BulletinTarget& target, const std::string& dosPath, int& error);
-    bool Create(const std::string& dosPath, int& error);
+    // `dosPath` is what reports name. The error when it cannot be created:
+    // a read-only target, a folder that takes no new files, a pipe with no
+    // reader.
+    HostStatus Create(const BulletinTarget& target, const std::string& dosPath);
+    HostStatus Create(const std::string& dosPath);
 
-    // Writes the whole bulletin; false, with `error` set, when the write
-    // failed. Later writes are dropped.
-    bool Write(std::string_view bytes, int& error);
+    // Writes the whole bulletin; the error when the write failed. Later
+    // writes are dropped.
+    HostStatus Write(std::string_view bytes);
     // Keeps the previous bulletin (a second name for it, beside it) until
-    // PutPreviousBack or DropPrevious; false, with `error` set, when it
-    // cannot be kept. Nothing to keep is no failure.
-    bool KeepPrevious(int& error);
+    // PutPreviousBack or DropPrevious; the error when it cannot be kept.
+    // Nothing to keep is no failure.
+    HostStatus KeepPrevious();
     // Readies the finished file for its rename: it gets a hidden name beside
     // the target and is closed, so all that is left to fail is the rename.
-    // False, with `error` set, when any of that fails.
-    bool Prepare(int& error);
+    // The error when any of that fails.
+    HostStatus Prepare();
     // Puts the finished file in the target's place (after Prepare, which it
-    // does first where it was not done): renamed over the target. False,
-    // with `error` set, when that fails.
-    bool Install(int& error);
+    // does first where it was not done): renamed over the target. The error
+    // when that fails.
+    HostStatus Install();
     // After Install: the target as it was before, or gone again when there
-    // was none. False, with `error` set, when it cannot be put back.
-    bool PutPreviousBack(int& error);
+    // was none. The error when it cannot be put back.
+    HostStatus PutPreviousBack();
     void DropPrevious();
     // Removes the new file, leaving the target as it was; later writes are
     // dropped.

@@ -1,7 +1,7 @@
 #pragma once
 // What a BulletinFile keeps while it works, shared by its course of events
-// (bulletin_file.cpp) and the host's calls that carry them out
-// (bulletin_file_posix.cpp, bulletin_file_windows.cpp).
+// (bulletin_file.cpp) and the opening and naming of its new file
+// (bulletin_file_open.cpp).
 #include <functional>
 #include <string>
 
@@ -14,7 +14,7 @@ struct BulletinFile::State {
     BulletinTarget target;
     int fd = -1;
     bool inPlace = false;  // a device or a pipe, written directly
-    bool unnamed = false;  // the new file goes away with its descriptor until it is named
+    bool unnamed = false;  // the new file goes away with its descriptor until it is named or kept
     std::string newName;   // the new file's name beside the target, once it has one
     std::string keptName;  // the previous bulletin's second name, while it is kept
     int error = 0;         // the first failure of a write or close
@@ -27,17 +27,18 @@ struct BulletinFile::State {
     }
 
     // Opens the new file beside the target, or the target itself when it is
-    // a device or a pipe; false, with `failure` set, when the target may not
-    // be replaced or nothing can be opened.
-    bool Open(int& failure);
+    // a device or a pipe; the error when the target may not be replaced or
+    // nothing can be opened.
+    HostStatus Open();
 
-    // The host's part. A device or a pipe, opened to be written directly.
-    bool OpenInPlace(int& failure);
+    // A device or a pipe, opened to be written directly.
+    HostStatus OpenInPlace();
     // The new file beside the target, unnamed where the host can do that,
     // with the target's permissions.
-    bool OpenNew(int& failure);
-    // Gives the complete, unnamed file a lasting name beside the target.
-    bool GiveName(int& failure);
+    HostStatus OpenNew();
+    // Gives the complete, unnamed file a lasting name beside the target (or
+    // keeps the one it was made with).
+    HostStatus GiveName();
 
     // Closes the descriptor; a failure is kept as the first error.
     void Close();
@@ -48,10 +49,10 @@ struct BulletinFile::State {
 
 // Gives a file of this run a fresh unfinished name beside `target` by
 // `make` (which creates the name in the target's folder or fails with
-// errno); the name is remembered for removal first, so no end of the program
-// can leave it behind.
-bool MakeUnfinishedName(const BulletinTarget& target, const std::function<long(const std::string&)>& make,
-                        std::string& name, int& error);
+// errno), and gives the name; it is remembered for removal first, so no end
+// of the program can leave it behind.
+HostResult<std::string> MakeUnfinishedName(const BulletinTarget& target,
+                                           const std::function<long(const std::string&)>& make);
 
 // Why the host will not let this run put a new file in the place of a
 // regular target, existing or not (the target's permissions, its folder's

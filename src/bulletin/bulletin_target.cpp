@@ -1,6 +1,49 @@
 #include "bulletin/bulletin_target.h"
 
+#include <cerrno>
+
+#include "host/dos_walk.h"
+#include "host/refusal_note.h"
+
 namespace dvbullet {
+
+namespace {
+
+// Why no bulletin goes where `kind` is; empty where one may.
+const char* RefusalOfKind(HostFileKind kind) {
+    switch (kind) {
+        case HostFileKind::Directory: return "a folder, not a file: not replaced";
+        case HostFileKind::BlockDevice: return "a block device: a disk is never written as a bulletin";
+        case HostFileKind::Socket: return "a socket, not a file: not replaced";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
+    const HostResult<HostEntry> resolved = ResolveDosTarget(dosPath);
+    if (!resolved) return resolved.status();
+    const HostEntry& entry = *resolved;
+    if (entry.name.empty() || entry.name == "." || entry.name == "..") return HostFailure(EISDIR);
+    if (const std::string why = RefusalOfKind(entry.info.kind); !why.empty()) {
+        const int error = entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES;
+        NoteRefusal(dosPath, error, why);
+        return HostFailure(error);
+    }
+    BulletinTarget target;
+    target.folder = entry.folder;
+    target.directory = entry.folder->path;
+    target.name = entry.name;
+    target.hostPath = entry.hostPath();
+    target.exists = entry.info.kind != HostFileKind::Missing;
+    target.regular = entry.info.kind == HostFileKind::Regular;
+    target.mode = entry.info.mode;
+    target.owner = entry.info.owner;
+    target.group = entry.info.group;
+    target.identity = entry.info.identity;
+    return target;
+}
 
 bool IsReadOnlyTarget(const BulletinTarget& target) {
     return target.exists && target.regular && (target.mode & 0222) == 0;

@@ -6,6 +6,7 @@
 
 #include "host/file_identity.h"
 #include "host/host_folder.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -23,11 +24,11 @@ struct BulletinTarget {
     FileIdentity identity;  // of an existing target
 };
 
-// False, with `error` set to the host's error number, when the target's
-// directory cannot be reached or a link cannot be followed, and for a
-// target no bulletin is put in: a folder, a block device (a disk is never
-// written), a socket (each with a refusal noted, refusal_note.h).
-bool ResolveBulletinTarget(const std::string& dosPath, BulletinTarget& target, int& error);
+// The host's error number when the target's directory cannot be reached or
+// a link cannot be followed, and for a target no bulletin is put in: a
+// folder, a block device (a disk is never written), a socket (each with a
+// refusal noted, refusal_note.h).
+HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath);
 
 // A regular file no one may write: the host's form of DOS's read-only
 // attribute, which no run replaces, whoever runs it.

@@ -47,11 +47,10 @@ void TrimTrailingBlanks(std::string& text) {
 }
 
 // A record that cannot be read is not taken for an empty one.
-bool ReadRecord(DosHandle handle, ConfigRecord& record, int& error) {
+HostStatus ReadRecord(DosHandle handle, ConfigRecord& record) {
     record.fill(0);
-    if (DosReadAt(handle, 0, record.data(), record.size()) >= 0) return true;
-    error = errno;
-    return false;
+    if (DosReadAt(handle, 0, record.data(), record.size()) >= 0) return {};
+    return HostFailureFromErrno();
 }
 
 BulletinConfig LoadedFrom(const ConfigRecord& record) {
@@ -63,24 +62,22 @@ BulletinConfig LoadedFrom(const ConfigRecord& record) {
 // The whole file as it is; empty for one that is not there yet. A file
 // longer than kReplacedFileLimit is no configuration (EFBIG): it is not read
 // into memory, nor written out again.
-bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
-    bytes.clear();
-    int openError = 0;
-    const DosHandle handle = DosOpen(path, DosAccess::ReadOnly, openError);
-    if (handle == kNoHandle) {
-        if (openError == ENOENT) return true;
-        error = openError;
-        return false;
+HostResult<std::string> ReadWholeFile(const std::string& path) {
+    const HostResult<DosHandle> opened = DosOpen(path, DosAccess::ReadOnly);
+    if (!opened) {
+        if (opened.error() == ENOENT) return std::string();
+        return opened.status();
     }
+    const DosHandle handle = *opened;
+    std::string bytes;
     char block[4096];
     long n = 0;
     while (bytes.size() <= kReplacedFileLimit && (n = DosRead(handle, block, sizeof block)) > 0)
         bytes.append(block, static_cast<std::size_t>(n));
     const int readError = bytes.size() > kReplacedFileLimit ? EFBIG : errno;
     DosClose(handle);
-    if (n == 0 && bytes.size() <= kReplacedFileLimit) return true;
-    error = readError;
-    return false;
+    if (n == 0 && bytes.size() <= kReplacedFileLimit) return bytes;
+    return HostFailure(readError);
 }
 
 }  // namespace
@@ -129,10 +126,16 @@ LoadedConfig LoadConfigFile(const std::string& configPath) {
     loaded.path = configPath;
     loaded.hostPath = AbsoluteHostPath(loaded.path);
     // Only read: the configuration needs no more than that here.
-    const DosHandle handle = DosOpen(loaded.path, DosAccess::ReadOnly, loaded.error);
-    if (handle == kNoHandle) return loaded;
+    const HostResult<DosHandle> opened = DosOpen(loaded.path, DosAccess::ReadOnly);
+    if (!opened) {
+        loaded.error = opened.error();
+        return loaded;
+    }
+    const DosHandle handle = *opened;
     ConfigRecord record;
-    if (ReadRecord(handle, record, loaded.error)) loaded.config = LoadedFrom(record);
+    const HostStatus read = ReadRecord(handle, record);
+    if (read) loaded.config = LoadedFrom(record);
+    loaded.error = read.error();
     DosClose(handle);
     return loaded;
 }
@@ -141,14 +144,17 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
     ConfigForEdit edit;
     edit.path = ConfigPathFor(programPath);
     edit.hostPath = AbsoluteHostPath(edit.path);
-    edit.handle = DosOpen(edit.path, DosAccess::ReadWrite, edit.error);
-    if (edit.handle == kNoHandle) {
+    const HostResult<DosHandle> opened = DosOpen(edit.path, DosAccess::ReadWrite);
+    if (!opened) {
         // A new file starts with three empty fields, the directory included.
-        edit.handle = DosCreate(edit.path, edit.error);
-        if (edit.handle != kNoHandle) edit.error = 0;
+        const HostResult<DosHandle> created = DosCreate(edit.path);
+        edit.handle = created ? *created : kNoHandle;
+        edit.error = created ? 0 : created.error();
         return edit;
     }
-    if (!ReadRecord(edit.handle, edit.stored, edit.error)) {
+    edit.handle = *opened;
+    if (const HostStatus read = ReadRecord(edit.handle, edit.stored); !read) {
+        edit.error = read.error();
         DosClose(edit.handle);
         edit.handle = kNoHandle;
         return edit;
@@ -158,31 +164,28 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
 }
 
 // A save that did not reach the file is no success.
-bool SaveConfig(ConfigForEdit& edit, int& error) {
-    if (edit.handle == kNoHandle) {
-        error = EBADF;
-        return false;
-    }
+HostStatus SaveConfig(ConfigForEdit& edit) {
+    if (edit.handle == kNoHandle) return HostFailure(EBADF);
     const DosHandle handle = edit.handle;
     edit.handle = kNoHandle;
     const ConfigRecord record = ComposeConfigRecord(edit.config, edit.stored);
     const bool written = DosSeek(handle, 0) && DosWrite(handle, record.data(), record.size()) >= 0;
     const int writeError = errno;
     const bool closed = DosClose(handle);
-    if (written && closed) return true;
-    error = written ? errno : writeError;
-    return false;
+    if (written && closed) return {};
+    return HostFailure(written ? errno : writeError);
 }
 
-bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config, int& error) {
-    std::string bytes;
-    if (!ReadWholeFile(configPath, bytes, error)) return false;
+HostStatus ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config) {
+    HostResult<std::string> read = ReadWholeFile(configPath);
+    if (!read) return read.status();
+    std::string& bytes = *read;
     ConfigRecord underneath{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), underneath.size()), underneath.begin());
     const ConfigRecord record = ComposeConfigRecord(config, underneath);
     const std::string recordBytes(record.begin(), record.end());
     bytes.replace(0, std::min(bytes.size(), record.size()), recordBytes);
-    return DosReplaceFile(configPath, bytes, error);
+    return DosReplaceFile(configPath, bytes);
 }
 
 BulletinConfig PaddedToFormWidth(const BulletinConfig& config) {

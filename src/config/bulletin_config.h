@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/dos_file.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -49,19 +50,19 @@ struct ConfigForEdit {
     int error = 0;  // of the failed open, create or read; 0 when open
 };
 ConfigForEdit OpenConfigForEdit(const std::string& programPath);
-// Writes `edit.config` back over the record and closes the file. False,
-// with `error` set, when the write or the close failed.
-bool SaveConfig(ConfigForEdit& edit, int& error);
+// Writes `edit.config` back over the record and closes the file; the error
+// of a write or a close that failed.
+HostStatus SaveConfig(ConfigForEdit& edit);
 
 // Writes `config` into the configuration file at `configPath` as a save
 // of the form does (over the record as it was, bytes beyond it kept), but
 // whole: a new file takes the old one's place, so no reader ever finds half
-// a record. False, with `error` set and the file as it was, when it cannot
-// be read or replaced, and for a file longer than kReplacedFileLimit (EFBIG):
-// what a make run reads of it is the first record, and a file that large is
+// a record. The error, with the file as it was, when it cannot be read or
+// replaced, and for a file longer than kReplacedFileLimit (EFBIG): what a
+// make run reads of it is the first record, and a file that large is
 // something else, never read whole into memory.
 constexpr std::size_t kReplacedFileLimit = 65536;
-bool ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config, int& error);
+HostStatus ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config);
 
 // Each field as the form stores it: its text and blanks to the form's width.
 BulletinConfig PaddedToFormWidth(const BulletinConfig& config);

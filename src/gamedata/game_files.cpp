@@ -2,23 +2,24 @@
 
 namespace dvbullet {
 
-DosHandle OpenGameFile(const std::string& gameDirectory, const std::string& name, int& error) {
-    return DosOpen(gameDirectory + name, DosAccess::ReadOnly, error);
+HostResult<DosHandle> OpenGameFile(const std::string& gameDirectory, const std::string& name) {
+    return DosOpen(gameDirectory + name, DosAccess::ReadOnly);
 }
 
 bool OpenGameFiles(const std::string& gameDirectory, GameFiles& files, GameFileFailure& failure) {
     files = GameFiles{};
     for (const auto& [file, name] :
          {std::pair{&files.dataFile, kDataFileName}, {&files.shipFile, kShipFileName}}) {
-        *file = GameFile(OpenGameFile(gameDirectory, name, failure.error));
-        if (!file->present()) {
-            failure.name = name;
+        const HostResult<DosHandle> opened = OpenGameFile(gameDirectory, name);
+        if (!opened) {
+            failure = GameFileFailure{name, opened.error()};
             CloseGameFiles(files);
             return false;
         }
+        *file = GameFile(*opened);
     }
-    int absent = 0;  // a missing bank file means no bank balances
-    files.bankFile = GameFile(OpenGameFile(gameDirectory, kBankFileName, absent));
+    // A missing bank file means no bank balances.
+    files.bankFile = GameFile(OpenGameFile(gameDirectory, kBankFileName).valueOr(kNoHandle));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "gamedata/game_file.h"
 #include "host/dos_file.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -26,9 +27,8 @@ struct GameFileFailure {
 };
 
 // Opens `name` in `gameDirectory` (which ends in a separator), only for
-// reading: the run never writes the game's files. kNoHandle, with `error`
-// set, when it cannot be opened.
-DosHandle OpenGameFile(const std::string& gameDirectory, const std::string& name, int& error);
+// reading: the run never writes the game's files.
+HostResult<DosHandle> OpenGameFile(const std::string& gameDirectory, const std::string& name);
 
 // Opens the data and ship files, which the run needs, and the bank file
 // when it is there. False, with the file that failed, when a needed one

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "gamedata/game_file.h"
+#include "gamedata/game_files.h"
 #include "host/dos_file.h"
 
 namespace dvbullet {
@@ -33,11 +34,24 @@ constexpr ColourCode kColourCodes[] = {
 };
 constexpr std::size_t kBlinkBlueIndex = 16;  // "~q", which the ANSI form converts second
 
-// What the read through `handle` came to: a failed read wins over the rest.
-ProbeStatus StatusAfterReads(DosHandle handle, int& error) {
-    error = DosReadError(handle);
+// Opens the game's file `name` to be probed; kNoHandle, with the probe's
+// error and status set, when it cannot be.
+template <typename Probe>
+DosHandle OpenToProbe(const std::string& gameDirectory, const char* name, Probe& probe) {
+    const HostResult<DosHandle> opened = OpenGameFile(gameDirectory, name);
+    if (opened) return *opened;
+    probe.error = opened.error();
+    probe.status = ProbeStatus::NotOpened;
+    return kNoHandle;
+}
+
+// What the reads through `handle` came to, which it then closes: a failed
+// read wins over the rest.
+template <typename Probe>
+void FinishProbe(DosHandle handle, Probe& probe) {
+    probe.error = DosReadError(handle);
     DosClose(handle);
-    return error != 0 ? ProbeStatus::ReadFailed : ProbeStatus::Read;
+    probe.status = probe.error != 0 ? ProbeStatus::ReadFailed : ProbeStatus::Read;
 }
 
 }  // namespace
@@ -132,27 +146,20 @@ std::string GameVersionText(int gameVersion) {
 
 OverlayProbe ProbeOverlay(const std::string& gameDirectory) {
     OverlayProbe probe;
-    const DosHandle overlay = DosOpen(gameDirectory + kOverlayFileName, DosAccess::ReadOnly, probe.error);
-    if (overlay == kNoHandle) {
-        probe.status = ProbeStatus::NotOpened;
-        return probe;
-    }
+    const DosHandle overlay = OpenToProbe(gameDirectory, kOverlayFileName, probe);
+    if (overlay == kNoHandle) return probe;
     probe.versionByte = ReadVersionByte(GameFile(overlay));
-    probe.status = StatusAfterReads(overlay, probe.error);
+    FinishProbe(overlay, probe);
     probe.gameVersion = GameVersionOfByte(probe.versionByte);
     return probe;
 }
 
 ExecutableProbe ProbeExecutable(const std::string& gameDirectory, int gameVersion) {
     ExecutableProbe probe;
-    const DosHandle executable =
-        DosOpen(gameDirectory + kExecutableFileName, DosAccess::ReadOnly, probe.error);
-    if (executable == kNoHandle) {
-        probe.status = ProbeStatus::NotOpened;
-        return probe;
-    }
+    const DosHandle executable = OpenToProbe(gameDirectory, kExecutableFileName, probe);
+    if (executable == kNoHandle) return probe;
     probe.shipTypes = ReadShipTypeNames(GameFile(executable), gameVersion);
-    probe.status = StatusAfterReads(executable, probe.error);
+    FinishProbe(executable, probe);
     return probe;
 }
 

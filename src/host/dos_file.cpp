@@ -111,28 +111,29 @@ bool HoldsWhole(const OpenFile& file, std::int64_t offset, std::size_t count) {
 // Resolves `dosPath` and opens what it names without waiting on a pipe, as
 // one call: a folder on the way that is not ready is a critical error of the
 // open. Then makes sure it is a file the handle may use as asked.
-DosHandle OpenDos(const std::string& dosPath, DosAccess access, HostCreation creation, int& error) {
+HostResult<DosHandle> OpenDos(const std::string& dosPath, DosAccess access, HostCreation creation) {
     HostEntry entry;
     const long fd = DosHostCall(DosOperation::Open, dosPath, [&] {
-        int walkError = 0;
-        if (ResolveDosEntry(dosPath, entry, walkError))
-            return HostOpenIn(*entry.folder, entry.name, access, creation);
-        errno = walkError;
-        return -1L;
+        HostResult<HostEntry> resolved = ResolveDosEntry(dosPath);
+        if (!resolved) {
+            errno = resolved.error();
+            return -1L;
+        }
+        entry = std::move(*resolved);
+        return HostOpenIn(*entry.folder, entry.name, access, creation);
     });
     if (fd < 0) {
-        error = errno;
+        const int error = errno;
         if (entry.folder) NoteRefusal(dosPath, error, ActingRefusal(entry.folder->actor, error));
-        return kNoHandle;
+        return HostFailure(error);
     }
     const auto handle = static_cast<DosHandle>(fd);
     FileIdentity identity;
     std::string why;
     if (const int refusal = HostRefusal(handle, access, identity, why); refusal != 0) {
         HostClose(handle);
-        error = refusal;
         if (!why.empty()) NoteRefusal(dosPath, refusal, why);
-        return kNoHandle;
+        return HostFailure(refusal);
     }
     auto file = std::make_unique<OpenFile>();
     file->hostPath = entry.hostPath();
@@ -145,28 +146,22 @@ DosHandle OpenDos(const std::string& dosPath, DosAccess access, HostCreation cre
 
 }  // namespace
 
-DosHandle DosOpen(const std::string& dosPath, DosAccess access, int& error) {
-    return OpenDos(dosPath, access, HostCreation::Existing, error);
+HostResult<DosHandle> DosOpen(const std::string& dosPath, DosAccess access) {
+    return OpenDos(dosPath, access, HostCreation::Existing);
 }
 
-DosHandle DosCreate(const std::string& dosPath, int& error) {
-    int createError = 0;
-    DosHandle handle = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::New, createError);
-    if (handle != kNoHandle) return handle;
-    if (createError != EEXIST) {
-        error = createError;
-        return kNoHandle;
-    }
+HostResult<DosHandle> DosCreate(const std::string& dosPath) {
+    HostResult<DosHandle> created = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::New);
+    if (created || created.error() != EEXIST) return created;
     // It is there already: open it as an existing file, read-only attribute
     // and all, then empty it.
-    handle = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::Either, error);
-    if (handle == kNoHandle) return kNoHandle;
-    if (const int emptyError = HostEmpty(handle); emptyError != 0) {
-        error = emptyError;
-        DosClose(handle);
-        return kNoHandle;
+    HostResult<DosHandle> opened = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::Either);
+    if (!opened) return opened;
+    if (const int emptyError = HostEmpty(*opened); emptyError != 0) {
+        DosClose(*opened);
+        return HostFailure(emptyError);
     }
-    return handle;
+    return opened;
 }
 
 long DosRead(DosHandle handle, void* buffer, std::size_t count) {

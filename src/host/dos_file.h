@@ -13,6 +13,7 @@
 
 #include "host/file_identity.h"
 #include "host/host_call.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -21,16 +22,15 @@ constexpr DosHandle kNoHandle = -1;
 
 enum class DosAccess { ReadOnly, ReadWrite };
 
-// Opens an existing file. On failure gives kNoHandle and sets `error` to the
-// host's error number (never changed on success). A regular file that no
-// one may write (the host's form of DOS's read-only attribute) cannot be
-// opened for writing, whoever runs the program.
-DosHandle DosOpen(const std::string& dosPath, DosAccess access, int& error);
+// Opens an existing file: its handle, or the host's error number. A regular
+// file that no one may write (the host's form of DOS's read-only attribute)
+// cannot be opened for writing, whoever runs the program.
+HostResult<DosHandle> DosOpen(const std::string& dosPath, DosAccess access);
 
 // Creates a file for reading and writing, or empties an existing one that
 // may be written; a new file is readable and writable by everyone the
 // umask allows.
-DosHandle DosCreate(const std::string& dosPath, int& error);
+HostResult<DosHandle> DosCreate(const std::string& dosPath);
 
 // Reads up to `count` bytes at the current position; gives the count read
 // (0 at the end of the file) or -1, with errno set, on an error.

@@ -3,6 +3,8 @@
 // letter, names in any case); the host names the same file its own way.
 #include <string>
 
+#include "host/host_result.h"
+
 namespace dvbullet {
 
 // Turns a DOS path into the host path that names the same file.
@@ -11,15 +13,16 @@ namespace dvbullet {
 // "C:" is dropped, and a component that does not exist as written takes the
 // first entry of its directory that matches it without regard to ASCII case
 // (an exact match wins). For a file about to be created, a last component
-// without a match keeps the name as written. False, with `error` set, when a
-// directory on the way cannot be read: an unreadable folder is no empty one.
+// without a match keeps the name as written. The error when a directory on
+// the way cannot be read: an unreadable folder is no empty one.
 //
 // On Windows a DOS path is a host path: the drive letter is kept, slashes
 // become backslashes, and names match in any case by the file system's own
 // rules.
-bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error);
+HostResult<std::string> ResolveDosPathChecked(const std::string& dosPath);
 
-// The same where a folder that cannot be read may simply give no match.
+// The same where a folder that cannot be read may simply give no match: the
+// DOS path's own form then.
 std::string ResolveDosPath(const std::string& dosPath);
 
 // The host path a DOS path names, as the lines on standard error name it:

@@ -1,16 +1,15 @@
 #include "host/dos_path.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 #include <vector>
 
-#include "host/ascii_text.h"
 #include "host/cp437.h"
+#include "host/host_folder.h"
 
 namespace dvbullet {
 
@@ -23,33 +22,19 @@ bool Exists(const std::string& path) {
 
 // The first entry of `directory` (in byte order) that equals `name` but for
 // ASCII case; `name` itself when there is none (or the directory does not
-// exist). False when the directory exists but cannot be read.
-bool MatchEntry(const std::string& directory, const std::string& name, std::string& match, int& error) {
-    match = name;
-    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-    if (!dir) {
+// exist). The error when the directory exists but cannot be read.
+HostResult<std::string> MatchEntry(const std::string& directory, const std::string& name) {
+    HostFolder folder;  // the run's own identity: no walk went through it
+    folder.fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0) {
         // A missing directory leaves the open to fail on its own; one that
         // is there but cannot be listed is the open's failure now.
-        if (errno == ENOENT || errno == ENOTDIR) return true;
-        error = errno;
-        return false;
+        if (errno == ENOENT || errno == ENOTDIR) return name;
+        return HostFailureFromErrno();
     }
-    std::vector<std::string> matches;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (!entry) break;
-        std::string candidate = entry->d_name;
-        if (EqualIgnoringAsciiCase(candidate, name)) matches.push_back(std::move(candidate));
-    }
-    const int readError = errno;
-    closedir(dir);
-    if (readError != 0) {
-        error = readError;
-        return false;
-    }
-    if (!matches.empty()) match = *std::min_element(matches.begin(), matches.end());
-    return true;
+    HostResult<std::string> match = HostMatchIn(folder, name);
+    if (match && match->empty()) return name;
+    return match;
 }
 
 std::string Join(const std::string& prefix, const std::string& component) {
@@ -69,14 +54,11 @@ std::string DosPathOnHost(const std::string& dosPath) {
     return path;
 }
 
-bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& error) {
+HostResult<std::string> ResolveDosPathChecked(const std::string& dosPath) {
     const std::string path = DosPathOnHost(dosPath);
 
     // A path that is there as written needs no look at each folder on the way.
-    if (!path.empty() && path.find("//") == std::string::npos && Exists(path)) {
-        hostPath = path;
-        return true;
-    }
+    if (!path.empty() && path.find("//") == std::string::npos && Exists(path)) return path;
     std::string resolved = (!path.empty() && path[0] == '/') ? "/" : "";
     std::size_t start = resolved.size();
     while (start <= path.size()) {
@@ -88,9 +70,9 @@ bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& erro
             if (component == "." || component == ".." || Exists(exact)) {
                 resolved = exact;
             } else {
-                std::string match;
-                if (!MatchEntry(resolved, component, match, error)) return false;
-                resolved = Join(resolved, match);
+                const HostResult<std::string> match = MatchEntry(resolved, component);
+                if (!match) return match.status();
+                resolved = Join(resolved, *match);
             }
         }
         if (end == path.size()) break;
@@ -98,14 +80,12 @@ bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int& erro
     }
     // A trailing separator names a directory; keep it so the host agrees.
     if (!path.empty() && path.back() == '/' && !resolved.empty() && resolved.back() != '/') resolved += '/';
-    hostPath = resolved;
-    return true;
+    return resolved;
 }
 
 std::string ResolveDosPath(const std::string& dosPath) {
-    std::string hostPath;
-    int error = 0;
-    return ResolveDosPath(dosPath, hostPath, error) ? hostPath : dosPath;
+    const HostResult<std::string> hostPath = ResolveDosPathChecked(dosPath);
+    return hostPath ? *hostPath : dosPath;
 }
 
 std::string AbsoluteHostPath(const std::string& dosPath) {

@@ -6,16 +6,11 @@
 
 namespace dvbullet {
 
-bool ResolveDosPath(const std::string& dosPath, std::string& hostPath, int&) {
-    hostPath = dosPath;
-    std::replace(hostPath.begin(), hostPath.end(), '/', '\\');
-    return true;
-}
+HostResult<std::string> ResolveDosPathChecked(const std::string& dosPath) { return ResolveDosPath(dosPath); }
 
 std::string ResolveDosPath(const std::string& dosPath) {
-    std::string hostPath;
-    int error = 0;
-    ResolveDosPath(dosPath, hostPath, error);
+    std::string hostPath = dosPath;
+    std::replace(hostPath.begin(), hostPath.end(), '/', '\\');
     return hostPath;
 }
 
@@ -40,20 +35,19 @@ bool SameHostPath(const std::string& a, const std::string& b) {
 
 // Windows follows the links itself as it opens the file; the path of what it
 // opened is where they end. A file not there yet keeps the path as written.
-bool FollowSymbolicLinks(std::string& hostPath, int& error) {
+HostResult<std::string> FollowSymbolicLinks(const std::string& hostPath) {
     const HANDLE handle = CreateFileW(WidePath(hostPath).c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
-        error = ErrnoOfWindowsError(code);
-        return false;
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return hostPath;
+        return HostFailure(ErrnoOfWindowsError(code));
     }
     const std::wstring final = FinalPathOf(handle);
     CloseHandle(handle);
-    if (!final.empty() && !NarrowPathLoses(final)) hostPath = NarrowPath(final);
-    return true;
+    if (!final.empty() && !NarrowPathLoses(final)) return NarrowPath(final);
+    return hostPath;
 }
 
 }  // namespace dvbullet

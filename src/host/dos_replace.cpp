@@ -35,36 +35,36 @@ void RemoveStaleLeftovers(const HostEntry& entry) {
         kStaleSeconds);
 }
 
-// A new hidden file beside `entry`, open; -1 with `error` set when none can
-// be made.
-long CreateBeside(const HostEntry& entry, std::string& newName, int& error) {
+// A new hidden file beside `entry`, open as `fd`: its name, or the error
+// when none can be made.
+HostResult<std::string> CreateBeside(const HostEntry& entry, long& fd) {
+    if (const int refusal = RefusalOfReplacing(entry); refusal != 0) return HostFailure(refusal);
     const std::string prefix = NewFilePrefix(entry);
-    long fd = -1;
-    const bool made = MakeFreshFile(
+    return MakeFreshFile(
         *entry.folder, [&] { return prefix + RandomNameEnd(); },
         [&](const std::string& candidate) {
             return fd = DosHostCall(DosOperation::Create, PathIn(*entry.folder, candidate), [&] {
                        return HostOpenIn(*entry.folder, candidate, DosAccess::ReadWrite, HostCreation::New);
                    });
-        },
-        newName, error);
-    return made ? fd : -1;
+        });
 }
 
 }  // namespace
 
-bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& error) {
+HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes) {
     // Where the bytes really go: through a link to the file it names.
-    HostEntry entry;
-    if (!ResolveDosEntry(dosPath, entry, error)) return false;
+    const HostResult<HostEntry> resolved = ResolveDosEntry(dosPath);
+    if (!resolved) return resolved.status();
+    const HostEntry& entry = *resolved;
     const HostFolder& folder = *entry.folder;
     RemoveStaleLeftovers(entry);
-    std::string newName;
-    const long opened = (error = RefusalOfReplacing(entry)) != 0 ? -1 : CreateBeside(entry, newName, error);
-    if (opened < 0) {
-        NoteRefusal(dosPath, error, ActingRefusal(folder.actor, error));
-        return false;
+    long opened = -1;
+    const HostResult<std::string> created = CreateBeside(entry, opened);
+    if (!created) {
+        NoteRefusal(dosPath, created.error(), ActingRefusal(folder.actor, created.error()));
+        return created.status();
     }
+    const std::string& newName = *created;
     const int fd = static_cast<int>(opened);
     bool done = KeepWhatIsReplaced(fd, entry) &&
                 DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) >= 0 &&
@@ -81,8 +81,7 @@ bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& e
     }
     if (!done) HostRemoveIn(folder, newName);
     ForgetUnfinished(folder, newName);
-    if (!done) error = failure;
-    return done;
+    return done ? HostStatus() : HostFailure(failure);
 }
 
 }  // namespace dvbullet

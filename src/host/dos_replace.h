@@ -4,6 +4,8 @@
 // reader finds either the old file or the new one, never half of either.
 #include <string>
 
+#include "host/host_result.h"
+
 namespace dvbullet {
 
 // Replaces the file at `dosPath` (created when missing) by `bytes`. A
@@ -11,8 +13,8 @@ namespace dvbullet {
 // permission bits (and, for root, its owner); a new one is readable and
 // writable by everyone the umask allows. A file no one may write (the
 // host's form of DOS's read-only attribute), one this user may not write,
-// and anything but a regular file are refused. False, with `error` set and
-// the file as it was, when it cannot be done.
-bool DosReplaceFile(const std::string& dosPath, const std::string& bytes, int& error);
+// and anything but a regular file are refused. The error, with the file as
+// it was, when it cannot be done.
+HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes);
 
 }  // namespace dvbullet

@@ -22,12 +22,10 @@ int RefusalOfReplacing(const HostEntry& entry) {
 // program.
 bool KeepWhatIsReplaced(int fd, const HostEntry& entry) {
     if (entry.info.kind == HostFileKind::Missing) return true;
-    int error = 0;
-    if (HostGiveAttributes(fd, entry.hostPath(), entry.info.mode & 01777, entry.info.owner, entry.info.group,
-                           error))
-        return true;
-    errno = error;
-    return false;
+    const HostStatus given =
+        HostGiveAttributes(fd, entry.hostPath(), entry.info.mode & 01777, entry.info.owner, entry.info.group);
+    if (!given) errno = given.error();
+    return given.ok();
 }
 
 }  // namespace dvbullet

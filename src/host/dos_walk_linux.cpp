@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "host/ascii_text.h"
 #include "host/dos_path.h"
 #include "host/dos_walk.h"
 #include "host/refusal_note.h"
@@ -70,8 +69,10 @@ std::map<std::string, Reached, std::less<>> reached;
 // other than root that could have changed the way to it so far.
 class Walk {
 public:
-    Walk(const std::string& dosPath, int& error) : dosPath_(dosPath), error_(error) {}
+    explicit Walk(const std::string& dosPath) : dosPath_(dosPath) {}
     bool Run(const std::string& path, HostEntry& entry);
+    // Why the walk stopped, after Run failed.
+    int error() const { return error_; }
 
 private:
     bool Refuse(int error, const std::string& why) {
@@ -96,7 +97,7 @@ private:
     void Hold(const std::string& key);
 
     const std::string& dosPath_;
-    int& error_;
+    int error_ = 0;
     HostFolderRef folder_;
     std::optional<std::uint32_t> account_;
     int hops_ = 0;
@@ -146,14 +147,9 @@ bool Walk::Look(const std::string& name, std::string& found, HostFileInfo& info)
     found = name;
     if (!HostInfoIn(*folder_, name, info)) return Fail(errno);
     if (info.kind != HostFileKind::Missing || name == "." || name == "..") return true;
-    std::vector<std::string> entries;
-    // An unreadable folder is no empty one.
-    if (!HostListFolder(*folder_, entries)) return Fail(errno);
-    std::optional<std::string> match;
-    for (const std::string& entry : entries) {
-        if (EqualIgnoringAsciiCase(entry, name) && (!match || entry < *match)) match = entry;
-    }
-    if (!match) return true;
+    const HostResult<std::string> match = HostMatchIn(*folder_, name);
+    if (!match) return Fail(match.error());
+    if (match->empty()) return true;
     found = *match;
     return HostInfoIn(*folder_, found, info) || Fail(errno);
 }
@@ -268,10 +264,14 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
 
 }  // namespace
 
-bool ResolveDosEntry(const std::string& dosPath, HostEntry& entry, int& error) {
+HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
     ClearRefusal();
-    Walk walk(dosPath, error);
-    return walk.Run(DosPathOnHost(dosPath), entry);
+    Walk walk(dosPath);
+    HostEntry entry;
+    if (!walk.Run(DosPathOnHost(dosPath), entry)) return HostFailure(walk.error());
+    return entry;
 }
+
+HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath) { return ResolveDosEntry(dosPath); }
 
 }  // namespace dvbullet

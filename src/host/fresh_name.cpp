@@ -38,27 +38,17 @@ bool IsRandomNameEnd(std::string_view text) {
     return text.size() == kEndLength && text.find_first_not_of(kLetters) == std::string_view::npos;
 }
 
-bool MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
-                   const std::function<long(const std::string&)>& make, std::string& name, int& error) {
+HostResult<std::string> MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
+                                      const std::function<long(const std::string&)>& make) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string candidate = nextName();
-        if (!RememberUnfinished(folder, candidate)) {
-            error = ENAMETOOLONG;
-            return false;
-        }
-        if (make(candidate) >= 0) {
-            name = std::move(candidate);
-            return true;
-        }
+        if (!RememberUnfinished(folder, candidate)) return HostFailure(ENAMETOOLONG);
+        if (make(candidate) >= 0) return candidate;
         const int failure = errno;
         ForgetUnfinished(folder, candidate);
-        if (failure != EEXIST) {
-            error = failure;
-            return false;
-        }
+        if (failure != EEXIST) return HostFailure(failure);
     }
-    error = EEXIST;
-    return false;
+    return HostFailure(EEXIST);
 }
 
 }  // namespace dvbullet

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/host_result.h"
+
 namespace dvbullet {
 
 // Six letters and digits, picked afresh on every call: the end of such a
@@ -15,11 +17,11 @@ bool IsRandomNameEnd(std::string_view text);
 
 // Makes a file in `folder` under the first free name of those `nextName`
 // gives, `make` creating it (or failing with errno; EEXIST moves on to the
-// next name). Each name is remembered for removal before it is made, so no
-// end of the program leaves it behind. False, with `error` set, when none
-// could be made.
+// next name), and gives its name. Each name is remembered for removal
+// before it is made, so no end of the program leaves it behind. The error
+// when none could be made.
 struct HostFolder;
-bool MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
-                   const std::function<long(const std::string&)>& make, std::string& name, int& error);
+HostResult<std::string> MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
+                                      const std::function<long(const std::string&)>& make);
 
 }  // namespace dvbullet

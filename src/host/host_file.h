@@ -10,6 +10,7 @@
 
 #include "host/dos_file.h"
 #include "host/file_identity.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -38,13 +39,23 @@ bool HostClose(int fd);
 // Puts what was written through `fd` on the disk.
 bool HostFlush(int fd);
 
+// Windows: the new file open as `fd` (made by HostCreateNewIn) removed as
+// its last handle closes, however the program ends, or (`removed` false)
+// kept after all. False, errno set, where that cannot be done: always on a
+// POSIX host, where a file without a name serves instead.
+bool HostSetRemovedOnClose(int fd, bool removed);
+
+// The permission bits a new file gets where none are asked for: 0666 less
+// the umask on a POSIX host.
+std::uint32_t HostUsualFileMode();
+
 // Gives the new file open as `fd` (at `hostPath`) the permission bits
 // `mode` and, for root, the owner and group, as far as its file system
 // keeps them: one that keeps no modes or owners (FAT, some SMB shares:
-// ENOSYS, EPERM, ENOTSUP) takes the file as it is. False, with `error` set,
-// on another failure. POSIX hosts only: Windows keeps a replaced file's
+// ENOSYS, EPERM, ENOTSUP) takes the file as it is. The error of another
+// failure. On Windows nothing: the replace keeps a replaced file's
 // attributes itself.
-bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
-                        std::uint32_t group, int& error);
+HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
+                              std::uint32_t group);
 
 }  // namespace dvbullet

@@ -54,6 +54,17 @@ bool HostClose(int fd) { return close(fd) == 0; }
 
 bool HostFlush(int fd) { return fsync(fd) == 0; }
 
+bool HostSetRemovedOnClose(int, bool) {
+    errno = ENOTSUP;
+    return false;
+}
+
+std::uint32_t HostUsualFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 namespace {
 
 bool KeepsNoAttributes(int error) {
@@ -62,8 +73,8 @@ bool KeepsNoAttributes(int error) {
 
 }  // namespace
 
-bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
-                        std::uint32_t group, int& error) {
+HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
+                              std::uint32_t group) {
     if (geteuid() == 0) {
         // Keeping the owner is a courtesy; the permission bits below matter.
         DosHostCall(DosOperation::Attributes, hostPath,
@@ -72,9 +83,8 @@ bool HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode,
     if (DosHostCall(DosOperation::Attributes, hostPath,
                     [&] { return static_cast<long>(fchmod(fd, mode)); }) == 0 ||
         KeepsNoAttributes(errno))
-        return true;
-    error = errno;
-    return false;
+        return {};
+    return HostFailureFromErrno();
 }
 
 }  // namespace dvbullet

@@ -118,6 +118,21 @@ bool HostFlush(int fd) {
     return false;
 }
 
+bool HostSetRemovedOnClose(int fd, bool removed) {
+    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(removed)};
+    if (SetFileInformationByHandle(HandleOfDescriptor(fd), FileDispositionInfo, &disposition,
+                                   sizeof disposition))
+        return true;
+    FailWithLastError();
+    return false;
+}
+
+std::uint32_t HostUsualFileMode() { return 0666; }
+
+HostStatus HostGiveAttributes(int, const std::string&, std::uint32_t, std::uint32_t, std::uint32_t) {
+    return {};
+}
+
 long HostRenameOver(const std::string& from, const std::string& to) {
     const std::wstring source = WidePath(from), target = WidePath(to);
     // A reader of the target that does not share its deletion holds up

@@ -16,6 +16,7 @@
 #include "host/dos_file.h"
 #include "host/file_identity.h"
 #include "host/host_file.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -63,6 +64,10 @@ bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo&
 // The names in the folder ("." and ".." left out); false, errno set, when it
 // cannot be listed.
 bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names);
+// POSIX: the name in `folder` that equals `name` but for ASCII case, the
+// first of them in byte order; empty when none does. The error when the
+// folder cannot be listed: an unreadable folder is no empty one.
+HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name);
 // The folder opened for reading (to lock it, or ask its attributes).
 long HostOpenFolderItself(const HostFolder& folder);
 // Removes the regular files of `folder` (never a folder, nor a link) whose
@@ -71,21 +76,28 @@ long HostOpenFolderItself(const HostFolder& folder);
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds = 0);
 
-// POSIX: `name` in `folder` opened to be written in place, a pipe or a
-// character device and nothing else (EACCES for anything swapped in since
-// it was looked at); a pipe without a reader fails at once (ENXIO) instead
-// of waiting for one.
+// `name` in `folder` opened to be written in place, a pipe or a character
+// device: on a POSIX host nothing else (EACCES for anything swapped in
+// since it was looked at). A pipe without a reader (on Windows a named pipe
+// without a server) fails at once, ENXIO on a POSIX host, instead of
+// waiting for one.
 long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name);
 
-// Linux only: a new file in `folder` without a name, gone with its
-// descriptor until it is named; -1 with errno set, EOPNOTSUPP or EISDIR
-// where the file system (or the kernel) cannot make one.
+// A new file `name` in `folder` (EEXIST when there is one), open to be
+// written: others may read it but not write it, and on Windows it may be
+// removed as it closes (HostSetRemovedOnClose).
+long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode);
+
+// Linux: a new file in `folder` without a name, gone with its descriptor
+// until it is named; -1 with errno set, EOPNOTSUPP or EISDIR where the
+// file system (or the kernel) cannot make one, and on Windows, which has
+// no such files, always EOPNOTSUPP.
 long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
 // Gives the unnamed file open as `fd` the name `name` in `folder`.
 long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
 // EPERM when `folder` is marked append-only or immutable, so that no new
 // file can take an old one's place in it; else 0 (also when it cannot be
-// told).
+// told, and on Windows, which has no such marks).
 int HostFolderRefusesReplacing(const HostFolder& folder);
 
 }  // namespace dvbullet

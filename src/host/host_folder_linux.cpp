@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "host/ascii_text.h"
 #include "host/host_folder.h"
 
 namespace dvbullet {
@@ -121,6 +122,16 @@ bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
     return readError == 0;
 }
 
+HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name) {
+    std::vector<std::string> names;
+    if (!HostListFolder(folder, names)) return HostFailureFromErrno();
+    std::string match;
+    for (std::string& entry : names) {
+        if (EqualIgnoringAsciiCase(entry, name) && (match.empty() || entry < match)) match = std::move(entry);
+    }
+    return match;
+}
+
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds) {
     std::vector<std::string> names;
@@ -150,6 +161,10 @@ long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     close(static_cast<int>(fd));
     errno = error;
     return -1;
+}
+
+long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode) {
+    return HostOpenIn(folder, name, DosAccess::ReadWrite, HostCreation::New, mode);
 }
 
 long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {

@@ -27,6 +27,57 @@ long HostRemoveIn(const HostFolder& folder, const std::string& name) {
     return HostRemove(PathIn(folder, name));
 }
 
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The descriptor over `handle`, or -1 with errno set from the failed call.
+long DescriptorOrFailure(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? FailWithLastError() : DescriptorOfHandle(handle);
+}
+
+// `name` in `folder` opened for writing, as it is; INVALID_HANDLE_VALUE,
+// GetLastError() set, on a failure.
+HANDLE OpenForWriting(const HostFolder& folder, const std::string& name) {
+    return CreateFileRetried(WidePath(PathIn(folder, name)), GENERIC_WRITE, kShareAll, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
+
+// Asked of the file itself: whether this account may open it for writing.
+int HostWritableIn(const HostFolder& folder, const std::string& name) {
+    const HANDLE handle = OpenForWriting(folder, name);
+    if (handle == INVALID_HANDLE_VALUE) return ErrnoOfWindowsError(GetLastError());
+    CloseHandle(handle);
+    return 0;
+}
+
+// A pipe without a server fails at once: Windows never waits for one here.
+long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
+    return DescriptorOrFailure(OpenForWriting(folder, name));
+}
+
+// The deletion it is opened for lets HostSetRemovedOnClose mark it.
+long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned) {
+    const std::wstring path = WidePath(PathIn(folder, name));
+    return DescriptorOrFailure(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
+                                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+long HostOpenUnnamedIn(const HostFolder&, unsigned) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+long HostNameUnnamedIn(const HostFolder&, int, const std::string&) {
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+int HostFolderRefusesReplacing(const HostFolder&) { return 0; }
+
 long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
     const std::wstring link = WidePath(PathIn(folder, name)), target = WidePath(PathIn(folder, existing));
     if (RetriedWhileInUse([&] { return CreateHardLinkW(link.c_str(), target.c_str(), nullptr) != FALSE; }))

@@ -12,6 +12,7 @@
 
 #include "host/file_identity.h"
 #include "host/host_file.h"
+#include "host/host_result.h"
 
 namespace dvbullet {
 
@@ -95,9 +96,9 @@ long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creati
 long HostRenameOver(const std::string& from, const std::string& to);
 long HostRemove(const std::string& path);
 
-// Follows the links from `hostPath` to the path of the file Windows opens
-// through them; one not there yet keeps the path as written. False, with
-// `error` set, when it cannot be looked at.
-bool FollowSymbolicLinks(std::string& hostPath, int& error);
+// The path of the file Windows opens through the links from `hostPath`; one
+// not there yet keeps the path as written. The error when it cannot be
+// looked at.
+HostResult<std::string> FollowSymbolicLinks(const std::string& hostPath);
 
 }  // namespace dvbullet

@@ -96,9 +96,8 @@ int RunConfigureMode(const std::string& programPath) {
     if (edit.error != 0)
         return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, edit.error);
     RunConfigureForm(edit.config);
-    int error = 0;
-    if (!SaveConfig(edit, error))
-        return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, error);
+    if (const HostStatus saved = SaveConfig(edit); !saved)
+        return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, saved.error());
     WinCloseAll();
     return 0;
 }

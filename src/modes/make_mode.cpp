@@ -65,6 +65,7 @@ private:
     EarlyEnd InstallBulletins();
     EarlyEnd ReportGameFile(const std::string& name, int error, int code) const;
     EarlyEnd BulletinFailed(const std::string& dosPath, int error, const std::string& detail = "");
+    EarlyEnd EndIfFailed(const BulletinFile& file, HostStatus status);
     EarlyEnd ResolveTarget(PlannedBulletin& bulletin);
     EarlyEnd LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii);
 
@@ -133,6 +134,12 @@ EarlyEnd MakeRun::BulletinFailed(const std::string& dosPath, int error, const st
     return kExitBulletinFailed;
 }
 
+// The run's end when a call on `file` failed with `status`.
+EarlyEnd MakeRun::EndIfFailed(const BulletinFile& file, HostStatus status) {
+    if (status) return std::nullopt;
+    return BulletinFailed(file.path(), status.error());
+}
+
 // A bulletin must never take the place of what the run reads: the game's
 // files, the configuration, the program itself.
 bool IsProgramInput(const BulletinTarget& target, const std::string& programPath) {
@@ -141,9 +148,9 @@ bool IsProgramInput(const BulletinTarget& target, const std::string& programPath
 }
 
 EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
-    int error = 0;
-    if (!ResolveBulletinTarget(bulletin.dosPath, bulletin.target, error))
-        return BulletinFailed(bulletin.dosPath, error);
+    HostResult<BulletinTarget> target = ResolveBulletinTarget(bulletin.dosPath);
+    if (!target) return BulletinFailed(bulletin.dosPath, target.error());
+    bulletin.target = std::move(*target);
     if (IsProgramInput(bulletin.target, programPath_))
         return BulletinFailed(bulletin.dosPath, EACCES,
                               "the program reads this file; no bulletin may replace it");
@@ -181,9 +188,8 @@ EarlyEnd MakeRun::CreateBulletins() {
     }
     if (EarlyEnd end = LockFolders(ansi, ascii)) return end;
     for (PlannedBulletin* bulletin : {&ansi, &ascii}) {
-        int error = 0;
-        if (!bulletin->file.Create(bulletin->target, bulletin->dosPath, error))
-            return BulletinFailed(bulletin->dosPath, error);
+        if (const HostStatus created = bulletin->file.Create(bulletin->target, bulletin->dosPath); !created)
+            return BulletinFailed(bulletin->dosPath, created.error());
     }
     // One file for both: the plain bulletin, created last, is the one kept.
     if (ansiFile_.SharesTargetWith(asciiFile_)) ansiFile_.Discard();
@@ -197,27 +203,25 @@ EarlyEnd MakeRun::CreateBulletins() {
 // renames follow each other with nothing between them, and an end by a
 // signal between them finishes the second.
 EarlyEnd MakeRun::InstallBulletins() {
-    int error = 0;
-    if (!ansiFile_.Write(bulletins_.ansi.bytes(), error)) return BulletinFailed(ansiFile_.path(), error);
-    if (!asciiFile_.Write(bulletins_.ascii.bytes(), error)) return BulletinFailed(asciiFile_.path(), error);
+    if (EarlyEnd end = EndIfFailed(ansiFile_, ansiFile_.Write(bulletins_.ansi.bytes()))) return end;
+    if (EarlyEnd end = EndIfFailed(asciiFile_, asciiFile_.Write(bulletins_.ascii.bytes()))) return end;
     // Where the file system has no second names for a file, the first
     // bulletin cannot go back; it is put in place all the same.
-    ansiFile_.KeepPrevious(error);
-    if (!ansiFile_.Prepare(error)) return BulletinFailed(ansiFile_.path(), error);
-    if (!asciiFile_.Prepare(error)) return BulletinFailed(asciiFile_.path(), error);
+    static_cast<void>(ansiFile_.KeepPrevious());
+    if (EarlyEnd end = EndIfFailed(ansiFile_, ansiFile_.Prepare())) return end;
+    if (EarlyEnd end = EndIfFailed(asciiFile_, asciiFile_.Prepare())) return end;
     BothOrNeither pair(ansiFile_, asciiFile_);
-    if (!ansiFile_.Install(error)) {
+    if (const HostStatus installed = ansiFile_.Install(); !installed) {
         pair.Done();
-        return BulletinFailed(ansiFile_.path(), error);
+        return BulletinFailed(ansiFile_.path(), installed.error());
     }
-    if (!asciiFile_.Install(error)) {
+    if (const HostStatus installed = asciiFile_.Install(); !installed) {
         pair.Done();
-        int backError = 0;
-        if (!ansiFile_.PutPreviousBack(backError))
+        if (const HostStatus back = ansiFile_.PutPreviousBack(); !back)
             ScreenLogError("dvbullet: " + ansiFile_.hostPath() +
                            ": the new bulletin is in place and the previous one could not be put back (" +
-                           std::strerror(backError) + ")");
-        return BulletinFailed(asciiFile_.path(), error);
+                           std::strerror(back.error()) + ")");
+        return BulletinFailed(asciiFile_.path(), installed.error());
     }
     pair.Done();
     ansiFile_.DropPrevious();

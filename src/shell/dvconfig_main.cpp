@@ -140,14 +140,13 @@ int CheckGameFiles(const std::string& gameDirectory) {
     int problems = 0;
     for (const char* name :
          {kOverlayFileName, kExecutableFileName, kDataFileName, kShipFileName, kBankFileName}) {
-        int error = 0;
-        const DosHandle handle = OpenGameFile(gameDirectory, name, error);
-        if (handle != kNoHandle) {
-            DosClose(handle);
+        const HostResult<DosHandle> opened = OpenGameFile(gameDirectory, name);
+        if (opened) {
+            DosClose(*opened);
             continue;
         }
         std::string line = "game-directory: " + AbsoluteHostPath(gameDirectory + name) + ": " +
-                           Reason(gameDirectory + name, error);
+                           Reason(gameDirectory + name, opened.error());
         if (name == std::string(kBankFileName))
             line += " (a make run counts every bank balance as 0 without it)";
         Problem(line);
@@ -166,15 +165,15 @@ int CheckGameFiles(const std::string& gameDirectory) {
 // A bulletin's folder as a make run uses it: there, and taking a new file
 // beside the bulletin (made without a name and dropped again).
 int CheckBulletin(const Field& field, const std::string& dosPath) {
-    BulletinTarget target;
-    int error = 0;
+    const HostResult<BulletinTarget> target = ResolveBulletinTarget(dosPath);
     BulletinFile file;
-    if (ResolveBulletinTarget(dosPath, target, error) && file.Create(target, dosPath, error)) {
+    const HostStatus created = target ? file.Create(*target, dosPath) : target.status();
+    if (created) {
         file.Discard();
         return 0;
     }
-    const std::string where = target.hostPath.empty() ? AbsoluteHostPath(dosPath) : target.hostPath;
-    Problem(std::string(field.name) + ": " + where + ": " + Reason(dosPath, error));
+    const std::string where = target ? target->hostPath : AbsoluteHostPath(dosPath);
+    Problem(std::string(field.name) + ": " + where + ": " + Reason(dosPath, created.error()));
     return 1;
 }
 
@@ -201,9 +200,8 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
         Problem(AbsoluteHostPath(path) + ": not created in a system program folder, which no game owns");
         return kExitConfigUnusable;
     }
-    int error = 0;
-    if (!ReplaceConfigFile(path, PaddedToFormWidth(config), error)) {
-        Problem(AbsoluteHostPath(path) + ": " + Reason(path, error));
+    if (const HostStatus replaced = ReplaceConfigFile(path, PaddedToFormWidth(config)); !replaced) {
+        Problem(AbsoluteHostPath(path) + ": " + Reason(path, replaced.error()));
         return kExitConfigUnusable;
     }
     // What the make run will find: the file read back by its rules.

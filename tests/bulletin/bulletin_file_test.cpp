@@ -35,8 +35,9 @@ mode_t PermissionsOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-bool WriteAll(BulletinFile& file, const std::string& bytes, int& error) {
-    return file.Write(bytes, error) && file.Install(error);
+HostStatus WriteAll(BulletinFile& file, const std::string& bytes) {
+    const HostStatus written = file.Write(bytes);
+    return written ? file.Install() : written;
 }
 
 class BulletinFileTest : public ::testing::Test {
@@ -47,12 +48,11 @@ protected:
 TEST_F(BulletinFileTest, TheTargetAppearsOnlyWhenInstalledAndNothingElseIsLeft) {
     const std::string target = dir / "BULL.TXT";
     BulletinFile stream;
-    int error = 0;
-    ASSERT_TRUE(stream.Create(target, error)) << error;
-    ASSERT_TRUE(stream.Write("line\r\n", error));
+    ASSERT_EQ(stream.Create(target).error(), 0);
+    ASSERT_TRUE(stream.Write("line\r\n"));
     // The complete bulletin has no name yet: nothing a kill could leave.
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{});
-    ASSERT_TRUE(stream.Install(error));
+    ASSERT_TRUE(stream.Install());
     EXPECT_EQ(ReadFile(target), "line\r\n");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"BULL.TXT"});
 }
@@ -66,15 +66,14 @@ TEST_F(BulletinFileTest, AFolderSwappedForALinkBetweenCreateAndRenameRedirectsNo
     fs::create_directory(dir / "elsewhere");
     WriteFile(dir / "out/BULL.TXT", "previous");
     BulletinFile file;
-    int error = 0;
-    ASSERT_TRUE(file.Create(dir / "out/BULL.TXT", error)) << error;
-    ASSERT_TRUE(file.Write("new", error));
-    ASSERT_TRUE(file.KeepPrevious(error));
+    ASSERT_EQ(file.Create(dir / "out/BULL.TXT").error(), 0);
+    ASSERT_TRUE(file.Write("new"));
+    ASSERT_TRUE(file.KeepPrevious());
     fs::rename(dir / "out", dir / "moved");
     fs::create_symlink("elsewhere", dir / "out");
-    ASSERT_TRUE(file.Install(error)) << error;
+    ASSERT_EQ(file.Install().error(), 0);
     EXPECT_EQ(ReadFile(dir / "moved/BULL.TXT"), "new");
-    EXPECT_TRUE(file.PutPreviousBack(error));
+    EXPECT_TRUE(file.PutPreviousBack());
     EXPECT_EQ(ReadFile(dir / "moved/BULL.TXT"), "previous");
     EXPECT_EQ(Entries(dir / "moved"), std::vector<std::string>{"BULL.TXT"});
     EXPECT_TRUE(Entries(dir / "elsewhere").empty());
@@ -87,13 +86,12 @@ TEST_F(BulletinFileTest, NewTargetGetsTheUsualPermissionsAnExistingOneKeepsItsOw
     WriteFile(existing, "previous");
     chmod(existing.c_str(), 0604);
     BulletinFile a, b;
-    int error = 0;
-    ASSERT_TRUE(a.Create(fresh, error));
-    ASSERT_TRUE(b.Create(existing, error));
+    ASSERT_TRUE(a.Create(fresh));
+    ASSERT_TRUE(b.Create(existing));
     umask(old);
     EXPECT_EQ(ReadFile(existing), "previous");  // untouched while the new one is written
-    ASSERT_TRUE(WriteAll(a, "new", error));
-    ASSERT_TRUE(WriteAll(b, "new", error));
+    ASSERT_TRUE(WriteAll(a, "new"));
+    ASSERT_TRUE(WriteAll(b, "new"));
     EXPECT_EQ(PermissionsOf(fresh), 0640u);
     EXPECT_EQ(PermissionsOf(existing), 0604u);
     EXPECT_EQ(ReadFile(existing), "new");
@@ -103,12 +101,11 @@ TEST_F(BulletinFileTest, ALargeBulletinIsWrittenWhole) {
     std::string line = std::string(70, '\xB1') + "\r\n";
     std::string expected;
     BulletinFile stream;
-    int error = 0;
-    ASSERT_TRUE(stream.Create(dir / "big.txt", error));
+    ASSERT_TRUE(stream.Create(dir / "big.txt"));
     for (int i = 0; i < 5000; ++i) {
         expected += line;
     }
-    ASSERT_TRUE(WriteAll(stream, expected, error));
+    ASSERT_TRUE(WriteAll(stream, expected));
     EXPECT_EQ(ReadFile(dir / "big.txt"), expected);
 }
 
@@ -116,9 +113,8 @@ TEST_F(BulletinFileTest, DosPathsAreResolvedWithoutRegardToCase) {
     fs::create_directory(dir / "bbs");
     WriteFile(dir / "bbs/bull.txt", "old");
     BulletinFile stream;
-    int error = 0;
-    ASSERT_TRUE(stream.Create(dir.path() + "\\BBS\\BULL.TXT", error));
-    ASSERT_TRUE(WriteAll(stream, "new\r\n", error));
+    ASSERT_TRUE(stream.Create(dir.path() + "\\BBS\\BULL.TXT"));
+    ASSERT_TRUE(WriteAll(stream, "new\r\n"));
     EXPECT_EQ(ReadFile(dir / "bbs/bull.txt"), "new\r\n");
     EXPECT_EQ(Entries(dir / "bbs"), std::vector<std::string>{"bull.txt"});
 }
@@ -130,11 +126,10 @@ TEST_F(BulletinFileTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
     fs::create_symlink(dir / "hop", dir / "link.ans");     // a chain of two
     fs::create_symlink(dir / "real/not-yet.ans", dir / "dangling.ans");
     BulletinFile linked, dangling;
-    int error = 0;
-    ASSERT_TRUE(linked.Create(dir / "link.ans", error));
-    ASSERT_TRUE(dangling.Create(dir / "dangling.ans", error));
-    ASSERT_TRUE(WriteAll(linked, "new", error));
-    ASSERT_TRUE(WriteAll(dangling, "made", error));
+    ASSERT_TRUE(linked.Create(dir / "link.ans"));
+    ASSERT_TRUE(dangling.Create(dir / "dangling.ans"));
+    ASSERT_TRUE(WriteAll(linked, "new"));
+    ASSERT_TRUE(WriteAll(dangling, "made"));
     EXPECT_TRUE(fs::is_symlink(dir / "link.ans"));
     EXPECT_TRUE(fs::is_symlink(dir / "hop"));
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.ans"));
@@ -146,12 +141,11 @@ TEST_F(BulletinFileTest, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
 TEST_F(BulletinFileTest, ADeviceIsWrittenInPlaceAndNeverRenamedOver) {
     fs::create_symlink("/dev/null", dir / "null.txt");
     BulletinFile direct, linked;
-    int error = 0;
-    ASSERT_TRUE(direct.Create("/dev/null", error));
-    ASSERT_TRUE(linked.Create(dir / "null.txt", error));
+    ASSERT_TRUE(direct.Create("/dev/null"));
+    ASSERT_TRUE(linked.Create(dir / "null.txt"));
     EXPECT_TRUE(direct.SharesTargetWith(linked));
-    ASSERT_TRUE(WriteAll(direct, "gone\n", error));
-    ASSERT_TRUE(WriteAll(linked, "gone\n", error));
+    ASSERT_TRUE(WriteAll(direct, "gone\n"));
+    ASSERT_TRUE(WriteAll(linked, "gone\n"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_symlink(dir / "null.txt"));
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"null.txt"});
@@ -159,19 +153,18 @@ TEST_F(BulletinFileTest, ADeviceIsWrittenInPlaceAndNeverRenamedOver) {
 
 TEST_F(BulletinFileTest, AFailedWriteToADeviceIsReported) {
     BulletinFile stream;
-    int error = 0;
-    ASSERT_TRUE(stream.Create("/dev/full", error));
-    EXPECT_FALSE(stream.Write("does not fit", error));
-    EXPECT_EQ(error, ENOSPC);
-    EXPECT_FALSE(stream.Install(error));
+    ASSERT_TRUE(stream.Create("/dev/full"));
+    const HostStatus written = stream.Write("does not fit");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.error(), ENOSPC);
+    EXPECT_FALSE(stream.Install());
 }
 
 TEST_F(BulletinFileTest, AFailedWriteLeavesThePreviousBulletinAndNoNewFile) {
     const std::string target = dir / "bull.txt";
     WriteFile(target, "previous bulletin");
     BulletinFile stream;
-    int error = 0;
-    ASSERT_TRUE(stream.Create(target, error));
+    ASSERT_TRUE(stream.Create(target));
 
     // A file size limit makes the write of a regular file fail, as a full disk would.
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -180,13 +173,13 @@ TEST_F(BulletinFileTest, AFailedWriteLeavesThePreviousBulletinAndNoNewFile) {
     rlimit small = oldLimit;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool finished = stream.Write(std::string(40000, 'x'), error);
+    const HostStatus finished = stream.Write(std::string(40000, 'x'));
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(finished);
-    EXPECT_EQ(error, EFBIG);
-    EXPECT_FALSE(stream.Install(error));
+    EXPECT_EQ(finished.error(), EFBIG);
+    EXPECT_FALSE(stream.Install());
     stream.Discard();
     EXPECT_EQ(ReadFile(target), "previous bulletin");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.txt"});
@@ -217,9 +210,8 @@ TEST_F(BulletinFileTest, AFileSystemWithoutModesStillTakesTheBulletin) {
         attributesError = error;
         for (const char* name : {"old.txt", "new.txt"}) {
             BulletinFile file;
-            int failure = 0;
             const std::string bytes = "bulletin " + std::to_string(error);
-            const bool done = file.Create(dir / name, failure) && WriteAll(file, bytes, failure);
+            const bool done = file.Create(dir / name) && WriteAll(file, bytes);
             EXPECT_EQ(done, error != EIO) << name << " " << error;
             EXPECT_EQ(FileExists(dir / name) && ReadFile(dir / name) == bytes, error != EIO)
                 << name << " " << error;
@@ -232,22 +224,22 @@ TEST_F(BulletinFileTest, ADeviceNotReadyOnWriteIsRetriedOrFailsAsTheOperatorAnsw
     const std::string target = dir / "bull.ans";
     WriteFile(target, "previous bulletin");
     SetDosFaultInjector(FailFirstWrite);
-    int error = 0;
 
     SetCriticalErrorHandler(AnswerRetry);
     writeFailuresLeft = 1;
     BulletinFile retried;
-    ASSERT_TRUE(retried.Create(target, error));
-    EXPECT_TRUE(WriteAll(retried, "new bulletin", error)) << error;
+    ASSERT_TRUE(retried.Create(target));
+    EXPECT_EQ(WriteAll(retried, "new bulletin").error(), 0);
     EXPECT_EQ(writeFailuresLeft, 0);
     EXPECT_EQ(ReadFile(target), "new bulletin");
 
     SetCriticalErrorHandler(AnswerFail);
     writeFailuresLeft = 1;
     BulletinFile failed;
-    ASSERT_TRUE(failed.Create(target, error));
-    EXPECT_FALSE(WriteAll(failed, "newer bulletin", error));
-    EXPECT_EQ(error, EIO);
+    ASSERT_TRUE(failed.Create(target));
+    const HostStatus written = WriteAll(failed, "newer bulletin");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.error(), EIO);
     failed.Discard();
     EXPECT_EQ(ReadFile(target), "new bulletin");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
@@ -268,9 +260,9 @@ TEST_F(BulletinFileTest, ATargetThatCannotBeCreatedGivesItsReason) {
     };
     for (const auto& c : cases) {
         BulletinFile stream;
-        int error = 0;
-        EXPECT_FALSE(stream.Create(c.path, error)) << c.path;
-        EXPECT_EQ(error, c.error) << c.path;
+        const HostStatus created = stream.Create(c.path);
+        EXPECT_FALSE(created) << c.path;
+        EXPECT_EQ(created.error(), c.error) << c.path;
     }
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"adir"});
 }
@@ -279,11 +271,10 @@ TEST_F(BulletinFileTest, DiscardKeepsThePreviousBulletinAndDropsLaterWrites) {
     const std::string target = dir / "bull.ans";
     WriteFile(target, "previous");
     BulletinFile stream;
-    int error = 0;
-    ASSERT_TRUE(stream.Create(target, error));
+    ASSERT_TRUE(stream.Create(target));
     stream.Discard();
-    EXPECT_TRUE(stream.Write("more", error));
-    EXPECT_TRUE(stream.Install(error));
+    EXPECT_TRUE(stream.Write("more"));
+    EXPECT_TRUE(stream.Install());
     EXPECT_EQ(ReadFile(target), "previous");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
 }
@@ -291,10 +282,9 @@ TEST_F(BulletinFileTest, DiscardKeepsThePreviousBulletinAndDropsLaterWrites) {
 TEST_F(BulletinFileTest, SharesTargetWithSeesThroughLinks) {
     fs::create_symlink(dir / "bull.txt", dir / "alias.txt");
     BulletinFile a, b, c;
-    int error = 0;
-    ASSERT_TRUE(a.Create(dir / "bull.txt", error));
-    ASSERT_TRUE(b.Create(dir / "alias.txt", error));
-    ASSERT_TRUE(c.Create(dir / "other.txt", error));
+    ASSERT_TRUE(a.Create(dir / "bull.txt"));
+    ASSERT_TRUE(b.Create(dir / "alias.txt"));
+    ASSERT_TRUE(c.Create(dir / "other.txt"));
     EXPECT_TRUE(a.SharesTargetWith(b));
     EXPECT_FALSE(a.SharesTargetWith(c));
 }
@@ -308,11 +298,10 @@ TEST_F(BulletinFileTest, AnEarlyEndLeavesNoUnfinishedFile) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            int error = 0;
             static BulletinFile ascii, ansi;  // as the run's, alive until the end
-            bool made = ascii.Create(dir / "bull.txt", error) && ansi.Create(dir / "bull.ans", error);
+            bool made = ascii.Create(dir / "bull.txt") && ansi.Create(dir / "bull.ans");
             if (!made) _exit(1);
-            if (!ascii.Write("a whole bulletin", error)) _exit(3);
+            if (!ascii.Write("a whole bulletin")) _exit(3);
             if (how == 0) std::exit(95);
             raise(how);
             _exit(2);
@@ -338,9 +327,9 @@ TEST_F(BulletinFileTest, AReadOnlyBulletinIsNeverReplaced) {
     WriteFile(target, "kept");
     chmod(target.c_str(), 0444);
     BulletinFile stream;
-    int error = 0;
-    EXPECT_FALSE(stream.Create(target, error));
-    EXPECT_EQ(error, EACCES);
+    const HostStatus created = stream.Create(target);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(created.error(), EACCES);
     EXPECT_EQ(ReadFile(target), "kept");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
 }
@@ -351,11 +340,10 @@ TEST_F(BulletinFileTest, AnAppendOnlyFolderKeepsItsBulletin) {
     if (std::system(("chattr +a " + dir / "plain" + " 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "needs root and a file system with the append-only attribute (chattr +a)";
     BulletinFile stream;
-    int error = 0;
-    const bool created = stream.Create(dir / "plain/bull.txt", error);
+    const HostStatus created = stream.Create(dir / "plain/bull.txt");
     std::system(("chattr -a " + dir / "plain").c_str());
     EXPECT_FALSE(created);
-    EXPECT_EQ(error, EPERM);
+    EXPECT_EQ(created.error(), EPERM);
     EXPECT_EQ(Entries(dir / "plain"), std::vector<std::string>{"bull.txt"});
 }
 
@@ -366,9 +354,9 @@ TEST_F(BulletinFileTest, APipeWithoutAReaderFailsAndNeverWaits) {
     const std::string pipe = dir / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     BulletinFile unread;
-    int error = 0;
-    EXPECT_FALSE(unread.Create(pipe, error));
-    EXPECT_EQ(error, ENXIO);
+    const HostStatus created = unread.Create(pipe);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(created.error(), ENXIO);
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -376,10 +364,9 @@ TEST_F(BulletinFileTest, APipeWithoutAReaderFailsAndNeverWaits) {
         IgnoreWriteSignals();
         const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
         BulletinFile stream;
-        int failure = 0;
-        if (reader < 0 || !stream.Create(pipe, failure)) _exit(1);
+        if (reader < 0 || !stream.Create(pipe)) _exit(1);
         close(reader);
-        _exit(!stream.Write("nobody reads this", failure) && failure == EPIPE ? 0 : 2);
+        _exit(stream.Write("nobody reads this").error() == EPIPE ? 0 : 2);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -393,16 +380,14 @@ TEST_F(BulletinFileTest, ThePreviousBulletinCanBePutBack) {
     const std::string target = dir / "bull.ans";
     WriteFile(target, "previous");
     BulletinFile replaced, fresh;
-    int error = 0;
-    ASSERT_TRUE(replaced.Create(target, error));
-    ASSERT_TRUE(fresh.Create(dir / "new.ans", error));
+    ASSERT_TRUE(replaced.Create(target));
+    ASSERT_TRUE(fresh.Create(dir / "new.ans"));
     for (BulletinFile* stream : {&replaced, &fresh}) {
-        ASSERT_TRUE(stream->Write("new", error) && stream->KeepPrevious(error) && stream->Install(error))
-            << error;
+        ASSERT_TRUE(stream->Write("new") && stream->KeepPrevious() && stream->Install());
     }
     EXPECT_EQ(ReadFile(target), "new");
-    EXPECT_TRUE(replaced.PutPreviousBack(error));
-    EXPECT_TRUE(fresh.PutPreviousBack(error));
+    EXPECT_TRUE(replaced.PutPreviousBack());
+    EXPECT_TRUE(fresh.PutPreviousBack());
     EXPECT_EQ(ReadFile(target), "previous");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"})
         << "a new bulletin with none before is gone";
@@ -438,11 +423,10 @@ TEST_F(BulletinFileTest, ABulletinWithTheLongestNameIsStillReplaced) {
     const std::string target = dir / std::string(255, 'n');
     WriteFile(target, "previous");
     BulletinFile file;
-    int error = 0;
-    ASSERT_TRUE(file.Create(target, error)) << error;
-    ASSERT_TRUE(file.Write("new", error));
-    ASSERT_TRUE(file.KeepPrevious(error)) << error;
-    ASSERT_TRUE(file.Install(error)) << error;
+    ASSERT_EQ(file.Create(target).error(), 0);
+    ASSERT_TRUE(file.Write("new"));
+    ASSERT_EQ(file.KeepPrevious().error(), 0);
+    ASSERT_EQ(file.Install().error(), 0);
     file.DropPrevious();
     EXPECT_EQ(ReadFile(target), "new");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{std::string(255, 'n')});

@@ -1,9 +1,8 @@
 // Bulletins on Windows: put in place over the previous ones, both or
 // neither, nothing left by a run killed on the way, read-only ones kept,
 // folders locked between runs.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <cerrno>
@@ -28,8 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteWhole(BulletinFile& file, const std::string& bytes, int& error) {
-    return file.Write(bytes, error) && file.Install(error);
+HostStatus WriteWhole(BulletinFile& file, const std::string& bytes) {
+    const HostStatus written = file.Write(bytes);
+    return written ? file.Install() : written;
 }
 
 class WindowsBulletin : public testing::Test {
@@ -41,9 +41,8 @@ protected:
 TEST_F(WindowsBulletin, EachRunReplacesThePreviousBulletin) {
     for (const std::string text : {"first run\r\n", "second run\r\n", "third\r\n"}) {
         BulletinFile bulletin;
-        int error = 0;
-        ASSERT_TRUE(bulletin.Create(dir / "BULL.TXT", error)) << error;
-        ASSERT_TRUE(WriteWhole(bulletin, text, error)) << error;
+        ASSERT_EQ(bulletin.Create(dir / "BULL.TXT").error(), 0);
+        ASSERT_EQ(WriteWhole(bulletin, text).error(), 0);
         EXPECT_EQ(ReadFile(dir / "BULL.TXT"), text);
         EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"BULL.TXT"});
     }
@@ -52,15 +51,13 @@ TEST_F(WindowsBulletin, EachRunReplacesThePreviousBulletin) {
 TEST_F(WindowsBulletin, ThePreviousBulletinCanBePutBack) {
     WriteFile(dir / "bull.ans", "previous");
     BulletinFile replaced, fresh;
-    int error = 0;
-    ASSERT_TRUE(replaced.Create(dir / "bull.ans", error));
-    ASSERT_TRUE(fresh.Create(dir / "new.ans", error));
+    ASSERT_TRUE(replaced.Create(dir / "bull.ans"));
+    ASSERT_TRUE(fresh.Create(dir / "new.ans"));
     for (BulletinFile* bulletin : {&replaced, &fresh})
-        ASSERT_TRUE(bulletin->Write("new", error) && bulletin->KeepPrevious(error) && bulletin->Install(error))
-            << error;
+        ASSERT_TRUE(bulletin->Write("new") && bulletin->KeepPrevious() && bulletin->Install());
     EXPECT_EQ(ReadFile(dir / "bull.ans"), "new");
-    EXPECT_TRUE(replaced.PutPreviousBack(error));
-    EXPECT_TRUE(fresh.PutPreviousBack(error));
+    EXPECT_TRUE(replaced.PutPreviousBack());
+    EXPECT_TRUE(fresh.PutPreviousBack());
     EXPECT_EQ(ReadFile(dir / "bull.ans"), "previous");
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
 }
@@ -72,9 +69,9 @@ TEST_F(WindowsBulletin, AReadOnlyBulletinIsKept) {
     ASSERT_TRUE(SetFileAttributesW(WidePath(dir / "kept.ans").c_str(), FILE_ATTRIBUTE_READONLY));
     FakeClock clock;
     BulletinFile readOnly;
-    int error = 0;
-    EXPECT_FALSE(readOnly.Create(dir / "kept.ans", error));
-    EXPECT_EQ(error, EACCES);
+    const HostStatus created = readOnly.Create(dir / "kept.ans");
+    EXPECT_FALSE(created);
+    EXPECT_EQ(created.error(), EACCES);
     EXPECT_TRUE(clock.pauses.empty());
     SetFileAttributesW(WidePath(dir / "kept.ans").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadFile(dir / "kept.ans"), "kept");
@@ -91,7 +88,8 @@ PROCESS_INFORMATION StartChildTest(const std::wstring& name,
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child))
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &child))
         child.hProcess = child.hThread = nullptr;
     return child;
 }
@@ -114,8 +112,8 @@ TEST(Holder, DISABLED_HoldsAFileOpenUntilToldToLetGo) {
     wchar_t file[MAX_PATH] = {}, events[64] = {};
     ASSERT_TRUE(GetEnvironmentVariableW(kHeldFile, file, MAX_PATH));
     ASSERT_TRUE(GetEnvironmentVariableW(kHolderEvents, events, 64));
-    const HANDLE held =
-        CreateFileW(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE held = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const std::wstring name = events;
     SetEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, (name + L"-holding").c_str()));
@@ -183,9 +181,8 @@ TEST_F(WindowsBulletin, ABulletinInUseElsewhereIsWaitedForThenReplaced) {
     ASSERT_TRUE(holder.holds());
     ClockOfTheHolder clock(holder, 25);
     BulletinFile held;
-    int error = 0;
-    ASSERT_TRUE(held.Create(dir / "held.txt", error)) << error;
-    EXPECT_TRUE(WriteWhole(held, "new", error)) << error;
+    ASSERT_EQ(held.Create(dir / "held.txt").error(), 0);
+    EXPECT_EQ(WriteWhole(held, "new").error(), 0);
     EXPECT_EQ(clock.pauses.size(), 25u);
     EXPECT_EQ(ReadFile(dir / "held.txt"), "new");
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"held.txt"}));
@@ -199,11 +196,11 @@ TEST_F(WindowsBulletin, ABulletinInUseForAMinuteIsKeptAndSaysSo) {
     ASSERT_TRUE(holder.holds());
     FakeClock clock;
     BulletinFile held;
-    int error = 0;
-    const bool placed = held.Create(dir / "held.txt", error) && WriteWhole(held, "new", error);
+    HostStatus placed = held.Create(dir / "held.txt");
+    if (placed) placed = WriteWhole(held, "new");
     held.Discard();
     EXPECT_FALSE(placed);
-    EXPECT_EQ(error, ETXTBSY);
+    EXPECT_EQ(placed.error(), ETXTBSY);
     EXPECT_GE(Total(clock.pauses), kInUseLimit);
     EXPECT_LT(Total(clock.pauses), kInUseLimit + std::chrono::seconds(1));
     holder.LetGo();
@@ -213,26 +210,27 @@ TEST_F(WindowsBulletin, ABulletinInUseForAMinuteIsKeptAndSaysSo) {
 
 TEST_F(WindowsBulletin, TargetsKeepTheDriveLetterAndFindTheFoldersOwnName) {
     fs::create_directory(dir / "Bbs");
-    BulletinTarget target;
-    int error = 0;
-    ASSERT_TRUE(ResolveBulletinTarget(dir / "BBS\\..\\bbs\\NEW.TXT", target, error)) << error;
-    EXPECT_EQ(target.hostPath, dir / "Bbs\\NEW.TXT");
-    EXPECT_EQ(target.hostPath.substr(1, 2), ":\\");
-    EXPECT_FALSE(target.exists);
+    const HostResult<BulletinTarget> target = ResolveBulletinTarget(dir / "BBS\\..\\bbs\\NEW.TXT");
+    ASSERT_TRUE(target) << target.error();
+    EXPECT_EQ(target->hostPath, dir / "Bbs\\NEW.TXT");
+    EXPECT_EQ(target->hostPath.substr(1, 2), ":\\");
+    EXPECT_FALSE(target->exists);
     struct Case {
         std::string path;
         int error;
     } failures[] = {{dir / "missing\\BULL.TXT", ENOENT}, {dir / "Bbs", EISDIR}, {"", ENOENT}};
     for (const Case& c : failures) {
-        EXPECT_FALSE(ResolveBulletinTarget(c.path, target, error)) << c.path;
-        EXPECT_EQ(error, c.error) << c.path;
+        const HostResult<BulletinTarget> failed = ResolveBulletinTarget(c.path);
+        EXPECT_FALSE(failed) << c.path;
+        EXPECT_EQ(failed.error(), c.error) << c.path;
     }
-    ASSERT_TRUE(ResolveBulletinTarget("NUL", target, error));
-    EXPECT_TRUE(target.exists && !target.regular) << "a device, written in place";
+    const HostResult<BulletinTarget> device = ResolveBulletinTarget("NUL");
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->exists && !device->regular) << "a device, written in place";
 
     BulletinFile upper, lower;
-    ASSERT_TRUE(upper.Create(dir / "BULL.TXT", error));
-    ASSERT_TRUE(lower.Create(dir / "bull.txt", error));
+    ASSERT_TRUE(upper.Create(dir / "BULL.TXT"));
+    ASSERT_TRUE(lower.Create(dir / "bull.txt"));
     EXPECT_TRUE(upper.SharesTargetWith(lower)) << "one file in any case";
 }
 
@@ -257,7 +255,8 @@ TEST_F(WindowsBulletin, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     letGo = true;
     otherRun.join();
     clock.pauses.clear();
-    EXPECT_TRUE(locks.Lock({HeldFolder(dir.path()), HeldFolder(dir / "out")}, std::chrono::milliseconds(100), blocked));
+    EXPECT_TRUE(locks.Lock({HeldFolder(dir.path()), HeldFolder(dir / "out")}, std::chrono::milliseconds(100),
+                           blocked));
     EXPECT_TRUE(clock.pauses.empty());
 }
 
@@ -272,10 +271,9 @@ TEST(KilledRun, DISABLED_WritesABulletinAndWaitsToBeKilled) {
     ASSERT_TRUE(GetEnvironmentVariableW(kChildFolder, folder, MAX_PATH));
     ASSERT_TRUE(GetEnvironmentVariableW(kChildReady, ready, 64));
     static BulletinFile ascii, ansi;
-    int error = 0;
     const std::string path = NarrowPath(folder);
-    ASSERT_TRUE(ascii.Create(JoinHostPath(path, "bull.txt"), error) && ansi.Create(JoinHostPath(path, "bull.ans"), error));
-    ASSERT_TRUE(ascii.Write("a whole bulletin", error));
+    ASSERT_TRUE(ascii.Create(JoinHostPath(path, "bull.txt")) && ansi.Create(JoinHostPath(path, "bull.ans")));
+    ASSERT_TRUE(ascii.Write("a whole bulletin"));
     SetEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, ready));
     Sleep(INFINITE);
 }
@@ -284,8 +282,8 @@ TEST_F(WindowsBulletin, ARunKilledOnTheWayLeavesNothing) {
     WriteFile(dir / "bull.txt", "previous");
     const std::wstring readyName = L"dvtest-ready-" + std::to_wstring(GetCurrentProcessId());
     const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
-    PROCESS_INFORMATION child =
-        StartChildTest(L"KilledRun.DISABLED_*", {{kChildFolder, WidePath(dir.path())}, {kChildReady, readyName}});
+    PROCESS_INFORMATION child = StartChildTest(
+        L"KilledRun.DISABLED_*", {{kChildFolder, WidePath(dir.path())}, {kChildReady, readyName}});
     ASSERT_TRUE(child.hProcess);
     const DWORD waited = WaitForSingleObject(ready, 20000);
     EndChild(child);

@@ -22,10 +22,12 @@ TEST(UnfinishedFiles, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
     WriteFile(dir / ".bull.ans.backup", "the sysop's own");
     WriteFile(dir / ".bull.txt.dvbullet-Zz9Yy8", "another bulletin's");
     fs::create_directory(dir / ".bull.ans.dvbullet-Dir123");
-    BulletinTarget target, other;
-    int error = 0;
-    ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.ans", target, error));
-    ASSERT_TRUE(ResolveBulletinTarget(dir / "bull.txt", other, error));
+    const HostResult<BulletinTarget> resolved = ResolveBulletinTarget(dir / "bull.ans");
+    const HostResult<BulletinTarget> otherResolved = ResolveBulletinTarget(dir / "bull.txt");
+    ASSERT_TRUE(resolved);
+    ASSERT_TRUE(otherResolved);
+    const BulletinTarget& target = *resolved;
+    const BulletinTarget& other = *otherResolved;
     // Today's form of the name, this bulletin's and another's.
     const std::string ours = NewUnfinishedName(target), theirs = NewUnfinishedName(other);
     WriteFile(dir / ours, "left by a killed run");

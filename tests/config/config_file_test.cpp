@@ -43,10 +43,7 @@ protected:
         return edit;
     }
 
-    void Save(ConfigForEdit& edit) {
-        int error = 0;
-        EXPECT_TRUE(SaveConfig(edit, error)) << error;
-    }
+    void Save(ConfigForEdit& edit) { EXPECT_EQ(SaveConfig(edit).error(), 0); }
 
     ScratchDir dir;
 };
@@ -170,8 +167,8 @@ TEST_F(ConfigFile, SaveWritesEachFieldWithZerosToItsSlotAndKeepsExtraBytes) {
     edit.config.asciiBulletinPath = "C:\\B.ASC";
     edit.config.ansiBulletinPath = "";
     Save(edit);
-    EXPECT_EQ(ReadFile(configFile()), Slot(Slot("C:\\NEW", 55, ' '), 60) + Slot("C:\\B.ASC", 70) +
-                                          std::string(70, '\0') + extra);
+    EXPECT_EQ(ReadFile(configFile()),
+              Slot(Slot("C:\\NEW", 55, ' '), 60) + Slot("C:\\B.ASC", 70) + std::string(70, '\0') + extra);
 }
 
 // The save writes the record as it was read, with its fields' texts over
@@ -201,8 +198,8 @@ TEST_F(ConfigFile, SaveCutsAFieldThatNoLongerFitsItsSlot) {
     edit.config.asciiBulletinPath = std::string(80, 'A');
     edit.config.ansiBulletinPath = "N";
     Save(edit);
-    EXPECT_EQ(ReadFile(configFile()), Slot(std::string(59, 'G'), 60) + Slot(std::string(69, 'A'), 70) +
-                                          Slot("N", 70));
+    EXPECT_EQ(ReadFile(configFile()),
+              Slot(std::string(59, 'G'), 60) + Slot(std::string(69, 'A'), 70) + Slot("N", 70));
     // The next load gives the backslash back.
     EXPECT_EQ(Load(ReadFile(configFile())).gameDirectory, std::string(59, 'G') + "\\");
 }
@@ -211,8 +208,7 @@ TEST_F(ConfigFile, SaveCutsAFieldThatNoLongerFitsItsSlot) {
 // record as it was, the bytes beyond it kept, and a new file in its place.
 TEST_F(ConfigFile, ReplaceWritesTheFormsShapeOverTheRecordAndKeepsBytesBeyondIt) {
     BulletinConfig config{"/srv/game", "/srv/bull.txt", "/srv/bull.ans"};
-    int error = 0;
-    ASSERT_TRUE(ReplaceConfigFile(configFile(), PaddedToFormWidth(config), error)) << error;
+    ASSERT_EQ(ReplaceConfigFile(configFile(), PaddedToFormWidth(config)).error(), 0);
     EXPECT_EQ(ReadFile(configFile()), Record(Slot("/srv/game", 55, ' '), Slot("/srv/bull.txt", 55, ' '),
                                              Slot("/srv/bull.ans", 55, ' ')));
     const LoadedConfig loaded = LoadConfigFile(configFile());
@@ -222,20 +218,20 @@ TEST_F(ConfigFile, ReplaceWritesTheFormsShapeOverTheRecordAndKeepsBytesBeyondIt)
     const std::string stored = Slot(std::string("OLD\0junk", 8), 60, 'x') + Slot("A", 70) + Slot("N", 70);
     const std::string beyond = "\x01trailer\xFF";
     WriteFile(configFile(), stored + beyond);
-    ASSERT_TRUE(ReplaceConfigFile(configFile(), {"NEW", "", "C:\\B.ANS"}, error)) << error;
-    EXPECT_EQ(ReadFile(configFile()),
-              std::string("NEW\0junk", 8) + std::string(52, 'x') + Slot("", 70) + Slot("C:\\B.ANS", 70) + beyond);
+    ASSERT_EQ(ReplaceConfigFile(configFile(), {"NEW", "", "C:\\B.ANS"}).error(), 0);
+    EXPECT_EQ(ReadFile(configFile()), std::string("NEW\0junk", 8) + std::string(52, 'x') + Slot("", 70) +
+                                          Slot("C:\\B.ANS", 70) + beyond);
 }
 
 TEST_F(ConfigFile, ReplaceFindsTheFileInAnyCaseAndLeavesNothingBeside) {
     WriteFile(dir / "dvbullet.cfg", Record("OLD", "", ""));
-    int error = 0;
-    ASSERT_TRUE(ReplaceConfigFile(dir / "DVBULLET.CFG", {"NEW", "", ""}, error)) << error;
+    ASSERT_EQ(ReplaceConfigFile(dir / "DVBULLET.CFG", {"NEW", "", ""}).error(), 0);
     EXPECT_EQ(ReadFile(dir / "dvbullet.cfg").substr(0, 4), std::string("NEW\0", 4));
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"dvbullet.cfg"});
     // A folder that is not there: nothing made, the reason given.
-    EXPECT_FALSE(ReplaceConfigFile(dir / "missing/DVBULLET.CFG", {"NEW", "", ""}, error));
-    EXPECT_EQ(error, ENOENT);
+    const HostStatus missing = ReplaceConfigFile(dir / "missing/DVBULLET.CFG", {"NEW", "", ""});
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.error(), ENOENT);
     EXPECT_EQ(LoadConfigFile(dir / "dvbullet.cfg").config.gameDirectory, "NEW\\");
 }
 

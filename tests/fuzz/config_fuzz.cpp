@@ -51,7 +51,8 @@ void CheckLoaded(const std::string& stored, const std::string& loaded, bool isDi
     }
     FUZZ_CHECK(text.size() <= stored.size() && stored.compare(0, text.size(), text) == 0,
                "loaded field is not a front part of the stored one");
-    FUZZ_CHECK(std::all_of(stored.begin() + static_cast<std::ptrdiff_t>(text.size()), stored.end(), IsBlankOrControl),
+    FUZZ_CHECK(std::all_of(stored.begin() + static_cast<std::ptrdiff_t>(text.size()), stored.end(),
+                           IsBlankOrControl),
                "load removed more than trailing blanks");
     FUZZ_CHECK(text.empty() || !IsBlankOrControl(text.back()), "loaded field keeps a trailing blank");
 }
@@ -63,7 +64,8 @@ int LowestFreeDescriptor() {
 }
 
 const std::string* Fields(const BulletinConfig& config, std::size_t i) {
-    const std::string* fields[] = {&config.gameDirectory, &config.asciiBulletinPath, &config.ansiBulletinPath};
+    const std::string* fields[] = {&config.gameDirectory, &config.asciiBulletinPath,
+                                   &config.ansiBulletinPath};
     return fields[i];
 }
 
@@ -83,28 +85,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(loadedConfig.error == 0, "the make mode's load failed");
     FUZZ_CHECK(LowestFreeDescriptor() == freeBefore, "the make mode's load kept a descriptor");
     const BulletinConfig& loaded = loadedConfig.config;
-    for (std::size_t i = 0; i < 3; ++i) CheckLoaded(StoredText(data, size, kSlots[i]), *Fields(loaded, i), i == 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        CheckLoaded(StoredText(data, size, kSlots[i]), *Fields(loaded, i), i == 0);
 
     ConfigForEdit edit = OpenConfigForEdit(programPath);
     FUZZ_CHECK(edit.error == 0, "the configure mode's open failed");
     for (std::size_t i = 0; i < 3; ++i)
         FUZZ_CHECK(*Fields(edit.config, i) == *Fields(loaded, i), "the two loads differ");
-    int error = 0;
-    FUZZ_CHECK(SaveConfig(edit, error), "the save failed");
+    FUZZ_CHECK(SaveConfig(edit).ok(), "the save failed");
     FUZZ_CHECK(LowestFreeDescriptor() == freeBefore, "the save kept a descriptor");
 
     const Bytes saved = ReadBytes(configPath);
     FUZZ_CHECK(saved.size() == std::max(size, kConfigRecordSize), "save changed the file's length wrongly");
-    FUZZ_CHECK(std::equal(saved.begin() + kConfigRecordSize, saved.end(), data + std::min(size, kConfigRecordSize)),
-               "save changed bytes behind the record");
+    FUZZ_CHECK(
+        std::equal(saved.begin() + kConfigRecordSize, saved.end(), data + std::min(size, kConfigRecordSize)),
+        "save changed bytes behind the record");
     for (std::size_t i = 0; i < 3; ++i) {
         const Slot slot = kSlots[i];
         const auto begin = saved.begin() + static_cast<std::ptrdiff_t>(slot.offset);
         const auto zero = std::find(begin, begin + static_cast<std::ptrdiff_t>(slot.size), 0);
-        FUZZ_CHECK(zero != begin + static_cast<std::ptrdiff_t>(slot.size), "saved field has no zero in its slot");
+        FUZZ_CHECK(zero != begin + static_cast<std::ptrdiff_t>(slot.size),
+                   "saved field has no zero in its slot");
         // A text too long for its slot keeps the front that fits before the zero.
         const std::string& text = *Fields(loaded, i);
-        FUZZ_CHECK(std::string(begin, zero) == text.substr(0, slot.size - 1), "saved field is not the loaded text");
+        FUZZ_CHECK(std::string(begin, zero) == text.substr(0, slot.size - 1),
+                   "saved field is not the loaded text");
     }
     return 0;
 }

@@ -70,14 +70,13 @@ TEST(ResolveDosPath, AFolderThatCannotBeListedIsAnError) {
     const std::string path = dir / "game/DVDATA.DAT";
     const int code = InChild(
         [&] {
-            std::string host;
-            int error = 0;
-            if (ResolveDosPath(path, host, error)) return 1;
-            if (error != EACCES) return 2;
-            int openError = 0;
-            if (DosOpen(path, DosAccess::ReadOnly, openError) != kNoHandle || openError != EACCES) return 3;
+            const HostResult<std::string> host = ResolveDosPathChecked(path);
+            if (host) return 1;
+            if (host.error() != EACCES) return 2;
+            const HostResult<DosHandle> opened = DosOpen(path, DosAccess::ReadOnly);
+            if (opened || opened.error() != EACCES) return 3;
             // The exact name needs no listing.
-            return DosOpen(dir / "game/dvdata.dat", DosAccess::ReadOnly, openError) == kNoHandle ? 4 : 0;
+            return DosOpen(dir / "game/dvdata.dat", DosAccess::ReadOnly) ? 0 : 4;
         },
         true);
     EXPECT_EQ(code, 0);
@@ -105,21 +104,20 @@ TEST(DosOpen, KeepsTheErrorOfAFailedOpen) {
         {"/dev/zero", DosAccess::ReadWrite, EACCES},
     };
     for (const Case& c : cases) {
-        int error = 0;
-        EXPECT_EQ(DosOpen(c.path, c.access, error), kNoHandle) << c.path;
-        EXPECT_EQ(error, c.error) << c.path;
+        const HostResult<DosHandle> opened = DosOpen(c.path, c.access);
+        EXPECT_FALSE(opened) << c.path;
+        EXPECT_EQ(opened.error(), c.error) << c.path;
     }
 }
 
 TEST(DosCreate, MakesANewFileOrEmptiesAWritableOne) {
     ScratchDir dir;
-    int error = 0;
-    DosHandle fresh = DosCreate(dir / "new.cfg", error);
+    DosHandle fresh = DosCreate(dir / "new.cfg").valueOr(kNoHandle);
     ASSERT_NE(fresh, kNoHandle);
     EXPECT_TRUE(DosClose(fresh));
     EXPECT_EQ(ReadFile(dir / "new.cfg"), "");
     WriteFile(dir / "old.cfg", "old contents");
-    DosHandle old = DosCreate(dir / "old.cfg", error);
+    DosHandle old = DosCreate(dir / "old.cfg").valueOr(kNoHandle);
     ASSERT_NE(old, kNoHandle);
     DosClose(old);
     EXPECT_EQ(ReadFile(dir / "old.cfg"), "");
@@ -128,8 +126,7 @@ TEST(DosCreate, MakesANewFileOrEmptiesAWritableOne) {
 TEST(DosReadAt, ShortReadLeavesZeros) {
     ScratchDir dir;
     WriteFile(dir / "short.dat", "abcdef");
-    int error = 0;
-    DosHandle handle = DosOpen(dir / "short.dat", DosAccess::ReadOnly, error);
+    DosHandle handle = DosOpen(dir / "short.dat", DosAccess::ReadOnly).valueOr(kNoHandle);
     ASSERT_NE(handle, kNoHandle);
     unsigned char buffer[8];
     std::fill(buffer, buffer + 8, 0xEE);
@@ -151,8 +148,7 @@ TEST(DosReadAt, NearTheEndOfALongFileOnlyItsOwnBytes) {
     std::string bytes(40000, 'a');
     bytes.replace(39990, 10, "0123456789");
     WriteFile(dir / "long.dat", bytes);
-    int error = 0;
-    DosHandle handle = DosOpen(dir / "long.dat", DosAccess::ReadOnly, error);
+    DosHandle handle = DosOpen(dir / "long.dat", DosAccess::ReadOnly).valueOr(kNoHandle);
     ASSERT_NE(handle, kNoHandle);
     unsigned char buffer[16];
     ASSERT_EQ(DosReadAt(handle, 0, buffer, 16), 16);  // a full block of 'a'
@@ -170,8 +166,7 @@ int InjectReadEio(DosOperation operation, const std::string&) {
 TEST(DosReadAt, AFailedReadIsAnErrorAndStaysKnown) {
     ScratchDir dir;
     WriteFile(dir / "game.dat", std::string(500, 'g'));
-    int error = 0;
-    DosHandle handle = DosOpen(dir / "game.dat", DosAccess::ReadOnly, error);
+    DosHandle handle = DosOpen(dir / "game.dat", DosAccess::ReadOnly).valueOr(kNoHandle);
     ASSERT_NE(handle, kNoHandle);
     SetDosFaultInjector(InjectReadEio);
     unsigned char buffer[8];
@@ -209,12 +204,11 @@ TEST(CriticalErrors, RetryRepeatsTheCallAndFailKeepsTheError) {
     ScratchDir dir;
     WriteFile(dir / "game.dat", "data");
     SetDosFaultInjector(InjectEioTwice);
-    int error = 0;
 
     retriesLeft = 2;
     promptsSeen = 0;
     SetCriticalErrorHandler(AlwaysRetry);
-    DosHandle handle = DosOpen(dir / "game.dat", DosAccess::ReadOnly, error);
+    DosHandle handle = DosOpen(dir / "game.dat", DosAccess::ReadOnly).valueOr(kNoHandle);
     EXPECT_NE(handle, kNoHandle);
     EXPECT_EQ(promptsSeen, 2);
     DosClose(handle);
@@ -222,15 +216,17 @@ TEST(CriticalErrors, RetryRepeatsTheCallAndFailKeepsTheError) {
     retriesLeft = 2;
     promptsSeen = 0;
     SetCriticalErrorHandler(AlwaysFail);
-    EXPECT_EQ(DosOpen(dir / "game.dat", DosAccess::ReadOnly, error), kNoHandle);
-    EXPECT_EQ(error, EIO);
+    const HostResult<DosHandle> failed = DosOpen(dir / "game.dat", DosAccess::ReadOnly);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.error(), EIO);
     EXPECT_EQ(promptsSeen, 1);
 
     // An ordinary error never reaches the prompt.
     promptsSeen = 0;
     SetDosFaultInjector(InjectEnoent);
-    EXPECT_EQ(DosOpen(dir / "game.dat", DosAccess::ReadOnly, error), kNoHandle);
-    EXPECT_EQ(error, ENOENT);
+    const HostResult<DosHandle> missing = DosOpen(dir / "game.dat", DosAccess::ReadOnly);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.error(), ENOENT);
     EXPECT_EQ(promptsSeen, 0);
 
     SetDosFaultInjector(nullptr);
@@ -241,8 +237,7 @@ TEST(OpenedFiles, EveryFileAHandleWasOpenedOnIsKnownByIdentity) {
     ScratchDir dir;
     WriteFile(dir / "DVDATA.DAT", "data");
     std::filesystem::create_hard_link(dir / "DVDATA.DAT", dir / "second-name");
-    int error = 0;
-    DosClose(DosOpen(dir / "dvdata.dat", DosAccess::ReadOnly, error));
+    DosClose(DosOpen(dir / "dvdata.dat", DosAccess::ReadOnly).valueOr(kNoHandle));
     FileIdentity second, program;
     ASSERT_TRUE(IdentityOfPath(dir / "second-name", second));
     ASSERT_TRUE(IdentityOfPath(DVBULLET_PATH, program));
@@ -287,8 +282,7 @@ TEST(DosRead, SequentialRecordsAcrossTheReadAheadAndWritesSeenAtOnce) {
     std::string bytes;
     for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7 % 251);
     WriteFile(dir / "big.dat", bytes);
-    int error = 0;
-    DosHandle handle = DosOpen(dir / "big.dat", DosAccess::ReadWrite, error);
+    DosHandle handle = DosOpen(dir / "big.dat", DosAccess::ReadWrite).valueOr(kNoHandle);
     ASSERT_NE(handle, kNoHandle);
 
     // 126-byte records from an odd start, as the sector pass reads them.

@@ -28,9 +28,9 @@ TEST(DosOpen, KeepsTheReasonOfAFailedOpen) {
         {dir.path(), DosAccess::ReadWrite, EISDIR},
     };
     for (const Case& c : cases) {
-        int error = 0;
-        EXPECT_EQ(DosOpen(c.path, c.access, error), kNoHandle) << c.path;
-        EXPECT_EQ(error, c.error) << c.path;
+        const HostResult<DosHandle> opened = DosOpen(c.path, c.access);
+        EXPECT_FALSE(opened) << c.path;
+        EXPECT_EQ(opened.error(), c.error) << c.path;
     }
 }
 
@@ -42,14 +42,14 @@ TEST(DosOpen, AReadOnlyFileIsOnlyEverRead) {
     const std::string path = dir / "DVBULLET.CFG";
     WriteFile(path, "keep me");
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    int error = 0;
-    EXPECT_EQ(DosOpen(path, DosAccess::ReadWrite, error), kNoHandle);
-    EXPECT_EQ(error, EACCES);
-    error = 0;
-    EXPECT_EQ(DosCreate(path, error), kNoHandle);
-    EXPECT_EQ(error, EACCES);
+    const HostResult<DosHandle> writer = DosOpen(path, DosAccess::ReadWrite);
+    EXPECT_FALSE(writer);
+    EXPECT_EQ(writer.error(), EACCES);
+    const HostResult<DosHandle> created = DosCreate(path);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(created.error(), EACCES);
     EXPECT_EQ(ReadFile(path), "keep me");
-    const DosHandle reader = DosOpen(path, DosAccess::ReadOnly, error);
+    const DosHandle reader = DosOpen(path, DosAccess::ReadOnly).valueOr(kNoHandle);
     ASSERT_NE(reader, kNoHandle);
     char first = 0;
     EXPECT_EQ(DosRead(reader, &first, 1), 1);

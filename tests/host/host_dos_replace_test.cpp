@@ -31,15 +31,14 @@ mode_t ModeOf(const std::string& path) {
 
 TEST(DosReplaceFile, ANewFileGetsTheUsualPermissionsAndAnOldOneKeepsItsOwn) {
     ScratchDir dir;
-    int error = 0;
     const mode_t mask = umask(022);
-    ASSERT_TRUE(DosReplaceFile(dir / "NEW.CFG", "first", error)) << error;
+    ASSERT_EQ(DosReplaceFile(dir / "NEW.CFG", "first").error(), 0);
     umask(mask);
     EXPECT_EQ(ReadFile(dir / "NEW.CFG"), "first");
     EXPECT_EQ(ModeOf(dir / "NEW.CFG"), 0644u);
 
     chmod((dir / "NEW.CFG").c_str(), 0640);
-    ASSERT_TRUE(DosReplaceFile(dir / "NEW.CFG", "second", error)) << error;
+    ASSERT_EQ(DosReplaceFile(dir / "NEW.CFG", "second").error(), 0);
     EXPECT_EQ(ReadFile(dir / "NEW.CFG"), "second");
     EXPECT_EQ(ModeOf(dir / "NEW.CFG"), 0640u);
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"NEW.CFG"});
@@ -50,14 +49,13 @@ TEST(DosReplaceFile, ALinkIsFollowedAndStays) {
     fs::create_directory(dir / "real");
     WriteFile(dir / "real/DVBULLET.CFG", "old");
     fs::create_symlink(dir / "real/DVBULLET.CFG", dir / "link.cfg");
-    int error = 0;
-    ASSERT_TRUE(DosReplaceFile(dir / "LINK.CFG", "new", error)) << error;
+    ASSERT_EQ(DosReplaceFile(dir / "LINK.CFG", "new").error(), 0);
     EXPECT_TRUE(fs::is_symlink(dir / "link.cfg"));
     EXPECT_EQ(ReadFile(dir / "real/DVBULLET.CFG"), "new");
     EXPECT_EQ(Entries(dir / "real"), std::vector<std::string>{"DVBULLET.CFG"});
     // A link to a file not made yet: it is made where the link points.
     fs::create_symlink("real/NEW.CFG", dir / "ahead.cfg");
-    ASSERT_TRUE(DosReplaceFile(dir / "ahead.cfg", "made", error)) << error;
+    ASSERT_EQ(DosReplaceFile(dir / "ahead.cfg", "made").error(), 0);
     EXPECT_TRUE(fs::is_symlink(dir / "ahead.cfg"));
     EXPECT_EQ(ReadFile(dir / "real/NEW.CFG"), "made");
 }
@@ -76,9 +74,9 @@ TEST(DosReplaceFile, WhatMayNotBeReplacedIsLeftAsItWas) {
         {"MISSING/NEW.CFG", ENOENT},
     };
     for (const auto& c : cases) {
-        int error = 0;
-        EXPECT_FALSE(DosReplaceFile(dir / c.name, "new", error)) << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
+        const HostStatus replaced = DosReplaceFile(dir / c.name, "new");
+        EXPECT_FALSE(replaced) << c.name;
+        EXPECT_EQ(replaced.error(), c.error) << c.name;
     }
     EXPECT_EQ(ReadFile(dir / "READONLY.CFG"), "kept");
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"FOLDER.CFG", "READONLY.CFG"}));
@@ -92,8 +90,7 @@ TEST(DosReplaceFile, AFileThisUserMayNotWriteIsNotReplacedThroughItsFolder) {
     const pid_t child = fork();
     if (child == 0) {
         if (setgid(UnprivilegedGid()) != 0 || setuid(UnprivilegedUid()) != 0) _exit(2);
-        int error = 0;
-        _exit(!DosReplaceFile(dir / "OTHERS.CFG", "new", error) && error == EACCES ? 0 : 1);
+        _exit(DosReplaceFile(dir / "OTHERS.CFG", "new").error() == EACCES ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -113,9 +110,9 @@ TEST(DosReplaceFile, AFailedWriteOrRenameKeepsTheOldFileAndLeavesNothingBeside) 
     for (DosOperation operation :
          {DosOperation::Create, DosOperation::Attributes, DosOperation::Write, DosOperation::Rename}) {
         failingOperation = static_cast<int>(operation);
-        int error = 0;
-        EXPECT_FALSE(DosReplaceFile(dir / "DVBULLET.CFG", "new", error));
-        EXPECT_EQ(error, EIO);
+        const HostStatus replaced = DosReplaceFile(dir / "DVBULLET.CFG", "new");
+        EXPECT_FALSE(replaced);
+        EXPECT_EQ(replaced.error(), EIO);
         EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), "old");
         EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"DVBULLET.CFG"});
     }
@@ -135,8 +132,7 @@ TEST(DosReplaceFile, AFileSystemWithoutModesTakesTheFileAsItIs) {
     SetDosFaultInjector(FailAttributes);
     for (int error : {ENOSYS, EPERM, ENOTSUP, EOPNOTSUPP}) {
         attributesError = error;
-        int failure = 0;
-        EXPECT_TRUE(DosReplaceFile(dir / "DVBULLET.CFG", "new " + std::to_string(error), failure)) << error;
+        EXPECT_TRUE(DosReplaceFile(dir / "DVBULLET.CFG", "new " + std::to_string(error))) << error;
         EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), "new " + std::to_string(error));
     }
     SetDosFaultInjector(nullptr);
@@ -154,8 +150,7 @@ TEST(DosReplaceFile, TheNextReplaceRemovesWhatAKilledOneLeft) {
     const auto twoMinutesAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
     for (const char* name : {".DVBULLET.CFG.new-Ab3dE9", ".DVBULLET.CFG.new-bak", ".OTHER.CFG.new-Ab3dE9"})
         std::filesystem::last_write_time(dir / name, twoMinutesAgo);
-    int error = 0;
-    ASSERT_TRUE(DosReplaceFile(dir / "DVBULLET.CFG", "new", error)) << error;
+    ASSERT_EQ(DosReplaceFile(dir / "DVBULLET.CFG", "new").error(), 0);
     EXPECT_EQ(Entries(dir.path()),
               (std::vector<std::string>{".DVBULLET.CFG.new-Zz9Yy8", ".DVBULLET.CFG.new-bak",
                                         ".OTHER.CFG.new-Ab3dE9", "DVBULLET.CFG"}));

@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kOtherAccount = 65533;  // a second account, listed nowhere
 
 bool Resolve(const std::string& dosPath, HostEntry& entry, int& error) {
-    error = 0;
-    return ResolveDosEntry(dosPath, entry, error);
+    HostResult<HostEntry> resolved = ResolveDosEntry(dosPath);
+    error = resolved.error();
+    if (resolved) entry = std::move(*resolved);
+    return resolved.ok();
 }
 
 TEST(DosWalk, FindsNamesInAnyCaseAndEndsWhereTheLinksEnd) {

@@ -68,10 +68,10 @@ TEST(WindowsPaths, TheProgramPath) {
 // Those Windows alone has; the reasons every host gives are in
 // host_dos_open_test.cpp.
 TEST(WindowsFiles, APipeWithoutAServerFailsAtOnceAndADeviceOpens) {
-    int error = 0;
-    EXPECT_EQ(DosOpen("\\\\.\\pipe\\dvbullet-nobody", DosAccess::ReadOnly, error), kNoHandle);
-    EXPECT_EQ(error, ENOENT);
-    const DosHandle device = DosOpen("NUL", DosAccess::ReadWrite, error);
+    const HostResult<DosHandle> pipe = DosOpen("\\\\.\\pipe\\dvbullet-nobody", DosAccess::ReadOnly);
+    EXPECT_FALSE(pipe);
+    EXPECT_EQ(pipe.error(), ENOENT);
+    const DosHandle device = DosOpen("NUL", DosAccess::ReadWrite).valueOr(kNoHandle);
     EXPECT_NE(device, kNoHandle) << "a device is a file here";
     DosClose(device);
 }
@@ -89,9 +89,9 @@ TEST(WindowsFiles, AFileIsKnownByAnyOfItsNamesAndReadWhileTheGameHoldsIt) {
     const HANDLE game = CreateFileW(WidePath(data).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(game, INVALID_HANDLE_VALUE);
-    int error = 0;
-    const DosHandle handle = DosOpen(dir / "GAME\\DVDATA.DAT", DosAccess::ReadOnly, error);
-    ASSERT_NE(handle, kNoHandle) << error;
+    const HostResult<DosHandle> opened = DosOpen(dir / "GAME\\DVDATA.DAT", DosAccess::ReadOnly);
+    ASSERT_TRUE(opened) << opened.error();
+    const DosHandle handle = *opened;
     char bytes[7] = {};
     EXPECT_EQ(DosReadAt(handle, 0, bytes, 7), 7);
     for (const std::string& name : {data, dir / "game\\dvdata.DAT", dir / "second.dat"}) {

@@ -336,9 +336,8 @@ void OpenOnAShareNotReady() {
     SetDosFaultInjector(FailFirstOpen);
     WinOpenCentred(3, 0, 0, 8, 60, 0, 0x0F, 0x0F);
     WinPrintf(0, 0, 0x0E, "PROGRESS");
-    int error = 0;
-    DosHandle handle = DosOpen("Q:\\NOSUCHDIR\\DVDATA.DAT", DosAccess::ReadOnly, error);
-    ProgramExit(handle == kNoHandle ? 50 + error : 1);
+    const HostResult<DosHandle> opened = DosOpen("Q:\\NOSUCHDIR\\DVDATA.DAT", DosAccess::ReadOnly);
+    ProgramExit(!opened ? 50 + opened.error() : 1);
 }
 
 TEST(CriticalErrorPrompt, RetryRepeatsTheCallAfterTheBellForOtherKeys) {

@@ -38,10 +38,12 @@ public:
         Write("DVDATA.DAT", data);
         Write("SHIPFILE.DAT", ships);
         if (withBank) Write("ZADUVIVE.DAT", bank);
-        int error = 0;
-        handles.dataFile = GameFile(DosOpen(dir_ / "DVDATA.DAT", DosAccess::ReadOnly, error));
-        handles.shipFile = GameFile(DosOpen(dir_ / "SHIPFILE.DAT", DosAccess::ReadOnly, error));
-        if (withBank) handles.bankFile = GameFile(DosOpen(dir_ / "ZADUVIVE.DAT", DosAccess::ReadOnly, error));
+        const auto open = [&](const char* name) {
+            return GameFile(DosOpen(dir_ / name, DosAccess::ReadOnly).valueOr(kNoHandle));
+        };
+        handles.dataFile = open("DVDATA.DAT");
+        handles.shipFile = open("SHIPFILE.DAT");
+        if (withBank) handles.bankFile = open("ZADUVIVE.DAT");
     }
 
     void Close() { CloseGameFiles(handles); }

@@ -8,7 +8,6 @@ using namespace dvbullet;
 
 // The folder at `path` (a DOS or host path), or null when it cannot be reached.
 inline HostFolderRef HeldFolder(const std::string& path) {
-    HostEntry entry;
-    int error = 0;
-    return ResolveDosEntry(path + "/", entry, error) ? entry.folder : nullptr;
+    const HostResult<HostEntry> resolved = ResolveDosEntry(path + "/");
+    return resolved ? resolved->folder : nullptr;
 }

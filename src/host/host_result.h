@@ -1,0 +1,64 @@
+#pragma once
+// What a call to the host gives back: the host's error number (an errno
+// value, 0 for success) and, for a call that gives something, the thing.
+// A failure always carries a number: one named with 0 is EIO, so that no
+// failure can pass for a success.
+#include <cerrno>
+#include <utility>
+
+namespace dvbullet {
+
+// The outcome of a call that gives nothing back.
+class [[nodiscard]] HostStatus {
+public:
+    HostStatus() = default;  // success
+    int error() const { return error_; }
+    bool ok() const { return error_ == 0; }
+    explicit operator bool() const { return ok(); }
+
+    friend HostStatus HostFailure(int error);
+
+private:
+    int error_ = 0;
+};
+
+// A failure with the host's error number `error`.
+inline HostStatus HostFailure(int error) {
+    HostStatus status;
+    status.error_ = error != 0 ? error : EIO;
+    return status;
+}
+
+// The failure errno names: for a host call that just failed with errno set.
+inline HostStatus HostFailureFromErrno() { return HostFailure(errno); }
+
+// A value, or the failure that left none.
+template <typename T>
+class [[nodiscard]] HostResult {
+public:
+    // A success, given as its value; a failure, given as its status (a
+    // status of success here is no value, and so EIO).
+    HostResult(T value) : value_(std::move(value)) {}
+    HostResult(HostStatus failure) : status_(failure.ok() ? HostFailure(EIO) : failure) {}
+
+    int error() const { return status_.error(); }
+    bool ok() const { return status_.ok(); }
+    explicit operator bool() const { return ok(); }
+    HostStatus status() const { return status_; }
+
+    // The value of a success (a default one for a failure).
+    T& value() { return value_; }
+    const T& value() const { return value_; }
+    T& operator*() { return value_; }
+    const T& operator*() const { return value_; }
+    T* operator->() { return &value_; }
+    const T* operator->() const { return &value_; }
+    // The value of a success, `fallback` for a failure.
+    T valueOr(T fallback) const { return ok() ? value_ : std::move(fallback); }
+
+private:
+    T value_{};
+    HostStatus status_;
+};
+
+}  // namespace dvbullet

@@ -69,13 +69,13 @@ NumberField::NumberField(long value, int width) {
         value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     char* out = room_.data() + room_.size();
     while (magnitude >= 100) {
-        const char* pair = kPairs + 2 * (magnitude % 100);
+        const char* pair = kPairs + std::size_t{2} * (magnitude % 100);
         magnitude /= 100;
         *--out = pair[1];
         *--out = pair[0];
     }
     if (magnitude >= 10) {
-        const char* pair = kPairs + 2 * magnitude;
+        const char* pair = kPairs + std::size_t{2} * magnitude;
         *--out = pair[1];
         *--out = pair[0];
     } else {

@@ -43,9 +43,12 @@ HostResult<std::string> CreateBeside(const HostEntry& entry, long& fd) {
     return MakeFreshFile(
         *entry.folder, [&] { return prefix + RandomNameEnd(); },
         [&](const std::string& candidate) {
-            return fd = DosHostCall(DosOperation::Create, PathIn(*entry.folder, candidate), [&] {
-                       return HostOpenIn(*entry.folder, candidate, DosAccess::ReadWrite, HostCreation::New);
-                   });
+            const HostResult<long> made =
+                DosHostCall(DosOperation::Create, PathIn(*entry.folder, candidate), [&] {
+                    return HostOpenIn(*entry.folder, candidate, DosAccess::ReadWrite, HostCreation::New);
+                });
+            fd = made.valueOr(-1);
+            return made.status();
         });
 }
 
@@ -74,12 +77,13 @@ HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes) 
         done = false;
         failure = errno;
     }
-    if (done && DosHostCall(DosOperation::Rename, entry.hostPath(),
-                            [&] { return HostRenameIn(folder, newName, entry.name); }) != 0) {
-        done = false;
-        failure = errno;
+    if (done) {
+        const HostStatus renamed = DosHostCall(DosOperation::Rename, entry.hostPath(),
+                                               [&] { return HostRenameIn(folder, newName, entry.name); });
+        done = renamed.ok();
+        failure = renamed.error();
     }
-    if (!done) HostRemoveIn(folder, newName);
+    if (!done) (void)HostRemoveIn(folder, newName);
     ForgetUnfinished(folder, newName);
     return done ? HostStatus() : HostFailure(failure);
 }

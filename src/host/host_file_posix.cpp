@@ -77,14 +77,13 @@ HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t
                               std::uint32_t group) {
     if (geteuid() == 0) {
         // Keeping the owner is a courtesy; the permission bits below matter.
-        DosHostCall(DosOperation::Attributes, hostPath,
-                    [&] { return static_cast<long>(fchown(fd, owner, group)); });
+        (void)DosHostCall(DosOperation::Attributes, hostPath,
+                          [&] { return HostStatusOfCall(fchown(fd, owner, group)); });
     }
-    if (DosHostCall(DosOperation::Attributes, hostPath,
-                    [&] { return static_cast<long>(fchmod(fd, mode)); }) == 0 ||
-        KeepsNoAttributes(errno))
-        return {};
-    return HostFailureFromErrno();
+    const HostStatus moded =
+        DosHostCall(DosOperation::Attributes, hostPath, [&] { return HostStatusOfCall(fchmod(fd, mode)); });
+    if (moded || KeepsNoAttributes(moded.error())) return {};
+    return moded;
 }
 
 }  // namespace dvbullet

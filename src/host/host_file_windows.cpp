@@ -50,7 +50,7 @@ DWORD ChunkOf(std::size_t count) { return count > 0x40000000u ? 0x40000000u : st
 
 }  // namespace
 
-long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation) {
+HostResult<long> HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation) {
     const DWORD rights = access == DosAccess::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     const std::wstring path = WidePath(hostPath);
     const HANDLE handle =
@@ -60,12 +60,9 @@ long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creati
     // A folder is refused as such, as on every host, not as a denied access.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (failure == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        errno = EISDIR;
-        return -1;
-    }
-    SetLastError(failure);
-    return FailWithLastError();
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return HostFailure(EISDIR);
+    return HostFailure(ErrnoOfWindowsError(failure));
 }
 
 int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {
@@ -133,7 +130,7 @@ HostStatus HostGiveAttributes(int, const std::string&, std::uint32_t, std::uint3
     return {};
 }
 
-long HostRenameOver(const std::string& from, const std::string& to) {
+HostStatus HostRenameOver(const std::string& from, const std::string& to) {
     const std::wstring source = WidePath(from), target = WidePath(to);
     // A reader of the target that does not share its deletion holds up
     // both: they are tried again until it lets go. The replacement is only
@@ -146,21 +143,21 @@ long HostRenameOver(const std::string& from, const std::string& to) {
                                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                                     nullptr) != FALSE;
             }))
-            return 0;
-        return FailWithLastError();
+            return {};
+        return LastWindowsFailure();
     }
     if (RetriedWhileInUse([&] {
             return MoveFileExW(source.c_str(), target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
         }))
-        return 0;
-    return FailWithLastError();
+        return {};
+    return LastWindowsFailure();
 }
 
 // Not waited for: what it leaves, such as a kept second name of a bulletin
 // another program holds, the next run removes.
-long HostRemove(const std::string& path) {
-    return DeleteFileW(WidePath(path).c_str()) ? 0 : FailWithLastError();
+HostStatus HostRemove(const std::string& path) {
+    return DeleteFileW(WidePath(path).c_str()) ? HostStatus() : LastWindowsFailure();
 }
 
 }  // namespace dvbullet

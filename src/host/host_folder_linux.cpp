@@ -56,25 +56,25 @@ std::string PathIn(const HostFolder& folder, const std::string& name) {
     return folder.path.back() == '/' ? folder.path + name : folder.path + "/" + name;
 }
 
-long HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access, HostCreation creation,
-                unsigned mode) {
+HostResult<long> HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access,
+                            HostCreation creation, unsigned mode) {
     const int flags = AccessFlags(access) | CreationFlags(creation) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    return CallActingAs(folder.actor,
-                        [&] { return openat(folder.fd, name.c_str(), flags, static_cast<mode_t>(mode)); });
+    return HostResultOfCall(CallActingAs(
+        folder.actor, [&] { return openat(folder.fd, name.c_str(), flags, static_cast<mode_t>(mode)); }));
 }
 
-long HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
-    return CallActingAs(folder.actor,
-                        [&] { return renameat(folder.fd, from.c_str(), folder.fd, to.c_str()); });
+HostStatus HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
+    return HostStatusOfCall(
+        CallActingAs(folder.actor, [&] { return renameat(folder.fd, from.c_str(), folder.fd, to.c_str()); }));
 }
 
-long HostRemoveIn(const HostFolder& folder, const std::string& name) {
-    return CallActingAs(folder.actor, [&] { return unlinkat(folder.fd, name.c_str(), 0); });
+HostStatus HostRemoveIn(const HostFolder& folder, const std::string& name) {
+    return HostStatusOfCall(CallActingAs(folder.actor, [&] { return unlinkat(folder.fd, name.c_str(), 0); }));
 }
 
-long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
-    return CallActingAs(folder.actor,
-                        [&] { return linkat(folder.fd, existing.c_str(), folder.fd, name.c_str(), 0); });
+HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
+    return HostStatusOfCall(CallActingAs(
+        folder.actor, [&] { return linkat(folder.fd, existing.c_str(), folder.fd, name.c_str(), 0); }));
 }
 
 int HostWritableIn(const HostFolder& folder, const std::string& name) {
@@ -94,17 +94,21 @@ bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo&
     return true;
 }
 
-long HostOpenFolderItself(const HostFolder& folder) {
-    return CallActingAs(folder.actor,
-                        [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+HostResult<long> HostOpenFolderItself(const HostFolder& folder) {
+    return HostResultOfCall(CallActingAs(
+        folder.actor, [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
 }
 
 // Read with getdents64 straight from the folder's handle: a DIR stream
 // would first ask the handle's type and flags again.
 bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
     names.clear();
-    const long fd = HostOpenFolderItself(folder);
-    if (fd < 0) return false;
+    const HostResult<long> opened = HostOpenFolderItself(folder);
+    if (!opened) {
+        errno = opened.error();
+        return false;
+    }
+    const long fd = *opened;
     std::array<char, std::size_t{32} * 1024> buffer;
     ssize_t length;
     while ((length = getdents64(static_cast<int>(fd), buffer.data(), buffer.size())) > 0) {
@@ -143,15 +147,15 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
         if (CallActingAs(folder.actor,
                          [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0 &&
             S_ISREG(st.st_mode) && now - st.st_mtime >= unchangedSeconds)
-            HostRemoveIn(folder, name);
+            (void)HostRemoveIn(folder, name);
     }
 }
 
-long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
+HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     const long fd = CallActingAs(folder.actor, [&] {
         return openat(folder.fd, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     });
-    if (fd < 0) return -1;
+    if (fd < 0) return HostFailureFromErrno();
     struct stat st;
     const bool inPlace =
         fstat(static_cast<int>(fd), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
@@ -159,18 +163,17 @@ long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     if (inPlace && fcntl(static_cast<int>(fd), F_SETFL, O_WRONLY) == 0) return fd;
     const int error = inPlace ? errno : EACCES;
     close(static_cast<int>(fd));
-    errno = error;
-    return -1;
+    return HostFailure(error);
 }
 
-long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode) {
+HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode) {
     return HostOpenIn(folder, name, DosAccess::ReadWrite, HostCreation::New, mode);
 }
 
-long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
-    return CallActingAs(folder.actor, [&] {
+HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
+    return HostResultOfCall(CallActingAs(folder.actor, [&] {
         return openat(folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
-    });
+    }));
 }
 
 // Linking by AT_EMPTY_PATH needs a capability that only root holds, and
@@ -178,23 +181,24 @@ long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
 // may take, costs a walk of /proc. Each is the other's fallback (ENOENT):
 // a root run acting as an account has no capability, and /proc may be
 // missing.
-long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
+HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
     const auto byProc = [&] {
         return linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
     };
     const auto byHandle = [&] { return linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH); };
     const bool rootAsItself = ActsForOwners() && folder.actor.asSelf;
-    return CallActingAs(folder.actor, [&] {
+    return HostStatusOfCall(CallActingAs(folder.actor, [&] {
         int result = rootAsItself ? byHandle() : byProc();
         if (result != 0 && errno == ENOENT) result = rootAsItself ? byProc() : byHandle();
         return result;
-    });
+    }));
 }
 
 int HostFolderRefusesReplacing(const HostFolder& folder) {
-    const long fd = HostOpenFolderItself(folder);
-    if (fd < 0) return 0;
+    const HostResult<long> opened = HostOpenFolderItself(folder);
+    if (!opened) return 0;
+    const long fd = *opened;
     int flags = 0;
     const bool known = ioctl(static_cast<int>(fd), FS_IOC_GETFLAGS, &flags) == 0;
     close(static_cast<int>(fd));

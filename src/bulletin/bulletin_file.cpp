@@ -27,12 +27,15 @@ HostStatus BulletinFile::State::Open() {
     // A bulletin marked read-only stays as it is, whoever runs the
     // program: replacing it by a rename would get round its permissions.
     if (IsReadOnlyTarget(target)) return HostFailure(EACCES);
-    if (const int refusal = RefusalOfPlacing(target); refusal != 0) return HostFailure(refusal);
+    if (const HostStatus refusal = RefusalOfPlacing(target); !refusal) return refusal;
     return OpenNew();
 }
 
 void BulletinFile::State::Close() {
-    if (fd >= 0 && !HostClose(fd) && error == 0) error = errno;
+    if (fd >= 0) {
+        const HostStatus closed = HostClose(fd);
+        if (error == 0) error = closed.error();
+    }
     fd = -1;
 }
 

@@ -56,13 +56,13 @@ HostStatus BulletinFile::State::OpenNew() {
     });
     if (!made) return made.status();
     newName = std::move(*made);
-    unnamed = HostSetRemovedOnClose(fd, true);
+    unnamed = HostSetRemovedOnClose(fd, true).ok();
     return TakePermissions(fd, target);
 }
 
-int RefusalOfPlacing(const BulletinTarget& target) {
+HostStatus RefusalOfPlacing(const BulletinTarget& target) {
     if (target.exists) {
-        if (const int refusal = HostWritableIn(*target.folder, target.name); refusal != 0) return refusal;
+        if (const HostStatus refusal = HostWritableIn(*target.folder, target.name); !refusal) return refusal;
     }
     // A folder marked append-only or immutable keeps its bulletin: the new
     // one could be written but never take the old one's place.
@@ -73,7 +73,7 @@ int RefusalOfPlacing(const BulletinTarget& target) {
 // place; one named from the start keeps that name, its removal on closing
 // called off.
 HostStatus BulletinFile::State::GiveName() {
-    if (!newName.empty()) return HostSetRemovedOnClose(fd, false) ? HostStatus() : HostFailureFromErrno();
+    if (!newName.empty()) return HostSetRemovedOnClose(fd, false);
     const HostFolder& folder = *target.folder;
     HostResult<std::string> named = MakeUnfinishedName(target, [&](const std::string& name) {
         return DosHostCall(DosOperation::Rename, PathIn(folder, name),

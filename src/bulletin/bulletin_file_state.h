@@ -56,7 +56,7 @@ HostResult<std::string> MakeUnfinishedName(const BulletinTarget& target,
 
 // Why the host will not let this run put a new file in the place of a
 // regular target, existing or not (the target's permissions, its folder's
-// attributes), 0 when it will.
-int RefusalOfPlacing(const BulletinTarget& target);
+// attributes), success when it will.
+HostStatus RefusalOfPlacing(const BulletinTarget& target);
 
 }  // namespace dvbullet

@@ -133,10 +133,10 @@ HostResult<DosHandle> OpenDos(const std::string& dosPath, DosAccess access, Host
     const auto handle = static_cast<DosHandle>(*fd);
     FileIdentity identity;
     std::string why;
-    if (const int refusal = HostRefusal(handle, access, identity, why); refusal != 0) {
-        HostClose(handle);
-        if (!why.empty()) NoteRefusal(dosPath, refusal, why);
-        return HostFailure(refusal);
+    if (const HostStatus refusal = HostRefusal(handle, access, identity, why); !refusal) {
+        (void)HostClose(handle);
+        if (!why.empty()) NoteRefusal(dosPath, refusal.error(), why);
+        return refusal;
     }
     auto file = std::make_unique<OpenFile>();
     file->hostPath = entry.hostPath();
@@ -160,9 +160,9 @@ HostResult<DosHandle> DosCreate(const std::string& dosPath) {
     // and all, then empty it.
     HostResult<DosHandle> opened = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::Either);
     if (!opened) return opened;
-    if (const int emptyError = HostEmpty(*opened); emptyError != 0) {
+    if (const HostStatus emptied = HostEmpty(*opened); !emptied) {
         DosClose(*opened);
-        return HostFailure(emptyError);
+        return emptied;
     }
     return opened;
 }
@@ -250,7 +250,9 @@ bool DosClose(DosHandle handle) {
         return false;
     }
     openFiles[static_cast<std::size_t>(handle)].reset();
-    return HostClose(handle);
+    const HostStatus closed = HostClose(handle);
+    if (!closed) errno = closed.error();
+    return closed.ok();
 }
 
 const std::string& DosHostPath(DosHandle handle) {

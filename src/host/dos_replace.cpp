@@ -38,7 +38,7 @@ void RemoveStaleLeftovers(const HostEntry& entry) {
 // A new hidden file beside `entry`, open as `fd`: its name, or the error
 // when none can be made.
 HostResult<std::string> CreateBeside(const HostEntry& entry, long& fd) {
-    if (const int refusal = RefusalOfReplacing(entry); refusal != 0) return HostFailure(refusal);
+    if (const HostStatus refusal = RefusalOfReplacing(entry); !refusal) return refusal;
     const std::string prefix = NewFilePrefix(entry);
     return MakeFreshFile(
         *entry.folder, [&] { return prefix + RandomNameEnd(); },
@@ -69,23 +69,17 @@ HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes) 
     }
     const std::string& newName = *created;
     const int fd = static_cast<int>(opened);
-    bool done = KeepWhatIsReplaced(fd, entry) &&
-                DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) >= 0 &&
-                HostFlush(fd);
-    int failure = errno;
-    if (!HostClose(fd) && done) {
-        done = false;
-        failure = errno;
-    }
-    if (done) {
-        const HostStatus renamed = DosHostCall(DosOperation::Rename, entry.hostPath(),
-                                               [&] { return HostRenameIn(folder, newName, entry.name); });
-        done = renamed.ok();
-        failure = renamed.error();
-    }
+    HostStatus done = KeepWhatIsReplaced(fd, entry);
+    if (done && DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) < 0)
+        done = HostFailureFromErrno();
+    if (done) done = HostFlush(fd);
+    if (const HostStatus closed = HostClose(fd); done) done = closed;
+    if (done)
+        done = DosHostCall(DosOperation::Rename, entry.hostPath(),
+                           [&] { return HostRenameIn(folder, newName, entry.name); });
     if (!done) (void)HostRemoveIn(folder, newName);
     ForgetUnfinished(folder, newName);
-    return done ? HostStatus() : HostFailure(failure);
+    return done;
 }
 
 }  // namespace dvbullet

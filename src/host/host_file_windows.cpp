@@ -65,18 +65,19 @@ HostResult<long> HostOpen(const std::string& hostPath, DosAccess access, HostCre
     return HostFailure(ErrnoOfWindowsError(failure));
 }
 
-int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {
+HostStatus HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {
     const HANDLE handle = HandleOfDescriptor(fd);
     const DWORD type = GetFileType(handle);
-    if (type == FILE_TYPE_CHAR) return 0;       // a device: a file here
-    if (type != FILE_TYPE_DISK) return ESPIPE;  // a pipe: no records to seek
+    if (type == FILE_TYPE_CHAR) return {};                   // a device: a file here
+    if (type != FILE_TYPE_DISK) return HostFailure(ESPIPE);  // a pipe: no records to seek
     DWORD attributes = 0;
-    if (!IdentityOfHandle(handle, identity, attributes)) return ErrnoOfWindowsError(GetLastError());
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+    if (!IdentityOfHandle(handle, identity, attributes)) return LastWindowsFailure();
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return HostFailure(EISDIR);
     // Windows itself refuses to write a read-only file, except where the
     // host underneath lets an administrator through (wine as root).
-    if (access == DosAccess::ReadWrite && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
-    return 0;
+    if (access == DosAccess::ReadWrite && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return HostFailure(EACCES);
+    return {};
 }
 
 long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset) {
@@ -99,29 +100,26 @@ long HostWrite(int fd, const void* buffer, std::size_t count) {
     return Transferred(done, put);
 }
 
-int HostEmpty(int fd) {
+HostStatus HostEmpty(int fd) {
     const HANDLE handle = HandleOfDescriptor(fd);
-    if (GetFileType(handle) != FILE_TYPE_DISK) return 0;
+    if (GetFileType(handle) != FILE_TYPE_DISK) return {};
     const LARGE_INTEGER start{};
-    if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) return 0;
-    return ErrnoOfWindowsError(GetLastError());
+    if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) return {};
+    return LastWindowsFailure();
 }
 
-bool HostClose(int fd) { return _close(fd) == 0; }
+HostStatus HostClose(int fd) { return HostStatusOfCall(_close(fd)); }
 
-bool HostFlush(int fd) {
-    if (FlushFileBuffers(HandleOfDescriptor(fd))) return true;
-    FailWithLastError();
-    return false;
+HostStatus HostFlush(int fd) {
+    return FlushFileBuffers(HandleOfDescriptor(fd)) ? HostStatus() : LastWindowsFailure();
 }
 
-bool HostSetRemovedOnClose(int fd, bool removed) {
+HostStatus HostSetRemovedOnClose(int fd, bool removed) {
     FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(removed)};
     if (SetFileInformationByHandle(HandleOfDescriptor(fd), FileDispositionInfo, &disposition,
                                    sizeof disposition))
-        return true;
-    FailWithLastError();
-    return false;
+        return {};
+    return LastWindowsFailure();
 }
 
 std::uint32_t HostUsualFileMode() { return 0666; }

@@ -58,12 +58,12 @@ HostStatus HostRenameIn(const HostFolder& folder, const std::string& from, const
 HostStatus HostRemoveIn(const HostFolder& folder, const std::string& name);
 // A second name `name` for the file `existing`.
 HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name);
-// 0 when the acting identity may write the entry, else why not.
-int HostWritableIn(const HostFolder& folder, const std::string& name);
-bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo& info);
-// The names in the folder ("." and ".." left out); false, errno set, when it
-// cannot be listed.
-bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names);
+// Success when the acting identity may write the entry, else why not.
+HostStatus HostWritableIn(const HostFolder& folder, const std::string& name);
+// What the entry is: Missing when there is none.
+HostResult<HostFileInfo> HostInfoIn(const HostFolder& folder, const std::string& name);
+// The names in the folder ("." and ".." left out).
+HostResult<std::vector<std::string>> HostListFolder(const HostFolder& folder);
 // POSIX: the name in `folder` that equals `name` but for ASCII case, the
 // first of them in byte order; empty when none does. The error when the
 // folder cannot be listed: an unreadable folder is no empty one.
@@ -96,8 +96,8 @@ HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
 // Gives the unnamed file open as `fd` the name `name` in `folder`.
 HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
 // EPERM when `folder` is marked append-only or immutable, so that no new
-// file can take an old one's place in it; else 0 (also when it cannot be
-// told, and on Windows, which has no such marks).
-int HostFolderRefusesReplacing(const HostFolder& folder);
+// file can take an old one's place in it; else success (also when it cannot
+// be told, and on Windows, which has no such marks).
+HostStatus HostFolderRefusesReplacing(const HostFolder& folder);
 
 }  // namespace dvbullet

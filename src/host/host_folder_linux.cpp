@@ -77,21 +77,19 @@ HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, con
         folder.actor, [&] { return linkat(folder.fd, existing.c_str(), folder.fd, name.c_str(), 0); }));
 }
 
-int HostWritableIn(const HostFolder& folder, const std::string& name) {
-    const long result = CallActingAs(folder.actor, [&] {
+HostStatus HostWritableIn(const HostFolder& folder, const std::string& name) {
+    return HostStatusOfCall(CallActingAs(folder.actor, [&] {
         return faccessat(folder.fd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
-    });
-    return result == 0 ? 0 : errno;
+    }));
 }
 
-bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo& info) {
+HostResult<HostFileInfo> HostInfoIn(const HostFolder& folder, const std::string& name) {
     struct stat st;
-    info = HostFileInfo{};
     if (CallActingAs(folder.actor,
-                     [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) != 0)
-        return errno == ENOENT;
-    info = InfoOf(st);
-    return true;
+                     [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0)
+        return InfoOf(st);
+    if (errno == ENOENT) return HostFileInfo{};
+    return HostFailureFromErrno();
 }
 
 HostResult<long> HostOpenFolderItself(const HostFolder& folder) {
@@ -101,14 +99,11 @@ HostResult<long> HostOpenFolderItself(const HostFolder& folder) {
 
 // Read with getdents64 straight from the folder's handle: a DIR stream
 // would first ask the handle's type and flags again.
-bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
-    names.clear();
+HostResult<std::vector<std::string>> HostListFolder(const HostFolder& folder) {
     const HostResult<long> opened = HostOpenFolderItself(folder);
-    if (!opened) {
-        errno = opened.error();
-        return false;
-    }
+    if (!opened) return opened.status();
     const long fd = *opened;
+    std::vector<std::string> names;
     std::array<char, std::size_t{32} * 1024> buffer;
     ssize_t length;
     while ((length = getdents64(static_cast<int>(fd), buffer.data(), buffer.size())) > 0) {
@@ -122,15 +117,15 @@ bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
     }
     const int readError = length < 0 ? errno : 0;
     close(static_cast<int>(fd));
-    errno = readError;
-    return readError == 0;
+    if (readError != 0) return HostFailure(readError);
+    return names;
 }
 
 HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name) {
-    std::vector<std::string> names;
-    if (!HostListFolder(folder, names)) return HostFailureFromErrno();
+    HostResult<std::vector<std::string>> names = HostListFolder(folder);
+    if (!names) return names.status();
     std::string match;
-    for (std::string& entry : names) {
+    for (std::string& entry : *names) {
         if (EqualIgnoringAsciiCase(entry, name) && (match.empty() || entry < match)) match = std::move(entry);
     }
     return match;
@@ -138,10 +133,10 @@ HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string&
 
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds) {
-    std::vector<std::string> names;
-    if (!HostListFolder(folder, names)) return;
+    const HostResult<std::vector<std::string>> names = HostListFolder(folder);
+    if (!names) return;
     const std::time_t now = std::time(nullptr);
-    for (const std::string& name : names) {
+    for (const std::string& name : *names) {
         if (!named(name)) continue;
         struct stat st;
         if (CallActingAs(folder.actor,
@@ -195,14 +190,14 @@ HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string
     }));
 }
 
-int HostFolderRefusesReplacing(const HostFolder& folder) {
+HostStatus HostFolderRefusesReplacing(const HostFolder& folder) {
     const HostResult<long> opened = HostOpenFolderItself(folder);
-    if (!opened) return 0;
+    if (!opened) return {};
     const long fd = *opened;
     int flags = 0;
     const bool known = ioctl(static_cast<int>(fd), FS_IOC_GETFLAGS, &flags) == 0;
     close(static_cast<int>(fd));
-    return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0 ? EPERM : 0;
+    return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0 ? HostFailure(EPERM) : HostStatus();
 }
 
 }  // namespace dvbullet

@@ -47,11 +47,11 @@ HANDLE OpenForWriting(const HostFolder& folder, const std::string& name) {
 }  // namespace
 
 // Asked of the file itself: whether this account may open it for writing.
-int HostWritableIn(const HostFolder& folder, const std::string& name) {
+HostStatus HostWritableIn(const HostFolder& folder, const std::string& name) {
     const HANDLE handle = OpenForWriting(folder, name);
-    if (handle == INVALID_HANDLE_VALUE) return ErrnoOfWindowsError(GetLastError());
+    if (handle == INVALID_HANDLE_VALUE) return LastWindowsFailure();
     CloseHandle(handle);
-    return 0;
+    return {};
 }
 
 // A pipe without a server fails at once: Windows never waits for one here.
@@ -71,7 +71,7 @@ HostResult<long> HostOpenUnnamedIn(const HostFolder&, unsigned) { return HostFai
 
 HostStatus HostNameUnnamedIn(const HostFolder&, int, const std::string&) { return HostFailure(EOPNOTSUPP); }
 
-int HostFolderRefusesReplacing(const HostFolder&) { return 0; }
+HostStatus HostFolderRefusesReplacing(const HostFolder&) { return {}; }
 
 HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
     const std::wstring link = WidePath(PathIn(folder, name)), target = WidePath(PathIn(folder, existing));

@@ -61,6 +61,9 @@ private:
     HostStatus status_;
 };
 
+// The outcome an error number names: success for 0.
+inline HostStatus HostStatusOfError(int error) { return error == 0 ? HostStatus() : HostFailure(error); }
+
 // The outcome of a host call just made the POSIX way: a result below 0, with
 // errno set, is a failure; any other gives nothing, or gives the result.
 inline HostStatus HostStatusOfCall(long result) {

@@ -1,6 +1,7 @@
 #pragma once
-// The host's own calls under the DOS handles: one call each, a descriptor
-// for a file, -1 with errno set on a failure. POSIX descriptors on a POSIX
+// The host's own calls under the DOS handles, one call each: the reads and
+// writes give a count, or -1 with errno set, as the handles keep a read's
+// error; the others a HostStatus. POSIX descriptors on a POSIX
 // host (host_file_posix.cpp); on Windows (host_file_windows.cpp) C run-time
 // descriptors over Win32 handles, read and written through the handle in
 // binary mode, so descriptors are numbers on every host.

@@ -17,7 +17,7 @@
 namespace dvbullet {
 
 HostResult<std::string> MakeUnfinishedName(const BulletinTarget& target,
-                                           const std::function<long(const std::string&)>& make) {
+                                           const std::function<HostStatus(const std::string&)>& make) {
     return MakeFreshFile(
         *target.folder, [&] { return NewUnfinishedName(target); }, make);
 }
@@ -27,18 +27,21 @@ HostStatus BulletinFile::State::Open() {
     // A bulletin marked read-only stays as it is, whoever runs the
     // program: replacing it by a rename would get round its permissions.
     if (IsReadOnlyTarget(target)) return HostFailure(EACCES);
-    if (const int refusal = RefusalOfPlacing(target); refusal != 0) return HostFailure(refusal);
+    if (const HostStatus refusal = RefusalOfPlacing(target); !refusal) return refusal;
     return OpenNew();
 }
 
 void BulletinFile::State::Close() {
-    if (fd >= 0 && !HostClose(fd) && error == 0) error = errno;
+    if (fd >= 0) {
+        const HostStatus closed = HostClose(fd);
+        if (error == 0) error = closed.error();
+    }
     fd = -1;
 }
 
 void BulletinFile::State::Remove(std::string& name) {
     if (name.empty()) return;
-    HostRemoveIn(*target.folder, name);
+    (void)HostRemoveIn(*target.folder, name);
     ForgetUnfinished(*target.folder, name);
     name.clear();
 }
@@ -120,9 +123,10 @@ HostStatus BulletinFile::Install() {
     if (state.discarded || state.installed) return {};
     if (!state.inPlace) {
         const HostFolder& folder = *state.target.folder;
-        if (DosHostCall(DosOperation::Rename, state.target.hostPath,
-                        [&] { return HostRenameIn(folder, state.newName, state.target.name); }) < 0)
-            return HostFailureFromErrno();
+        const HostStatus renamed = DosHostCall(DosOperation::Rename, state.target.hostPath, [&] {
+            return HostRenameIn(folder, state.newName, state.target.name);
+        });
+        if (!renamed) return renamed;
         ForgetUnfinished(folder, state.newName);
         state.newName.clear();
     }
@@ -135,22 +139,19 @@ HostStatus BulletinFile::PutPreviousBack() {
     State& state = *state_;
     const HostFolder& folder = *state.target.folder;
     const std::string& target = state.target.name;
-    long done = 0;
     if (!state.keptName.empty()) {
-        done = DosHostCall(DosOperation::Rename, state.target.hostPath,
-                           [&] { return HostRenameIn(folder, state.keptName, target); });
-        if (done == 0) {
+        const HostStatus done = DosHostCall(DosOperation::Rename, state.target.hostPath,
+                                            [&] { return HostRenameIn(folder, state.keptName, target); });
+        if (done) {
             ForgetUnfinished(folder, state.keptName);
             state.keptName.clear();
         }
-    } else if (!state.target.exists) {
-        done = DosHostCall(DosOperation::Rename, state.target.hostPath,
-                           [&] { return HostRemoveIn(folder, target); });
-    } else {
-        errno = ENOTSUP;  // nothing was kept to put back: the file system has no second names
-        done = -1;
+        return done;
     }
-    return done == 0 ? HostStatus() : HostFailureFromErrno();
+    if (!state.target.exists)
+        return DosHostCall(DosOperation::Rename, state.target.hostPath,
+                           [&] { return HostRemoveIn(folder, target); });
+    return HostFailure(ENOTSUP);  // nothing was kept to put back: the file system has no second names
 }
 
 BothOrNeither::BothOrNeither(const BulletinFile& first, const BulletinFile& second) {

@@ -14,10 +14,6 @@ namespace dvbullet {
 // and the next run remove where nothing does.
 namespace {
 
-long HostCall(DosOperation operation, const std::string& path, const std::function<long()>& call) {
-    return DosHostCall(operation, path, call);
-}
-
 // The target's permissions (and, for root, its owner), or for a new one the
 // usual ones, never writable by others whatever the umask, and for root the
 // folder's owner and group. A set-user or set-group bit is not copied: a
@@ -33,37 +29,40 @@ HostStatus TakePermissions(int fd, const BulletinTarget& target) {
 
 // A character device or a pipe: never renamed over.
 HostStatus BulletinFile::State::OpenInPlace() {
-    fd = static_cast<int>(HostCall(DosOperation::Open, target.hostPath,
-                                   [&] { return HostOpenInPlaceIn(*target.folder, target.name); }));
-    if (fd < 0) return HostFailureFromErrno();
+    const HostResult<long> opened = DosHostCall(
+        DosOperation::Open, target.hostPath, [&] { return HostOpenInPlaceIn(*target.folder, target.name); });
+    if (!opened) return opened.status();
+    fd = static_cast<int>(*opened);
     inPlace = true;
     return {};
 }
 
 HostStatus BulletinFile::State::OpenNew() {
     const HostFolder& folder = *target.folder;
-    fd = static_cast<int>(
-        HostCall(DosOperation::Create, target.directory, [&] { return HostOpenUnnamedIn(folder, 0600); }));
-    if (fd >= 0) {
+    const HostResult<long> opened =
+        DosHostCall(DosOperation::Create, target.directory, [&] { return HostOpenUnnamedIn(folder, 0600); });
+    if (opened) {
+        fd = static_cast<int>(*opened);
         unnamed = true;
         return TakePermissions(fd, target);
     }
     // A host, a file system or a kernel without unnamed files: a hidden named one.
-    if (errno != EOPNOTSUPP && errno != EISDIR) return HostFailureFromErrno();
+    if (opened.error() != EOPNOTSUPP && opened.error() != EISDIR) return opened.status();
     HostResult<std::string> made = MakeUnfinishedName(target, [&](const std::string& name) {
-        fd = static_cast<int>(HostCall(DosOperation::Create, PathIn(folder, name),
-                                       [&] { return HostCreateNewIn(folder, name, 0600); }));
-        return static_cast<long>(fd);
+        const HostResult<long> created = DosHostCall(DosOperation::Create, PathIn(folder, name),
+                                                     [&] { return HostCreateNewIn(folder, name, 0600); });
+        fd = static_cast<int>(created.valueOr(-1));
+        return created.status();
     });
     if (!made) return made.status();
     newName = std::move(*made);
-    unnamed = HostSetRemovedOnClose(fd, true);
+    unnamed = HostSetRemovedOnClose(fd, true).ok();
     return TakePermissions(fd, target);
 }
 
-int RefusalOfPlacing(const BulletinTarget& target) {
+HostStatus RefusalOfPlacing(const BulletinTarget& target) {
     if (target.exists) {
-        if (const int refusal = HostWritableIn(*target.folder, target.name); refusal != 0) return refusal;
+        if (const HostStatus refusal = HostWritableIn(*target.folder, target.name); !refusal) return refusal;
     }
     // A folder marked append-only or immutable keeps its bulletin: the new
     // one could be written but never take the old one's place.
@@ -74,11 +73,11 @@ int RefusalOfPlacing(const BulletinTarget& target) {
 // place; one named from the start keeps that name, its removal on closing
 // called off.
 HostStatus BulletinFile::State::GiveName() {
-    if (!newName.empty()) return HostSetRemovedOnClose(fd, false) ? HostStatus() : HostFailureFromErrno();
+    if (!newName.empty()) return HostSetRemovedOnClose(fd, false);
     const HostFolder& folder = *target.folder;
     HostResult<std::string> named = MakeUnfinishedName(target, [&](const std::string& name) {
-        return HostCall(DosOperation::Rename, PathIn(folder, name),
-                        [&] { return HostNameUnnamedIn(folder, fd, name); });
+        return DosHostCall(DosOperation::Rename, PathIn(folder, name),
+                           [&] { return HostNameUnnamedIn(folder, fd, name); });
     });
     if (named) newName = std::move(*named);
     return named.status();

@@ -48,15 +48,15 @@ struct BulletinFile::State {
 };
 
 // Gives a file of this run a fresh unfinished name beside `target` by
-// `make` (which creates the name in the target's folder or fails with
-// errno), and gives the name; it is remembered for removal first, so no end
+// `make` (which creates the name in the target's folder, or gives its
+// failure), and gives the name; it is remembered for removal first, so no end
 // of the program can leave it behind.
 HostResult<std::string> MakeUnfinishedName(const BulletinTarget& target,
-                                           const std::function<long(const std::string&)>& make);
+                                           const std::function<HostStatus(const std::string&)>& make);
 
 // Why the host will not let this run put a new file in the place of a
 // regular target, existing or not (the target's permissions, its folder's
-// attributes), 0 when it will.
-int RefusalOfPlacing(const BulletinTarget& target);
+// attributes), success when it will.
+HostStatus RefusalOfPlacing(const BulletinTarget& target);
 
 }  // namespace dvbullet

@@ -40,10 +40,16 @@ OpenFile* Find(DosHandle handle) {
     return handle >= 0 && at < openFiles.size() ? openFiles[at].get() : nullptr;
 }
 
-// One read or write system call, retried as the critical-error handler says.
+// One read or write system call, retried as the critical-error handler
+// says: a count, or -1 with errno set, as the stream reads and writes keep
+// their errors.
 template <typename Syscall>
 long TransferCall(DosOperation operation, const std::string& hostPath, Syscall syscall) {
-    return DosHostCall(operation, hostPath, [&] { return static_cast<long>(syscall()); });
+    const HostResult<long> moved =
+        DosHostCall(operation, hostPath, [&] { return HostResultOfCall(static_cast<long>(syscall())); });
+    if (moved) return *moved;
+    errno = moved.error();
+    return -1;
 }
 
 // Fills the read-ahead block that holds `at`; false, errno set, on a read
@@ -113,27 +119,24 @@ bool HoldsWhole(const OpenFile& file, std::int64_t offset, std::size_t count) {
 // open. Then makes sure it is a file the handle may use as asked.
 HostResult<DosHandle> OpenDos(const std::string& dosPath, DosAccess access, HostCreation creation) {
     HostEntry entry;
-    const long fd = DosHostCall(DosOperation::Open, dosPath, [&] {
+    const HostResult<long> fd = DosHostCall(DosOperation::Open, dosPath, [&]() -> HostResult<long> {
         HostResult<HostEntry> resolved = ResolveDosEntry(dosPath);
-        if (!resolved) {
-            errno = resolved.error();
-            return -1L;
-        }
+        if (!resolved) return resolved.status();
         entry = std::move(*resolved);
         return HostOpenIn(*entry.folder, entry.name, access, creation);
     });
-    if (fd < 0) {
-        const int error = errno;
+    if (!fd) {
+        const int error = fd.error();
         if (entry.folder) NoteRefusal(dosPath, error, ActingRefusal(entry.folder->actor, error));
-        return HostFailure(error);
+        return fd.status();
     }
-    const auto handle = static_cast<DosHandle>(fd);
+    const auto handle = static_cast<DosHandle>(*fd);
     FileIdentity identity;
     std::string why;
-    if (const int refusal = HostRefusal(handle, access, identity, why); refusal != 0) {
-        HostClose(handle);
-        if (!why.empty()) NoteRefusal(dosPath, refusal, why);
-        return HostFailure(refusal);
+    if (const HostStatus refusal = HostRefusal(handle, access, identity, why); !refusal) {
+        (void)HostClose(handle);
+        if (!why.empty()) NoteRefusal(dosPath, refusal.error(), why);
+        return refusal;
     }
     auto file = std::make_unique<OpenFile>();
     file->hostPath = entry.hostPath();
@@ -157,9 +160,9 @@ HostResult<DosHandle> DosCreate(const std::string& dosPath) {
     // and all, then empty it.
     HostResult<DosHandle> opened = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::Either);
     if (!opened) return opened;
-    if (const int emptyError = HostEmpty(*opened); emptyError != 0) {
+    if (const HostStatus emptied = HostEmpty(*opened); !emptied) {
         DosClose(*opened);
-        return HostFailure(emptyError);
+        return emptied;
     }
     return opened;
 }
@@ -247,7 +250,9 @@ bool DosClose(DosHandle handle) {
         return false;
     }
     openFiles[static_cast<std::size_t>(handle)].reset();
-    return HostClose(handle);
+    const HostStatus closed = HostClose(handle);
+    if (!closed) errno = closed.error();
+    return closed.ok();
 }
 
 const std::string& DosHostPath(DosHandle handle) {

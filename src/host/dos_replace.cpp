@@ -38,14 +38,17 @@ void RemoveStaleLeftovers(const HostEntry& entry) {
 // A new hidden file beside `entry`, open as `fd`: its name, or the error
 // when none can be made.
 HostResult<std::string> CreateBeside(const HostEntry& entry, long& fd) {
-    if (const int refusal = RefusalOfReplacing(entry); refusal != 0) return HostFailure(refusal);
+    if (const HostStatus refusal = RefusalOfReplacing(entry); !refusal) return refusal;
     const std::string prefix = NewFilePrefix(entry);
     return MakeFreshFile(
         *entry.folder, [&] { return prefix + RandomNameEnd(); },
         [&](const std::string& candidate) {
-            return fd = DosHostCall(DosOperation::Create, PathIn(*entry.folder, candidate), [&] {
-                       return HostOpenIn(*entry.folder, candidate, DosAccess::ReadWrite, HostCreation::New);
-                   });
+            const HostResult<long> made =
+                DosHostCall(DosOperation::Create, PathIn(*entry.folder, candidate), [&] {
+                    return HostOpenIn(*entry.folder, candidate, DosAccess::ReadWrite, HostCreation::New);
+                });
+            fd = made.valueOr(-1);
+            return made.status();
         });
 }
 
@@ -66,22 +69,17 @@ HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes) 
     }
     const std::string& newName = *created;
     const int fd = static_cast<int>(opened);
-    bool done = KeepWhatIsReplaced(fd, entry) &&
-                DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) >= 0 &&
-                HostFlush(fd);
-    int failure = errno;
-    if (!HostClose(fd) && done) {
-        done = false;
-        failure = errno;
-    }
-    if (done && DosHostCall(DosOperation::Rename, entry.hostPath(),
-                            [&] { return HostRenameIn(folder, newName, entry.name); }) != 0) {
-        done = false;
-        failure = errno;
-    }
-    if (!done) HostRemoveIn(folder, newName);
+    HostStatus done = KeepWhatIsReplaced(fd, entry);
+    if (done && DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) < 0)
+        done = HostFailureFromErrno();
+    if (done) done = HostFlush(fd);
+    if (const HostStatus closed = HostClose(fd); done) done = closed;
+    if (done)
+        done = DosHostCall(DosOperation::Rename, entry.hostPath(),
+                           [&] { return HostRenameIn(folder, newName, entry.name); });
+    if (!done) (void)HostRemoveIn(folder, newName);
     ForgetUnfinished(folder, newName);
-    return done ? HostStatus() : HostFailure(failure);
+    return done;
 }
 
 }  // namespace dvbullet

@@ -5,15 +5,14 @@
 
 namespace dvbullet {
 
-// Why the file `entry` may not be replaced, 0 when it may or when there is
-// none: a folder (EISDIR), anything but a regular file (ESPIPE),
+// Why the file `entry` may not be replaced, success when it may or when
+// there is none: a folder (EISDIR), anything but a regular file (ESPIPE),
 // one with the read-only attribute or that this user may not write
 // (EACCES).
-int RefusalOfReplacing(const HostEntry& entry);
+HostStatus RefusalOfReplacing(const HostEntry& entry);
 
 // Gives the new file open as `fd` what it is to keep of the file `entry`
-// that it replaces, where the rename would not keep it; false, errno set, on
-// a failure.
-bool KeepWhatIsReplaced(int fd, const HostEntry& entry);
+// that it replaces, where the rename would not keep it.
+HostStatus KeepWhatIsReplaced(int fd, const HostEntry& entry);
 
 }  // namespace dvbullet

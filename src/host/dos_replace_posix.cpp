@@ -4,14 +4,14 @@
 
 namespace dvbullet {
 
-int RefusalOfReplacing(const HostEntry& entry) {
+HostStatus RefusalOfReplacing(const HostEntry& entry) {
     switch (entry.info.kind) {
-        case HostFileKind::Missing: return 0;
+        case HostFileKind::Missing: return {};
         case HostFileKind::Regular: break;
-        case HostFileKind::Directory: return EISDIR;
-        default: return ESPIPE;
+        case HostFileKind::Directory: return HostFailure(EISDIR);
+        default: return HostFailure(ESPIPE);
     }
-    if ((entry.info.mode & 0222) == 0) return EACCES;
+    if ((entry.info.mode & 0222) == 0) return HostFailure(EACCES);
     // A rename would get round the file's own permissions.
     return HostWritableIn(*entry.folder, entry.name);
 }
@@ -20,12 +20,10 @@ int RefusalOfReplacing(const HostEntry& entry) {
 // umask gives it. A set-user or set-group bit is not copied: the kernel
 // drops them on any write that is not root's, and the new bytes are no
 // program.
-bool KeepWhatIsReplaced(int fd, const HostEntry& entry) {
-    if (entry.info.kind == HostFileKind::Missing) return true;
-    const HostStatus given =
-        HostGiveAttributes(fd, entry.hostPath(), entry.info.mode & 01777, entry.info.owner, entry.info.group);
-    if (!given) errno = given.error();
-    return given.ok();
+HostStatus KeepWhatIsReplaced(int fd, const HostEntry& entry) {
+    if (entry.info.kind == HostFileKind::Missing) return {};
+    return HostGiveAttributes(fd, entry.hostPath(), entry.info.mode & 01777, entry.info.owner,
+                              entry.info.group);
 }
 
 }  // namespace dvbullet

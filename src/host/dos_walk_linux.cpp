@@ -144,14 +144,20 @@ bool Walk::Start(bool absolute) {
 // else as the folder's first entry that matches it in any case; `info` says
 // Missing when there is none.
 bool Walk::Look(const std::string& name, std::string& found, HostFileInfo& info) {
+    const auto lookAt = [&](const std::string& entry) {
+        const HostResult<HostFileInfo> looked = HostInfoIn(*folder_, entry);
+        if (!looked) return Fail(looked.error());
+        info = *looked;
+        return true;
+    };
     found = name;
-    if (!HostInfoIn(*folder_, name, info)) return Fail(errno);
+    if (!lookAt(name)) return false;
     if (info.kind != HostFileKind::Missing || name == "." || name == "..") return true;
     const HostResult<std::string> match = HostMatchIn(*folder_, name);
     if (!match) return Fail(match.error());
     if (match->empty()) return true;
     found = *match;
-    return HostInfoIn(*folder_, found, info) || Fail(errno);
+    return lookAt(found);
 }
 
 bool Walk::Follow(const HostFileInfo& link, const std::string& name, Names& names) {

@@ -9,8 +9,7 @@ namespace dvbullet {
 
 // The lock is the folder's own flock, let go when its descriptor closes.
 FolderLock OpenFolderLock(const HostFolder& folder, const FileIdentity&) {
-    const long fd = HostOpenFolderItself(folder);
-    return fd < 0 ? kNoFolderLock : fd;
+    return HostOpenFolderItself(folder).valueOr(kNoFolderLock);
 }
 
 LockAttempt TryFolderLock(FolderLock lock) {

@@ -39,12 +39,13 @@ bool IsRandomNameEnd(std::string_view text) {
 }
 
 HostResult<std::string> MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
-                                      const std::function<long(const std::string&)>& make) {
+                                      const std::function<HostStatus(const std::string&)>& make) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string candidate = nextName();
         if (!RememberUnfinished(folder, candidate)) return HostFailure(ENAMETOOLONG);
-        if (make(candidate) >= 0) return candidate;
-        const int failure = errno;
+        const HostStatus made = make(candidate);
+        if (made) return candidate;
+        const int failure = made.error();
         ForgetUnfinished(folder, candidate);
         if (failure != EEXIST) return HostFailure(failure);
     }

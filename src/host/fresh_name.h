@@ -16,12 +16,12 @@ std::string RandomNameEnd();
 bool IsRandomNameEnd(std::string_view text);
 
 // Makes a file in `folder` under the first free name of those `nextName`
-// gives, `make` creating it (or failing with errno; EEXIST moves on to the
-// next name), and gives its name. Each name is remembered for removal
+// gives, `make` creating it (a failure of EEXIST moves on to the next
+// name), and gives its name. Each name is remembered for removal
 // before it is made, so no end of the program leaves it behind. The error
 // when none could be made.
 struct HostFolder;
 HostResult<std::string> MakeFreshFile(const HostFolder& folder, const std::function<std::string()>& nextName,
-                                      const std::function<long(const std::string&)>& make);
+                                      const std::function<HostStatus(const std::string&)>& make);
 
 }  // namespace dvbullet

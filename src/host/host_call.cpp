@@ -26,23 +26,13 @@ bool IsCriticalError(int error) {
 void SetCriticalErrorHandler(CriticalErrorHandler handler) { criticalHandler = handler; }
 void SetDosFaultInjector(DosFaultInjector injector) { faultInjector = injector; }
 
-long DosHostCall(DosOperation operation, const std::string& hostPath, const std::function<long()>& call) {
+HostStatus RunHostCall(DosOperation operation, const std::string& hostPath,
+                       const std::function<HostStatus()>& attempt) {
     for (;;) {
         const int injected = faultInjector ? faultInjector(operation, hostPath) : 0;
-        long result = -1;
-        if (injected != 0) {
-            errno = injected;
-        } else {
-            do {
-                result = call();
-            } while (result < 0 && errno == EINTR);
-        }
-        if (result >= 0) return result;
-        const int error = errno;
-        if (!RetryAfterCriticalError(operation, error)) {
-            errno = error;
-            return result;
-        }
+        HostStatus status = injected != 0 ? HostFailure(injected) : attempt();
+        while (injected == 0 && status.error() == EINTR) status = attempt();
+        if (status || !RetryAfterCriticalError(operation, status.error())) return status;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "host/host_result.h"
+
 namespace dvbullet {
 
 enum class CriticalChoice { Retry, Fail, Abort };
@@ -25,9 +27,23 @@ void SetCriticalErrorHandler(CriticalErrorHandler handler);
 using DosFaultInjector = int (*)(DosOperation operation, const std::string& hostPath);
 void SetDosFaultInjector(DosFaultInjector injector);
 
-// Runs `call` (a result below 0 with errno set is a failure) through the
-// fault seam, again after EINTR, and again while the critical-error handler
-// answers Retry. Gives the call's last result, errno kept on a failure.
-long DosHostCall(DosOperation operation, const std::string& hostPath, const std::function<long()>& call);
+// Runs `attempt` through the fault seam, again after EINTR, and again while
+// the critical-error handler answers Retry: the failure injected, or the
+// attempt's last outcome.
+HostStatus RunHostCall(DosOperation operation, const std::string& hostPath,
+                       const std::function<HostStatus()>& attempt);
+
+// `call` (giving a HostStatus, or a HostResult such as a descriptor) so run:
+// its last outcome, or the failure the seam injected in its place.
+template <typename Call>
+auto DosHostCall(DosOperation operation, const std::string& hostPath, const Call& call) -> decltype(call()) {
+    decltype(call()) result = HostFailure(EIO);
+    const HostStatus status = RunHostCall(operation, hostPath, [&] {
+        result = call();
+        return result.ok() ? HostStatus() : HostFailure(result.error());
+    });
+    if (!status) return status;
+    return result;
+}
 
 }  // namespace dvbullet

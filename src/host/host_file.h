@@ -1,6 +1,7 @@
 #pragma once
-// The host's own calls under the DOS handles: one call each, a descriptor
-// for a file, -1 with errno set on a failure. POSIX descriptors on a POSIX
+// The host's own calls under the DOS handles, one call each: the reads and
+// writes give a count, or -1 with errno set, as the handles keep a read's
+// error; the others a HostStatus. POSIX descriptors on a POSIX
 // host (host_file_posix.cpp); on Windows (host_file_windows.cpp) C run-time
 // descriptors over Win32 handles, read and written through the handle in
 // binary mode, so descriptors are numbers on every host.
@@ -22,28 +23,28 @@ enum class HostCreation {
 };
 
 // Why the open descriptor `fd` cannot serve as a DOS handle for `access`,
-// 0 when it can: a folder (EISDIR), a pipe or socket (ESPIPE), a device on
+// success when it can: a folder (EISDIR), a pipe or socket (ESPIPE), a device on
 // a POSIX host (EACCES: a game file or a configuration is never read from
 // one), a regular file with the read-only attribute opened for writing
 // (EACCES). Sets `identity` to the file's own, and `why` to words for the
 // refusal where the host's reason would not say it.
-int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string& why);
+HostStatus HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string& why);
 
 long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset);
 long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t offset);
 // Writes at the descriptor's own position (a device, a pipe or a new file).
 long HostWrite(int fd, const void* buffer, std::size_t count);
-// Empties a regular file; anything else is left as it is. 0 or the error.
-int HostEmpty(int fd);
-bool HostClose(int fd);
+// Empties a regular file; anything else is left as it is.
+HostStatus HostEmpty(int fd);
+HostStatus HostClose(int fd);
 // Puts what was written through `fd` on the disk.
-bool HostFlush(int fd);
+HostStatus HostFlush(int fd);
 
 // Windows: the new file open as `fd` (made by HostCreateNewIn) removed as
 // its last handle closes, however the program ends, or (`removed` false)
-// kept after all. False, errno set, where that cannot be done: always on a
-// POSIX host, where a file without a name serves instead.
-bool HostSetRemovedOnClose(int fd, bool removed);
+// kept after all. A failure where that cannot be done: always on a POSIX
+// host (ENOTSUP), where a file without a name serves instead.
+HostStatus HostSetRemovedOnClose(int fd, bool removed);
 
 // The permission bits a new file gets where none are asked for: 0666 less
 // the umask on a POSIX host.

@@ -27,11 +27,11 @@ int RefusalOf(const struct stat& st, DosAccess access, std::string& why) {
 
 }  // namespace
 
-int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string& why) {
+HostStatus HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string& why) {
     struct stat st;
-    if (fstat(fd, &st) != 0) return errno;
+    if (fstat(fd, &st) != 0) return HostFailureFromErrno();
     identity = FileIdentity{st.st_dev, st.st_ino};
-    return RefusalOf(st, access, why);
+    return HostStatusOfError(RefusalOf(st, access, why));
 }
 
 long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset) {
@@ -44,20 +44,17 @@ long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t off
 
 long HostWrite(int fd, const void* buffer, std::size_t count) { return write(fd, buffer, count); }
 
-int HostEmpty(int fd) {
+HostStatus HostEmpty(int fd) {
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) return errno;
-    return 0;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) return HostFailureFromErrno();
+    return {};
 }
 
-bool HostClose(int fd) { return close(fd) == 0; }
+HostStatus HostClose(int fd) { return HostStatusOfCall(close(fd)); }
 
-bool HostFlush(int fd) { return fsync(fd) == 0; }
+HostStatus HostFlush(int fd) { return HostStatusOfCall(fsync(fd)); }
 
-bool HostSetRemovedOnClose(int, bool) {
-    errno = ENOTSUP;
-    return false;
-}
+HostStatus HostSetRemovedOnClose(int, bool) { return HostFailure(ENOTSUP); }
 
 std::uint32_t HostUsualFileMode() {
     const mode_t mask = umask(0);
@@ -77,14 +74,13 @@ HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t
                               std::uint32_t group) {
     if (geteuid() == 0) {
         // Keeping the owner is a courtesy; the permission bits below matter.
-        DosHostCall(DosOperation::Attributes, hostPath,
-                    [&] { return static_cast<long>(fchown(fd, owner, group)); });
+        (void)DosHostCall(DosOperation::Attributes, hostPath,
+                          [&] { return HostStatusOfCall(fchown(fd, owner, group)); });
     }
-    if (DosHostCall(DosOperation::Attributes, hostPath,
-                    [&] { return static_cast<long>(fchmod(fd, mode)); }) == 0 ||
-        KeepsNoAttributes(errno))
-        return {};
-    return HostFailureFromErrno();
+    const HostStatus moded =
+        DosHostCall(DosOperation::Attributes, hostPath, [&] { return HostStatusOfCall(fchmod(fd, mode)); });
+    if (moded || KeepsNoAttributes(moded.error())) return {};
+    return moded;
 }
 
 }  // namespace dvbullet

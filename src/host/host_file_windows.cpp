@@ -50,7 +50,7 @@ DWORD ChunkOf(std::size_t count) { return count > 0x40000000u ? 0x40000000u : st
 
 }  // namespace
 
-long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation) {
+HostResult<long> HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation) {
     const DWORD rights = access == DosAccess::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     const std::wstring path = WidePath(hostPath);
     const HANDLE handle =
@@ -60,26 +60,24 @@ long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creati
     // A folder is refused as such, as on every host, not as a denied access.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (failure == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        errno = EISDIR;
-        return -1;
-    }
-    SetLastError(failure);
-    return FailWithLastError();
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return HostFailure(EISDIR);
+    return HostFailure(ErrnoOfWindowsError(failure));
 }
 
-int HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {
+HostStatus HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {
     const HANDLE handle = HandleOfDescriptor(fd);
     const DWORD type = GetFileType(handle);
-    if (type == FILE_TYPE_CHAR) return 0;       // a device: a file here
-    if (type != FILE_TYPE_DISK) return ESPIPE;  // a pipe: no records to seek
+    if (type == FILE_TYPE_CHAR) return {};                   // a device: a file here
+    if (type != FILE_TYPE_DISK) return HostFailure(ESPIPE);  // a pipe: no records to seek
     DWORD attributes = 0;
-    if (!IdentityOfHandle(handle, identity, attributes)) return ErrnoOfWindowsError(GetLastError());
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+    if (!IdentityOfHandle(handle, identity, attributes)) return LastWindowsFailure();
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return HostFailure(EISDIR);
     // Windows itself refuses to write a read-only file, except where the
     // host underneath lets an administrator through (wine as root).
-    if (access == DosAccess::ReadWrite && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
-    return 0;
+    if (access == DosAccess::ReadWrite && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return HostFailure(EACCES);
+    return {};
 }
 
 long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset) {
@@ -102,29 +100,26 @@ long HostWrite(int fd, const void* buffer, std::size_t count) {
     return Transferred(done, put);
 }
 
-int HostEmpty(int fd) {
+HostStatus HostEmpty(int fd) {
     const HANDLE handle = HandleOfDescriptor(fd);
-    if (GetFileType(handle) != FILE_TYPE_DISK) return 0;
+    if (GetFileType(handle) != FILE_TYPE_DISK) return {};
     const LARGE_INTEGER start{};
-    if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) return 0;
-    return ErrnoOfWindowsError(GetLastError());
+    if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) return {};
+    return LastWindowsFailure();
 }
 
-bool HostClose(int fd) { return _close(fd) == 0; }
+HostStatus HostClose(int fd) { return HostStatusOfCall(_close(fd)); }
 
-bool HostFlush(int fd) {
-    if (FlushFileBuffers(HandleOfDescriptor(fd))) return true;
-    FailWithLastError();
-    return false;
+HostStatus HostFlush(int fd) {
+    return FlushFileBuffers(HandleOfDescriptor(fd)) ? HostStatus() : LastWindowsFailure();
 }
 
-bool HostSetRemovedOnClose(int fd, bool removed) {
+HostStatus HostSetRemovedOnClose(int fd, bool removed) {
     FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(removed)};
     if (SetFileInformationByHandle(HandleOfDescriptor(fd), FileDispositionInfo, &disposition,
                                    sizeof disposition))
-        return true;
-    FailWithLastError();
-    return false;
+        return {};
+    return LastWindowsFailure();
 }
 
 std::uint32_t HostUsualFileMode() { return 0666; }
@@ -133,7 +128,7 @@ HostStatus HostGiveAttributes(int, const std::string&, std::uint32_t, std::uint3
     return {};
 }
 
-long HostRenameOver(const std::string& from, const std::string& to) {
+HostStatus HostRenameOver(const std::string& from, const std::string& to) {
     const std::wstring source = WidePath(from), target = WidePath(to);
     // A reader of the target that does not share its deletion holds up
     // both: they are tried again until it lets go. The replacement is only
@@ -146,21 +141,21 @@ long HostRenameOver(const std::string& from, const std::string& to) {
                                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                                     nullptr) != FALSE;
             }))
-            return 0;
-        return FailWithLastError();
+            return {};
+        return LastWindowsFailure();
     }
     if (RetriedWhileInUse([&] {
             return MoveFileExW(source.c_str(), target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
         }))
-        return 0;
-    return FailWithLastError();
+        return {};
+    return LastWindowsFailure();
 }
 
 // Not waited for: what it leaves, such as a kept second name of a bulletin
 // another program holds, the next run removes.
-long HostRemove(const std::string& path) {
-    return DeleteFileW(WidePath(path).c_str()) ? 0 : FailWithLastError();
+HostStatus HostRemove(const std::string& path) {
+    return DeleteFileW(WidePath(path).c_str()) ? HostStatus() : LastWindowsFailure();
 }
 
 }  // namespace dvbullet

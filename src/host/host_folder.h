@@ -3,8 +3,8 @@
 // their entries. Every call on an entry goes through its folder's handle, so
 // a folder renamed or swapped for a link while the run works redirects
 // nothing; and each runs with the identity the run acts with in that folder
-// (acting_identity.h). Calls give -1 with errno set on a failure, as the
-// host's own do. On Windows a folder is its path and the calls take the
+// (acting_identity.h). A call that opens something gives its descriptor. On
+// Windows a folder is its path and the calls take the
 // entry's full path.
 #include <cstdint>
 #include <functional>
@@ -52,24 +52,24 @@ struct HostFileInfo {
 std::string PathIn(const HostFolder& folder, const std::string& name);
 
 // The calls on an entry `name` of `folder`; none follows a link at `name`.
-long HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access, HostCreation creation,
-                unsigned mode = 0666);
-long HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to);
-long HostRemoveIn(const HostFolder& folder, const std::string& name);
+HostResult<long> HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access,
+                            HostCreation creation, unsigned mode = 0666);
+HostStatus HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to);
+HostStatus HostRemoveIn(const HostFolder& folder, const std::string& name);
 // A second name `name` for the file `existing`.
-long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name);
-// 0 when the acting identity may write the entry, else why not.
-int HostWritableIn(const HostFolder& folder, const std::string& name);
-bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo& info);
-// The names in the folder ("." and ".." left out); false, errno set, when it
-// cannot be listed.
-bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names);
+HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name);
+// Success when the acting identity may write the entry, else why not.
+HostStatus HostWritableIn(const HostFolder& folder, const std::string& name);
+// What the entry is: Missing when there is none.
+HostResult<HostFileInfo> HostInfoIn(const HostFolder& folder, const std::string& name);
+// The names in the folder ("." and ".." left out).
+HostResult<std::vector<std::string>> HostListFolder(const HostFolder& folder);
 // POSIX: the name in `folder` that equals `name` but for ASCII case, the
 // first of them in byte order; empty when none does. The error when the
 // folder cannot be listed: an unreadable folder is no empty one.
 HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name);
 // The folder opened for reading (to lock it, or ask its attributes).
-long HostOpenFolderItself(const HostFolder& folder);
+HostResult<long> HostOpenFolderItself(const HostFolder& folder);
 // Removes the regular files of `folder` (never a folder, nor a link) whose
 // name `named` accepts and that have been unchanged for at least
 // `unchangedSeconds`. Only the names accepted are looked at.
@@ -81,23 +81,23 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
 // since it was looked at). A pipe without a reader (on Windows a named pipe
 // without a server) fails at once, ENXIO on a POSIX host, instead of
 // waiting for one.
-long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name);
+HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& name);
 
 // A new file `name` in `folder` (EEXIST when there is one), open to be
 // written: others may read it but not write it, and on Windows it may be
 // removed as it closes (HostSetRemovedOnClose).
-long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode);
+HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode);
 
 // Linux: a new file in `folder` without a name, gone with its descriptor
-// until it is named; -1 with errno set, EOPNOTSUPP or EISDIR where the
+// until it is named; EOPNOTSUPP or EISDIR where the
 // file system (or the kernel) cannot make one, and on Windows, which has
 // no such files, always EOPNOTSUPP.
-long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
+HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
 // Gives the unnamed file open as `fd` the name `name` in `folder`.
-long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
+HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
 // EPERM when `folder` is marked append-only or immutable, so that no new
-// file can take an old one's place in it; else 0 (also when it cannot be
-// told, and on Windows, which has no such marks).
-int HostFolderRefusesReplacing(const HostFolder& folder);
+// file can take an old one's place in it; else success (also when it cannot
+// be told, and on Windows, which has no such marks).
+HostStatus HostFolderRefusesReplacing(const HostFolder& folder);
 
 }  // namespace dvbullet

@@ -56,55 +56,54 @@ std::string PathIn(const HostFolder& folder, const std::string& name) {
     return folder.path.back() == '/' ? folder.path + name : folder.path + "/" + name;
 }
 
-long HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access, HostCreation creation,
-                unsigned mode) {
+HostResult<long> HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access,
+                            HostCreation creation, unsigned mode) {
     const int flags = AccessFlags(access) | CreationFlags(creation) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    return CallActingAs(folder.actor,
-                        [&] { return openat(folder.fd, name.c_str(), flags, static_cast<mode_t>(mode)); });
+    return HostResultOfCall(CallActingAs(
+        folder.actor, [&] { return openat(folder.fd, name.c_str(), flags, static_cast<mode_t>(mode)); }));
 }
 
-long HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
-    return CallActingAs(folder.actor,
-                        [&] { return renameat(folder.fd, from.c_str(), folder.fd, to.c_str()); });
+HostStatus HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
+    return HostStatusOfCall(
+        CallActingAs(folder.actor, [&] { return renameat(folder.fd, from.c_str(), folder.fd, to.c_str()); }));
 }
 
-long HostRemoveIn(const HostFolder& folder, const std::string& name) {
-    return CallActingAs(folder.actor, [&] { return unlinkat(folder.fd, name.c_str(), 0); });
+HostStatus HostRemoveIn(const HostFolder& folder, const std::string& name) {
+    return HostStatusOfCall(CallActingAs(folder.actor, [&] { return unlinkat(folder.fd, name.c_str(), 0); }));
 }
 
-long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
-    return CallActingAs(folder.actor,
-                        [&] { return linkat(folder.fd, existing.c_str(), folder.fd, name.c_str(), 0); });
+HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
+    return HostStatusOfCall(CallActingAs(
+        folder.actor, [&] { return linkat(folder.fd, existing.c_str(), folder.fd, name.c_str(), 0); }));
 }
 
-int HostWritableIn(const HostFolder& folder, const std::string& name) {
-    const long result = CallActingAs(folder.actor, [&] {
+HostStatus HostWritableIn(const HostFolder& folder, const std::string& name) {
+    return HostStatusOfCall(CallActingAs(folder.actor, [&] {
         return faccessat(folder.fd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
-    });
-    return result == 0 ? 0 : errno;
+    }));
 }
 
-bool HostInfoIn(const HostFolder& folder, const std::string& name, HostFileInfo& info) {
+HostResult<HostFileInfo> HostInfoIn(const HostFolder& folder, const std::string& name) {
     struct stat st;
-    info = HostFileInfo{};
     if (CallActingAs(folder.actor,
-                     [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) != 0)
-        return errno == ENOENT;
-    info = InfoOf(st);
-    return true;
+                     [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0)
+        return InfoOf(st);
+    if (errno == ENOENT) return HostFileInfo{};
+    return HostFailureFromErrno();
 }
 
-long HostOpenFolderItself(const HostFolder& folder) {
-    return CallActingAs(folder.actor,
-                        [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+HostResult<long> HostOpenFolderItself(const HostFolder& folder) {
+    return HostResultOfCall(CallActingAs(
+        folder.actor, [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
 }
 
 // Read with getdents64 straight from the folder's handle: a DIR stream
 // would first ask the handle's type and flags again.
-bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
-    names.clear();
-    const long fd = HostOpenFolderItself(folder);
-    if (fd < 0) return false;
+HostResult<std::vector<std::string>> HostListFolder(const HostFolder& folder) {
+    const HostResult<long> opened = HostOpenFolderItself(folder);
+    if (!opened) return opened.status();
+    const long fd = *opened;
+    std::vector<std::string> names;
     std::array<char, std::size_t{32} * 1024> buffer;
     ssize_t length;
     while ((length = getdents64(static_cast<int>(fd), buffer.data(), buffer.size())) > 0) {
@@ -118,15 +117,15 @@ bool HostListFolder(const HostFolder& folder, std::vector<std::string>& names) {
     }
     const int readError = length < 0 ? errno : 0;
     close(static_cast<int>(fd));
-    errno = readError;
-    return readError == 0;
+    if (readError != 0) return HostFailure(readError);
+    return names;
 }
 
 HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name) {
-    std::vector<std::string> names;
-    if (!HostListFolder(folder, names)) return HostFailureFromErrno();
+    HostResult<std::vector<std::string>> names = HostListFolder(folder);
+    if (!names) return names.status();
     std::string match;
-    for (std::string& entry : names) {
+    for (std::string& entry : *names) {
         if (EqualIgnoringAsciiCase(entry, name) && (match.empty() || entry < match)) match = std::move(entry);
     }
     return match;
@@ -134,24 +133,24 @@ HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string&
 
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds) {
-    std::vector<std::string> names;
-    if (!HostListFolder(folder, names)) return;
+    const HostResult<std::vector<std::string>> names = HostListFolder(folder);
+    if (!names) return;
     const std::time_t now = std::time(nullptr);
-    for (const std::string& name : names) {
+    for (const std::string& name : *names) {
         if (!named(name)) continue;
         struct stat st;
         if (CallActingAs(folder.actor,
                          [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0 &&
             S_ISREG(st.st_mode) && now - st.st_mtime >= unchangedSeconds)
-            HostRemoveIn(folder, name);
+            (void)HostRemoveIn(folder, name);
     }
 }
 
-long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
+HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     const long fd = CallActingAs(folder.actor, [&] {
         return openat(folder.fd, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     });
-    if (fd < 0) return -1;
+    if (fd < 0) return HostFailureFromErrno();
     struct stat st;
     const bool inPlace =
         fstat(static_cast<int>(fd), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
@@ -159,18 +158,17 @@ long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     if (inPlace && fcntl(static_cast<int>(fd), F_SETFL, O_WRONLY) == 0) return fd;
     const int error = inPlace ? errno : EACCES;
     close(static_cast<int>(fd));
-    errno = error;
-    return -1;
+    return HostFailure(error);
 }
 
-long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode) {
+HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode) {
     return HostOpenIn(folder, name, DosAccess::ReadWrite, HostCreation::New, mode);
 }
 
-long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
-    return CallActingAs(folder.actor, [&] {
+HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
+    return HostResultOfCall(CallActingAs(folder.actor, [&] {
         return openat(folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
-    });
+    }));
 }
 
 // Linking by AT_EMPTY_PATH needs a capability that only root holds, and
@@ -178,27 +176,28 @@ long HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
 // may take, costs a walk of /proc. Each is the other's fallback (ENOENT):
 // a root run acting as an account has no capability, and /proc may be
 // missing.
-long HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
+HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
     const auto byProc = [&] {
         return linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
     };
     const auto byHandle = [&] { return linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH); };
     const bool rootAsItself = ActsForOwners() && folder.actor.asSelf;
-    return CallActingAs(folder.actor, [&] {
+    return HostStatusOfCall(CallActingAs(folder.actor, [&] {
         int result = rootAsItself ? byHandle() : byProc();
         if (result != 0 && errno == ENOENT) result = rootAsItself ? byProc() : byHandle();
         return result;
-    });
+    }));
 }
 
-int HostFolderRefusesReplacing(const HostFolder& folder) {
-    const long fd = HostOpenFolderItself(folder);
-    if (fd < 0) return 0;
+HostStatus HostFolderRefusesReplacing(const HostFolder& folder) {
+    const HostResult<long> opened = HostOpenFolderItself(folder);
+    if (!opened) return {};
+    const long fd = *opened;
     int flags = 0;
     const bool known = ioctl(static_cast<int>(fd), FS_IOC_GETFLAGS, &flags) == 0;
     close(static_cast<int>(fd));
-    return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0 ? EPERM : 0;
+    return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0 ? HostFailure(EPERM) : HostStatus();
 }
 
 }  // namespace dvbullet

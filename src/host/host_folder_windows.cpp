@@ -14,16 +14,16 @@ std::string PathIn(const HostFolder& folder, const std::string& name) {
     return folder.path.empty() ? name : JoinHostPath(folder.path, name);
 }
 
-long HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access, HostCreation creation,
-                unsigned) {
+HostResult<long> HostOpenIn(const HostFolder& folder, const std::string& name, DosAccess access,
+                            HostCreation creation, unsigned) {
     return HostOpen(PathIn(folder, name), access, creation);
 }
 
-long HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
+HostStatus HostRenameIn(const HostFolder& folder, const std::string& from, const std::string& to) {
     return HostRenameOver(PathIn(folder, from), PathIn(folder, to));
 }
 
-long HostRemoveIn(const HostFolder& folder, const std::string& name) {
+HostStatus HostRemoveIn(const HostFolder& folder, const std::string& name) {
     return HostRemove(PathIn(folder, name));
 }
 
@@ -31,9 +31,10 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The descriptor over `handle`, or -1 with errno set from the failed call.
-long DescriptorOrFailure(HANDLE handle) {
-    return handle == INVALID_HANDLE_VALUE ? FailWithLastError() : DescriptorOfHandle(handle);
+// The descriptor over `handle`, or the failure of the call that gave none.
+HostResult<long> DescriptorOrFailure(HANDLE handle) {
+    if (handle == INVALID_HANDLE_VALUE) return LastWindowsFailure();
+    return DescriptorOfHandle(handle);
 }
 
 // `name` in `folder` opened for writing, as it is; INVALID_HANDLE_VALUE,
@@ -46,43 +47,37 @@ HANDLE OpenForWriting(const HostFolder& folder, const std::string& name) {
 }  // namespace
 
 // Asked of the file itself: whether this account may open it for writing.
-int HostWritableIn(const HostFolder& folder, const std::string& name) {
+HostStatus HostWritableIn(const HostFolder& folder, const std::string& name) {
     const HANDLE handle = OpenForWriting(folder, name);
-    if (handle == INVALID_HANDLE_VALUE) return ErrnoOfWindowsError(GetLastError());
+    if (handle == INVALID_HANDLE_VALUE) return LastWindowsFailure();
     CloseHandle(handle);
-    return 0;
+    return {};
 }
 
 // A pipe without a server fails at once: Windows never waits for one here.
-long HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
+HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     return DescriptorOrFailure(OpenForWriting(folder, name));
 }
 
 // The deletion it is opened for lets HostSetRemovedOnClose mark it.
-long HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned) {
+HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned) {
     const std::wstring path = WidePath(PathIn(folder, name));
     return DescriptorOrFailure(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE,
                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                            FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-long HostOpenUnnamedIn(const HostFolder&, unsigned) {
-    errno = EOPNOTSUPP;
-    return -1;
-}
+HostResult<long> HostOpenUnnamedIn(const HostFolder&, unsigned) { return HostFailure(EOPNOTSUPP); }
 
-long HostNameUnnamedIn(const HostFolder&, int, const std::string&) {
-    errno = EOPNOTSUPP;
-    return -1;
-}
+HostStatus HostNameUnnamedIn(const HostFolder&, int, const std::string&) { return HostFailure(EOPNOTSUPP); }
 
-int HostFolderRefusesReplacing(const HostFolder&) { return 0; }
+HostStatus HostFolderRefusesReplacing(const HostFolder&) { return {}; }
 
-long HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
+HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
     const std::wstring link = WidePath(PathIn(folder, name)), target = WidePath(PathIn(folder, existing));
     if (RetriedWhileInUse([&] { return CreateHardLinkW(link.c_str(), target.c_str(), nullptr) != FALSE; }))
-        return 0;
-    return FailWithLastError();
+        return {};
+    return LastWindowsFailure();
 }
 
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,

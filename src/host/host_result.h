@@ -61,4 +61,17 @@ private:
     HostStatus status_;
 };
 
+// The outcome an error number names: success for 0.
+inline HostStatus HostStatusOfError(int error) { return error == 0 ? HostStatus() : HostFailure(error); }
+
+// The outcome of a host call just made the POSIX way: a result below 0, with
+// errno set, is a failure; any other gives nothing, or gives the result.
+inline HostStatus HostStatusOfCall(long result) {
+    return result >= 0 ? HostStatus() : HostFailureFromErrno();
+}
+inline HostResult<long> HostResultOfCall(long result) {
+    if (result < 0) return HostFailureFromErrno();
+    return result;
+}
+
 }  // namespace dvbullet

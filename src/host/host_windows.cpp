@@ -139,19 +139,19 @@ long FailWithLastError() {
     return -1;
 }
 
+HostStatus LastWindowsFailure() { return HostFailure(ErrnoOfWindowsError(GetLastError())); }
+
 HANDLE HandleOfDescriptor(int fd) {
     if (fd < 0) return INVALID_HANDLE_VALUE;
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the C run-time keeps the handle as a number
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
-long DescriptorOfHandle(HANDLE handle) {
+HostResult<long> DescriptorOfHandle(HANDLE handle) {
     const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(handle);
-        errno = EMFILE;
-    }
-    return fd;
+    if (fd >= 0) return fd;
+    CloseHandle(handle);
+    return HostFailure(EMFILE);
 }
 
 bool IdentityOfHandle(HANDLE handle, FileIdentity& identity, DWORD& attributes) {

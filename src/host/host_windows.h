@@ -35,6 +35,8 @@ bool NarrowPathLoses(const std::wstring& path);
 int ErrnoOfWindowsError(DWORD code);
 // Sets errno from GetLastError() and gives -1, for a failed call.
 long FailWithLastError();
+// The failure GetLastError() names, for a failed call.
+HostStatus LastWindowsFailure();
 
 // How long a file that another program holds open without sharing it (a BBS
 // node showing the bulletin) is waited for before the call fails: as long
@@ -51,8 +53,8 @@ HANDLE CreateFileRetried(const std::wstring& path, DWORD access, DWORD share, DW
 // it names none.
 HANDLE HandleOfDescriptor(int fd);
 // A C run-time descriptor over `handle`, which it then owns, in binary mode;
-// -1 with errno set (and the handle closed) when none can be had.
-long DescriptorOfHandle(HANDLE handle);
+// EMFILE (and the handle closed) when none can be had.
+HostResult<long> DescriptorOfHandle(HANDLE handle);
 
 // The identity and the attributes of the file an open handle names; false
 // for what has none (a device, a pipe).
@@ -90,11 +92,11 @@ std::wstring FinalPathOf(HANDLE handle);
 // (host_folder_windows.cpp) go through: a folder on Windows is its path.
 // Opens `hostPath` for reading, or for reading and writing; never waits for
 // the other end of a pipe.
-long HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation);
+HostResult<long> HostOpen(const std::string& hostPath, DosAccess access, HostCreation creation);
 // `from` renamed over `to`, which may exist; the file it replaces keeps its
 // attributes and permissions.
-long HostRenameOver(const std::string& from, const std::string& to);
-long HostRemove(const std::string& path);
+HostStatus HostRenameOver(const std::string& from, const std::string& to);
+HostStatus HostRemove(const std::string& path);
 
 // The path of the file Windows opens through the links from `hostPath`; one
 // not there yet keeps the path as written. The error when it cannot be

@@ -70,7 +70,8 @@ TEST(DosWalk, ACodePage437PathNamesTheHostsUtf8Name) {
     ScratchDir dir;
     fs::create_directories(dir / "caf\xC3\xA9");
     WriteFile(dir / "caf\xC3\xA9/DvData.dat", "data");
-    for (const std::string& dosPath : {dir.path() + "\\CAF\x82\\DVDATA.DAT", dir / "caf\xC3\xA9/dvdata.dat"}) {
+    for (const std::string& dosPath :
+         {dir.path() + "\\CAF\x82\\DVDATA.DAT", dir / "caf\xC3\xA9/dvdata.dat"}) {
         HostEntry entry;
         int error = 0;
         ASSERT_TRUE(Resolve(dosPath, entry, error)) << dosPath;
@@ -106,9 +107,10 @@ TEST(DosWalk, AFolderSwappedForALinkLaterRedirectsNothing) {
     ASSERT_TRUE(Resolve(dir / "out/bull.txt", entry, error)) << error;
     fs::rename(dir / "out", dir / "moved");
     fs::create_symlink("elsewhere", dir / "out");
-    const long fd = HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
-    ASSERT_GE(fd, 0) << errno;
-    close(static_cast<int>(fd));
+    const HostResult<long> fd =
+        HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+    ASSERT_TRUE(fd) << fd.error();
+    close(static_cast<int>(*fd));
     EXPECT_TRUE(FileExists(dir / "moved/bull.txt"));
     EXPECT_TRUE(Entries(dir / "elsewhere").empty());
 }
@@ -126,9 +128,10 @@ TEST(DosWalk, AFolderOnTheWaySwappedForALinkLaterRedirectsNothing) {
     fs::rename(dir / "bbs", dir / "moved");
     fs::create_directory_symlink("elsewhere", dir / "bbs");
     ASSERT_TRUE(Resolve(dir / "bbs/text/bull.txt", entry, error)) << error;
-    const long fd = HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
-    ASSERT_GE(fd, 0) << errno;
-    close(static_cast<int>(fd));
+    const HostResult<long> fd =
+        HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+    ASSERT_TRUE(fd) << fd.error();
+    close(static_cast<int>(*fd));
     EXPECT_TRUE(FileExists(dir / "moved/text/bull.txt"));
     EXPECT_TRUE(Entries(dir / "elsewhere/text").empty());
 }
@@ -205,16 +208,16 @@ TEST_F(DosWalkAsRoot, WhatTheAccountCannotDoFailsAndWhatItMakesIsItsOwn) {
     HostEntry entry;
     int error = 0;
     ASSERT_TRUE(Resolve(dir / "bbs/planted", entry, error));
-    EXPECT_LT(HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New), 0);
-    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New).error(), EACCES);
     EXPECT_FALSE(FileExists(dir / "root-only/new"));
     ASSERT_TRUE(Resolve(dir / "bbs/victim", entry, error));
-    EXPECT_LT(HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::Existing), 0);
+    EXPECT_FALSE(HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::Existing));
     EXPECT_EQ(ReadFile(dir / "root-only/file"), "root's");
     ASSERT_TRUE(Resolve(dir / "bbs/made", entry, error));
-    const long fd = HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
-    ASSERT_GE(fd, 0) << errno;
-    close(static_cast<int>(fd));
+    const HostResult<long> fd =
+        HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+    ASSERT_TRUE(fd) << fd.error();
+    close(static_cast<int>(*fd));
     struct stat st;
     ASSERT_EQ(stat((dir / "bbs/made").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, account);

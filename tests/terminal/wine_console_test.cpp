@@ -128,7 +128,8 @@ TEST_F(WindowsProgram, AKeyTypedBeforeTheHelpWaitsIsDiscarded) {
 TEST_F(WindowsProgram, TheHelpsFirstPageAndTheConsoleGivenBack) {
     TmuxSession session(UnderWine({"cmd", "/c", "echo shell before& dvbullet.exe HELP"}), dir.path());
     TerminalScreen s;
-    ASSERT_TRUE(WaitForScreenText(session, "will create the bulletin according to the config info.", s));
+    // The page's last line: wine's console may show the page a part at a time.
+    ASSERT_TRUE(WaitForScreenText(session, "Press a key when ready.", s));
     constexpr int kTop = 6, kLeft = 4;
     auto row = [](int inside) { return kTop + 1 + inside; };
     auto column = [](int inside) { return kLeft + 1 + inside; };

@@ -15,11 +15,6 @@ void BulletinText::WriteLines(std::string_view text) {
 }
 
 // A field wider than NumberField holds is padded by NumberText.
-void BulletinText::Write(Number number) {
-    if (number.width > NumberField::kMaxWidth) return Write(NumberText(number.value, number.width));
-    Write(NumberField(number.value, number.width).text());
-}
-
 void BulletinText::Gathered::Add(Number number) {
     if (number.width > NumberField::kMaxWidth) return Add(NumberText(number.value, number.width));
     Add(NumberField(number.value, number.width).text());

@@ -33,7 +33,6 @@ public:
         if (mode_ == Mode::Binary) bytes_.append(text);
         else WriteLines(text);
     }
-    void Write(Number number);
     // Each piece in turn: texts and numbers, written as the printf
     // conversions of a row would write them, without parsing a format.
     // They are gathered first and go into the bulletin as one text: a row

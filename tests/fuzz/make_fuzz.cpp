@@ -72,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteGeneralSections(totals, bulletins);
     FUZZ_CHECK(bulletins.ascii.bytes().ends_with(kPlainEnd), "the plain bulletin lacks its closing line");
     FUZZ_CHECK(bulletins.ansi.bytes().ends_with(kAnsiEnd), "the ANSI bulletin lacks its closing line");
-    FUZZ_CHECK(OnlyOwnControlBytes(bulletins.ascii.bytes(), false), "a stray control byte in the plain bulletin");
-    FUZZ_CHECK(OnlyOwnControlBytes(bulletins.ansi.bytes(), true), "a stray control byte in the ANSI bulletin");
+    FUZZ_CHECK(OnlyOwnControlBytes(bulletins.ascii.bytes(), false),
+               "a stray control byte in the plain bulletin");
+    FUZZ_CHECK(OnlyOwnControlBytes(bulletins.ansi.bytes(), true),
+               "a stray control byte in the ANSI bulletin");
     return 0;
 }

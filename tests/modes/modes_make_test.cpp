@@ -186,8 +186,9 @@ TEST_F(MakeModeTest, OnATerminalTheLineNamingTheBulletinsEscapesTheirControlByte
     EXPECT_EQ(Make(), 0);
     testing::internal::CaptureStdout();
     WriteHeldOutput();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "dvbullet: wrote the plain bulletin " + dir / "B\\x1B]0;x\\x07.TXT" +
-                                                          " and the ANSI bulletin " + dir / "BULL.ANS" + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "dvbullet: wrote the plain bulletin " + dir / "B\\x1B]0;x\\x07.TXT" +
+                  " and the ANSI bulletin " + dir / "BULL.ANS" + "\n");
     EXPECT_TRUE(FileExists(dir / "B\x1b]0;x\x07.TXT"));
 }
 

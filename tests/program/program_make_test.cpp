@@ -283,19 +283,20 @@ TEST_F(MakeEndToEnd, ControlBytesOfShipNamesShowAsQuestionMarksInBothBulletins) 
 
     const std::string ascii = ReadFile(dir / "bull.txt");
     const std::string title = RunTitle(ascii);
-    const std::string rows = "  1        30          0  ** Ann" + Blanks(27) + " ?]52;c;aGk=?Raider\r\n"
-                             "  2        20          0  ** Bo" + Blanks(28) + " ?]52;c;aGk=?Raider\r\n"
-                             "  3        10          0  ** Cy" + Blanks(28) + " Hulk?[2J?\x9b\r\n";
+    const std::string raider = " ?]52;c;aGk=?Raider", hulk = " Hulk?[2J?\x9b";
+    const std::string rows = "  1        30          0  ** Ann" + Blanks(27) + raider + "\r\n" +
+                             "  2        20          0  ** Bo" + Blanks(28) + raider + "\r\n" +
+                             "  3        10          0  ** Cy" + Blanks(28) + hulk + "\r\n";
     EXPECT_EQ(ascii.substr(0, AsciiHead(title).size() + rows.size()), AsciiHead(title) + rows);
     EXPECT_EQ(ascii.find('\x1b'), std::string::npos);
 
     const std::string ansi = ReadFile(dir / "bull.ans");
     const std::string ansiRows =
-        E + "0;47;1;44m  1        30          0  ** Ann" + Blanks(27) + " ?]52;c;aGk=?Raider" + E + "0;32;40m\r\n" +
+        E + "0;47;1;44m  1        30          0  ** Ann" + Blanks(27) + raider + E + "0;32;40m\r\n" +
         E + "0;32;40m  2     " + E + "32m   20          0  " + E + "34m** " + E + "36;1mBo" + Blanks(28) +
         " ?]52;c;aGk=?" + E + "0;31;40mRaider\r\n" +
         E + "0;32;40m  3     " + E + "32m   10          0  " + E + "34m** " + E + "36;1mCy" + Blanks(28) +
-        " Hulk?[2J?\x9b\r\n";
+        hulk + "\r\n";
     const std::string head = AnsiHead(title);
     EXPECT_EQ(ansi.substr(0, head.size() + ansiRows.size()), head + ansiRows);
     for (const char* raw : {"\x1b]", "\x1b[2J", "\x07", "\x7f"})
@@ -318,18 +319,21 @@ TEST_F(MakeEndToEnd, AFieldWithControlBytesIsEscapedOnStandardErrorAndByDvconfig
 
     const ProgramResult made = Make();
     EXPECT_EQ(made.exitCode, 95);
-    EXPECT_NE(made.err.find("dvbullet: " + shown + ": File not found, or path is nonexistent."), std::string::npos)
+    EXPECT_NE(made.err.find("dvbullet: " + shown + ": File not found, or path is nonexistent."),
+              std::string::npos)
         << made.err;
     EXPECT_TRUE(onlyLineEnds(made.out + made.err)) << made.err;
 
     const ProgramResult config = RunProgram(DVCONFIG_PATH, "dvconfig", {dir / "DVBULLET.CFG"});
     EXPECT_EQ(config.exitCode, 0) << config.err;
-    EXPECT_NE(config.out.find("\nascii-bulletin=" + shown + "\nansi-bulletin="), std::string::npos) << config.out;
+    EXPECT_NE(config.out.find("\nascii-bulletin=" + shown + "\nansi-bulletin="), std::string::npos)
+        << config.out;
     EXPECT_TRUE(onlyLineEnds(config.out)) << config.out;
 
     const ProgramResult missing = RunProgram(DVCONFIG_PATH, "dvconfig", {dir / "gone\x1b[2J/DVBULLET.CFG"});
     EXPECT_EQ(missing.exitCode, 3);
-    EXPECT_NE(missing.err.find("dvconfig: " + dir / "gone\\x1B[2J/DVBULLET.CFG: "), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("dvconfig: " + dir / "gone\\x1B[2J/DVBULLET.CFG: "), std::string::npos)
+        << missing.err;
     EXPECT_TRUE(onlyLineEnds(missing.err)) << missing.err;
 }
 

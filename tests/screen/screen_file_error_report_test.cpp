@@ -183,7 +183,8 @@ TEST_F(FileErrorReport, ControlBytesOfThePathAreShownNeverRaw) {
     testing::internal::CaptureStderr();
     ReportFileError(dir / "B\x1b]0;x\x07\x7f.ANS", ENOENT, "gone\tfor good");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "dvbullet: " + dir / "B\\x1B]0;x\\x07\\x7F.ANS" + ": File not found, or path is nonexistent. (gone\\x09for good)\n");
+              "dvbullet: " + dir / "B\\x1B]0;x\\x07\\x7F.ANS" +
+                  ": File not found, or path is nonexistent. (gone\\x09for good)\n");
     testing::internal::CaptureStderr();
     ReportFileError("C:\\\x1b[2J\x9B.ASC", ENOENT);
     testing::internal::GetCapturedStderr();

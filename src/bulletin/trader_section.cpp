@@ -8,6 +8,7 @@
 #include "bulletin/ranking.h"
 #include "gamedata/game_passes.h"
 #include "gamedata/records.h"
+#include "host/shown_text.h"
 
 namespace dvbullet {
 
@@ -25,11 +26,6 @@ std::vector<RankEntry> ListTraders(const GameFiles& files) {
         if (player.activeFlag != 0) ranking.push_back({player.rank, static_cast<std::int16_t>(record)});
     });
     return ranking;
-}
-
-char ShowableByte(char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F ? '?' : c;
 }
 
 // The name in its column: cut or padded to the column's width, its control
@@ -105,11 +101,6 @@ void AddToTotals(GameTotals& totals, const TraderData& trader) {
 }
 
 }  // namespace
-
-std::string ShowableName(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), ShowableByte);
-    return name;
-}
 
 std::string TraderTitle(const LocalDateTime& reading) {
     return "Drevik Trader Statistics : " + BulletinDateText(reading) + " " + BulletinTimeText(reading);

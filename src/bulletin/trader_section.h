@@ -22,11 +22,6 @@ struct TraderSource {
 void WriteTraderStatistics(const TraderSource& source, const LocalDateTime& now, Bulletins& out,
                            GameTotals& totals);
 
-// A trader's name as callers may see it: every control byte (0x00 to 0x1F,
-// 0x7F) becomes "?", so a name keeps its width and can never drive the
-// reader's terminal.
-std::string ShowableName(std::string name);
-
 // "Drevik Trader Statistics : <date> <time>".
 std::string TraderTitle(const LocalDateTime& reading);
 // Blanks before the title, so that it stands centred on 74 columns.

@@ -6,6 +6,7 @@
 #include "gamedata/game_file.h"
 #include "gamedata/game_files.h"
 #include "host/dos_file.h"
+#include "host/shown_text.h"
 
 namespace dvbullet {
 
@@ -126,9 +127,13 @@ constexpr std::array<std::size_t, std::size(kColourCodes)> kAnsiOrder = {
 }  // namespace
 
 ShipTypeName ShipNameForms(const std::string& rawName) {
-    ShipTypeName forms{rawName, rawName};
+    // A zero byte ends the name, as the bulletins have always printed it.
+    // The executable's other control bytes never reach a bulletin; only the
+    // sequences of the colour codes do.
+    const std::string name = ShowableText(rawName.substr(0, rawName.find('\0')));
+    ShipTypeName forms{name, name};
     // Every colour code starts with a tilde, and no sequence put in holds one.
-    if (rawName.find('~') == std::string::npos) return forms;
+    if (name.find('~') == std::string::npos) return forms;
     ReplaceCodes(forms.plainName, kPlainOrder, [](const ColourCode&) { return ""; });
     ReplaceCodes(forms.ansiName, kAnsiOrder, [](const ColourCode& colour) { return colour.sequence; });
     return forms;

@@ -56,7 +56,8 @@ std::string GameVersionText(int gameVersion);
 // Replaces the first occurrence of `search` in `text` with `replacement`.
 void ReplaceFirst(std::string& text, std::string_view search, std::string_view replacement);
 
-// The two forms of one raw name from the executable's name list.
+// The two forms of one raw name from the executable's name list: the name
+// up to its first zero byte, its other control bytes shown as "?".
 ShipTypeName ShipNameForms(const std::string& rawName);
 
 // Name of ship type `shipType`, empty for a type outside 0 to 15.

@@ -231,8 +231,8 @@ EarlyEnd MakeRun::InstallBulletins() {
 
 std::string BulletinsWrittenLine(const BulletinFile& ascii, const BulletinFile& ansi) {
     const std::string plain = "dvbullet: wrote the plain bulletin " + ascii.hostPath();
-    if (ansi.SharesTargetWith(ascii)) return plain + " (the ANSI bulletin has the same path)\n";
-    return plain + " and the ANSI bulletin " + ansi.hostPath() + "\n";
+    if (ansi.SharesTargetWith(ascii)) return plain + " (the ANSI bulletin has the same path)";
+    return plain + " and the ANSI bulletin " + ansi.hostPath();
 }
 
 int MakeRun::Generate() {
@@ -262,7 +262,7 @@ int MakeRun::Generate() {
     WinCloseAll();
     // The progress window is gone at once: say what was made, after the
     // terminal is given back. Without one a good run stays silent for cron.
-    if (TerminalActive()) ScreenWriteOutput(BulletinsWrittenLine(asciiFile_, ansiFile_));
+    if (TerminalActive()) ScreenLogOutput(BulletinsWrittenLine(asciiFile_, ansiFile_));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/end_handlers.h"
 #include "host/exit_codes.h"
+#include "host/shown_text.h"
 #include "screen/screen.h"
 
 namespace dvbullet {
@@ -50,7 +51,11 @@ constexpr std::string_view kNoMemoryMessage = "\nInsufficient memory for program
 
 }  // namespace
 
-void ScreenLogError(const std::string& line) { WriteOrHold(stderr, line + "\n"); }
+void ScreenLogError(const std::string& line) { WriteOrHold(stderr, EscapeControlBytes(line) + "\n"); }
+
+void ScreenLogOutput(const std::string& line) { WriteOrHold(stdout, EscapeControlBytes(line) + "\n"); }
+
+void ScreenWriteError(const std::string& text) { WriteOrHold(stderr, text); }
 
 void ScreenWriteOutput(const std::string& text) { WriteOrHold(stdout, text); }
 

@@ -9,10 +9,16 @@
 namespace dvbullet {
 
 // Writes a line for standard error: at once without a terminal, held until
-// the terminal has been given back otherwise.
+// the terminal has been given back otherwise. Its control bytes are written
+// escaped ("\x1B"): a line names paths and fields from files, which must
+// never drive the terminal it is read on.
 void ScreenLogError(const std::string& line);
-// Writes `text` to standard output the same way: held while the terminal is
-// up, so it is still there once the terminal has been given back.
+// The same for a line on standard output.
+void ScreenLogOutput(const std::string& line);
+// Writes the program's own `text` to standard error or output the same way,
+// control bytes and all: held while the terminal is up, so it is still there
+// once the terminal has been given back.
+void ScreenWriteError(const std::string& text);
 void ScreenWriteOutput(const std::string& text);
 
 // From now on every end of the program (exit, a signal) gives the terminal

@@ -18,7 +18,7 @@ bool initialised = false;
 std::string terminalTypeProblem;
 RowsNeeded rowsNeeded;
 
-void LogStartupMessage(const std::string& message) { ScreenLogError("\n" + message + "\a"); }
+void LogStartupMessage(const std::string& message) { ScreenWriteError("\n" + message + "\a\n"); }
 
 [[noreturn]] void StartupFailure(const std::string& message, int code) {
     LogStartupMessage(message);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "host/shown_text.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 
@@ -19,13 +20,14 @@ bool InsideWindow(const OpenWindow& w, int row, int col) {
 }
 
 // Writes `text` from (row, col) inside `w`, stopping at the inner right
-// edge; gives false when the text had to be cut there.
+// edge; gives false when the text had to be cut there. A control byte of a
+// path or a field printed here shows as "?", as in the bulletins.
 bool PutText(const OpenWindow& w, int row, int col, int attr, std::string_view text) {
     ScreenBuffer& screen = Screen();
     for (char c : text) {
         if (col >= w.innerColumns()) return false;
         screen.at(w.top + 1 + row, w.left + 1 + col) =
-            Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(attr)};
+            Cell{static_cast<std::uint8_t>(ShowableByte(c)), static_cast<std::uint8_t>(attr)};
         ++col;
     }
     return true;

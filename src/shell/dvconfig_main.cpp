@@ -26,6 +26,7 @@
 #include "host/end_handlers.h"
 #include "host/process_start.h"
 #include "host/refusal_note.h"
+#include "host/shown_text.h"
 #include "screen/form_picture.h"
 
 using namespace dvbullet;
@@ -69,7 +70,11 @@ constexpr Field kFields[] = {
     {"ansi-bulletin", &BulletinConfig::ansiBulletinPath},
 };
 
-void Problem(const std::string& line) { std::fprintf(stderr, "dvconfig: %s\n", line.c_str()); }
+// Its paths and fields may hold control bytes: escaped, they never reach the
+// terminal the line is read on.
+void Problem(const std::string& line) {
+    std::fprintf(stderr, "dvconfig: %s\n", EscapeControlBytes(line).c_str());
+}
 
 // Why the file at `dosPath` failed: the host layer's words where it refused
 // it, else the system's.
@@ -128,9 +133,10 @@ int Show(const std::string& file) {
         return kExitConfigUnusable;
     }
     // The record holds code page 437, as the form writes it; a terminal or a
-    // script reads UTF-8.
+    // script reads UTF-8, and no control byte.
     for (const Field& field : kFields)
-        std::printf("%s=%s\n", field.name, Cp437TextToUtf8(loaded.config.*field.value).c_str());
+        std::printf("%s=%s\n", field.name,
+                    EscapeControlBytes(Cp437TextToUtf8(loaded.config.*field.value)).c_str());
     return IsRecordSized(loaded) ? 0 : kExitProblems;
 }
 

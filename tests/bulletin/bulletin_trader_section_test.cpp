@@ -52,13 +52,6 @@ TEST(TraderTitle, IsDatedAndIndentedByHalfItsLength) {
     EXPECT_EQ(TraderTitleIndent(title), 14);
 }
 
-TEST(ShowableName, TurnsEveryControlByteIntoAQuestionMark) {
-    EXPECT_EQ(ShowableName("\x1b[2J\x1b[31mRed\x07"), "?[2J?[31mRed?");
-    EXPECT_EQ(ShowableName(std::string("a\0b\x1f\x7f", 5)), "a?b??");
-    // Blanks and the code page's upper half are ordinary characters of a name.
-    EXPECT_EQ(ShowableName("Zo\x94 \x8E\xFF"), "Zo\x94 \x8E\xFF");
-}
-
 // The trader table of a small game, written to in-memory bulletins.
 class TraderSectionTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
-// Any 23-byte entry of the executable's ship-type list: the plain form only
-// deletes colour codes from the raw name, and the ANSI form is the raw name
-// with at most one sequence put in per code.
+// Any 23-byte entry of the executable's ship-type list: the name is the raw
+// one up to its first zero byte, its control bytes shown as "?"; the plain
+// form only deletes colour codes from it, and the ANSI form is that name
+// with at most one sequence put in per code, and no other control byte.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -32,9 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy_n(data, std::min(size, entry.size()), entry.begin());
     // The name is the first L characters behind the length byte, at most all 22.
     const std::size_t length = std::min<std::size_t>(entry[0], kNameCharacters);
-    const std::string raw(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length));
+    const std::string given(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length));
+    std::string raw = given.substr(0, given.find('\0'));
+    for (char& c : raw)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
 
-    const ShipTypeName forms = ShipNameForms(raw);
+    const ShipTypeName forms = ShipNameForms(given);
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; };
+    FUZZ_CHECK(std::none_of(forms.plainName.begin(), forms.plainName.end(), isControl),
+               "a control byte in the plain form");
+    FUZZ_CHECK(std::count_if(forms.ansiName.begin(), forms.ansiName.end(), isControl) ==
+                   std::count(forms.ansiName.begin(), forms.ansiName.end(), '\x1b'),
+               "a control byte other than a sequence's ESC in the ANSI form");
     FUZZ_CHECK(forms.plainName.size() <= raw.size(), "plain form longer than the raw name");
     FUZZ_CHECK(raw.size() - forms.plainName.size() <= 2 * kCodeCount, "plain form deleted more than the codes");
     FUZZ_CHECK((raw.size() - forms.plainName.size()) % 2 == 0, "plain form deleted half a code");

@@ -110,7 +110,7 @@ TEST_F(Probe, LengthBytesAboveTwentyTwoTakeTwentyTwoCharacters) {
 }
 
 // The file ends inside entry 3's characters: its length byte says 6, but
-// only "Cut" is there.
+// only "Cut" is there, and the zeros read behind it end the name.
 TEST_F(Probe, ANameListCutShortReadsZerosBehindTheEnd) {
     std::string bytes(84630, '\0');
     for (int i = 0; i < 3; ++i) bytes += Entry("Full " + std::to_string(i), 6);
@@ -118,7 +118,8 @@ TEST_F(Probe, ANameListCutShortReadsZerosBehindTheEnd) {
     WriteFile(dir / "DREVIK.EXE", bytes);
     const ShipTypeTable names = Names(1);
     EXPECT_EQ(names[2].plainName, "Full 2");
-    EXPECT_EQ(names[3].plainName, std::string("Cut\0\0\0", 6));
+    EXPECT_EQ(names[3].plainName, "Cut");
+    EXPECT_EQ(names[3].ansiName, "Cut");
     for (int i = 4; i < 16; ++i) EXPECT_EQ(names[static_cast<std::size_t>(i)].plainName, "") << i;
 }
 

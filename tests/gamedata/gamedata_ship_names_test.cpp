@@ -28,6 +28,11 @@ TEST(ShipNameForms, ConvertTheFirstOccurrenceOfEachCode) {
         {"~~cD", "", "~\x1b[0;32;40mD"},
         {"~~bD", "~D", "~\x1b[0;31;40mD"},
         {"\x8F~C\xFE", "\x8F\xFE", "\x8F\x1b[0;32;40;1m\xFE"},
+        // The executable's own control bytes show as "?"; only the codes'
+        // sequences bring an ESC. A zero byte ends the name.
+        {"\x1b]52;c;eA==\x07~bRaid", "?]52;c;eA==?Raid", "?]52;c;eA==?\x1b[0;31;40mRaid"},
+        {"\x1b[2J\x7f~\x1b", "?[2J?~?", "?[2J?~?"},
+        {std::string("Ark\0~cHidden", 12), "Ark", "Ark"},
     };
     for (const FormsCase& c : cases) {
         SCOPED_TRACE("raw name \"" + c.raw + "\"");

@@ -96,6 +96,16 @@ TEST_F(ConfigureForm, WindowsTitleAndLabels) {
     }
 }
 
+// A field the form did not write may hold control bytes: its cells show
+// each as "?", and a form left untouched keeps the record's own bytes.
+TEST_F(ConfigureForm, ControlBytesOfAFieldShowAsQuestionMarks) {
+    config.asciiBulletinPath = "C:\\BBS\\\x1b]0;X\x07.ASC";
+    std::vector<ScreenBuffer> seen = Run({KeyEsc});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(TextAt(seen[0], kFieldRow + 1, kFieldCol, 55), Blanks55("C:\\BBS\\?]0;X?.ASC"));
+    EXPECT_EQ(config.asciiBulletinPath, "C:\\BBS\\\x1b]0;X\x07.ASC");
+}
+
 TEST_F(ConfigureForm, FieldsShowRecordOverFullWidthCurrentOneHighlighted) {
     std::vector<ScreenBuffer> seen = Run({KeyDown, KeyEsc});
     ASSERT_EQ(seen.size(), 2u);

@@ -12,6 +12,7 @@
 #include "bulletin/folder_lock.h"
 #include "screen/keyboard.h"
 #include "screen/window.h"
+#include "host/end_handlers.h"
 #include "host/host_call.h"
 #include "support/bulletin_game_fixture.h"
 #include "support/fake_screen.h"
@@ -174,6 +175,21 @@ TEST_F(MakeModeTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
     EXPECT_EQ(ReadFile(dir / "BULL.TXT").substr(0, 63),
               std::string(14, ' ') + "Drevik Trader Statistics : 03/07/07 02:05:09 PM\r\n");
     EXPECT_EQ(ReadFile(dir / "BULL.ANS").substr(0, 25), std::string(14, ' ') + "\x1b[0;32;40mD");
+}
+
+// On a terminal a good run names what it wrote, once the terminal is given
+// back; a control byte of a configured path comes out as \xHH.
+TEST_F(MakeModeTest, OnATerminalTheLineNamingTheBulletinsEscapesTheirControlBytes) {
+    WriteFile(dir / "DVBULLET.CFG",
+              FixtureConfig(dir.path() + "\\GAME\\", dir / "B\x1b]0;x\x07.TXT", dir / "BULL.ANS"));
+    FakeScreen terminal(true);
+    EXPECT_EQ(Make(), 0);
+    testing::internal::CaptureStdout();
+    WriteHeldOutput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "dvbullet: wrote the plain bulletin " + dir / "B\\x1B]0;x\\x07.TXT" +
+                  " and the ANSI bulletin " + dir / "BULL.ANS" + "\n");
+    EXPECT_TRUE(FileExists(dir / "B\x1b]0;x\x07.TXT"));
 }
 
 // Another run holds the bulletins' folder for a while: step 1 says the run

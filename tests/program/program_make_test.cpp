@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -261,6 +262,79 @@ TEST_F(MakeEndToEnd, AGameWithNothingInItSaysSoInBothBulletins) {
                   "\r\n" + E + "0;31;1;40m  No planets have been built.\r\n\r\n" + E +
                   "0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n" + E +
                   "0;31;1;40m  There are no fighters in sectors, on ships, or on planets...\r\n\r\n" + kAnsiClosing);
+}
+
+// Ship names as an executable could hold them: a clipboard write (OSC 52,
+// ended by BEL) before a colour code, and a screen clear with DEL and a code
+// page 437 letter. The first row shows the plain form in both bulletins, the
+// others the ANSI form in the ANSI bulletin.
+TEST_F(MakeEndToEnd, ControlBytesOfShipNamesShowAsQuestionMarksInBothBulletins) {
+    FixtureGame game;
+    game.shipNames[3] = "\x1b]52;c;aGk=\x07~bRaider";
+    game.shipNames[4] = "Hulk\x1b[2J\x7f\x9b";
+    game.traders = {
+        {.record = 2, .name = "Ann", .rank = 30, .shipType = 3},
+        {.record = 3, .name = "Bo", .rank = 20, .shipType = 3},
+        {.record = 4, .name = "Cy", .rank = 10, .shipType = 4},
+    };
+    WriteFixtureGame(dir / "game", game);
+    ProgramResult result = Make();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const std::string ascii = ReadFile(dir / "bull.txt");
+    const std::string title = RunTitle(ascii);
+    const std::string raider = " ?]52;c;aGk=?Raider", hulk = " Hulk?[2J?\x9b";
+    const std::string rows = "  1        30          0  ** Ann" + Blanks(27) + raider + "\r\n" +
+                             "  2        20          0  ** Bo" + Blanks(28) + raider + "\r\n" +
+                             "  3        10          0  ** Cy" + Blanks(28) + hulk + "\r\n";
+    EXPECT_EQ(ascii.substr(0, AsciiHead(title).size() + rows.size()), AsciiHead(title) + rows);
+    EXPECT_EQ(ascii.find('\x1b'), std::string::npos);
+
+    const std::string ansi = ReadFile(dir / "bull.ans");
+    const std::string ansiRows =
+        E + "0;47;1;44m  1        30          0  ** Ann" + Blanks(27) + raider + E + "0;32;40m\r\n" +
+        E + "0;32;40m  2     " + E + "32m   20          0  " + E + "34m** " + E + "36;1mBo" + Blanks(28) +
+        " ?]52;c;aGk=?" + E + "0;31;40mRaider\r\n" +
+        E + "0;32;40m  3     " + E + "32m   10          0  " + E + "34m** " + E + "36;1mCy" + Blanks(28) +
+        hulk + "\r\n";
+    const std::string head = AnsiHead(title);
+    EXPECT_EQ(ansi.substr(0, head.size() + ansiRows.size()), head + ansiRows);
+    for (const char* raw : {"\x1b]", "\x1b[2J", "\x07", "\x7f"})
+        EXPECT_EQ(ansi.find(raw), std::string::npos) << "raw " << raw + 1;
+}
+
+// A configuration field with bytes that would drive a terminal: the line a
+// failed run writes on standard error, and dvconfig's view of the record and
+// its problem line, give each as \xHH, and hold no control byte but their
+// line ends.
+TEST_F(MakeEndToEnd, AFieldWithControlBytesIsEscapedOnStandardErrorAndByDvconfig) {
+    const auto onlyLineEnds = [](const std::string& text) {
+        return std::none_of(text.begin(), text.end(), [](char c) {
+            return c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == '\x7f');
+        });
+    };
+    WriteFixtureGame(dir / "game", EmptyGame());
+    Configure(dir / "game", dir / "no\x1b]0;pwned\x07/bull.txt", dir / "bull.ans");
+    const std::string shown = dir / "no\\x1B]0;pwned\\x07/bull.txt";
+
+    const ProgramResult made = Make();
+    EXPECT_EQ(made.exitCode, 95);
+    EXPECT_NE(made.err.find("dvbullet: " + shown + ": File not found, or path is nonexistent."),
+              std::string::npos)
+        << made.err;
+    EXPECT_TRUE(onlyLineEnds(made.out + made.err)) << made.err;
+
+    const ProgramResult config = RunProgram(DVCONFIG_PATH, "dvconfig", {dir / "DVBULLET.CFG"});
+    EXPECT_EQ(config.exitCode, 0) << config.err;
+    EXPECT_NE(config.out.find("\nascii-bulletin=" + shown + "\nansi-bulletin="), std::string::npos)
+        << config.out;
+    EXPECT_TRUE(onlyLineEnds(config.out)) << config.out;
+
+    const ProgramResult missing = RunProgram(DVCONFIG_PATH, "dvconfig", {dir / "gone\x1b[2J/DVBULLET.CFG"});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.err.find("dvconfig: " + dir / "gone\\x1B[2J/DVBULLET.CFG: "), std::string::npos)
+        << missing.err;
+    EXPECT_TRUE(onlyLineEnds(missing.err)) << missing.err;
 }
 
 // A link on PATH started by its bare name, as cron starts it: the

@@ -175,4 +175,21 @@ TEST_F(FileErrorReport, LogsOnePlainLineOnStandardError) {
               "dvbullet: " + dir / "BULL.ANS" + ": File in use by another program. (another program holds it open)\n");
 }
 
+// A path from the configuration may carry bytes that would drive a
+// terminal: the window shows each as "?" in its place, and the line on
+// standard error, the reason's words too, each as \xHH.
+TEST_F(FileErrorReport, ControlBytesOfThePathAreShownNeverRaw) {
+    ScratchDir dir;
+    testing::internal::CaptureStderr();
+    ReportFileError(dir / "B\x1b]0;x\x07\x7f.ANS", ENOENT, "gone\tfor good");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "dvbullet: " + dir / "B\\x1B]0;x\\x07\\x7F.ANS" +
+                  ": File not found, or path is nonexistent. (gone\\x09for good)\n");
+    testing::internal::CaptureStderr();
+    ReportFileError("C:\\\x1b[2J\x9B.ASC", ENOENT);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(screen.log.waits.size(), 2u);
+    EXPECT_TRUE(ShowsText(screen.log.waits[1].screen, kIn + 1, kCol + 12, 0x4E, "C:\\?[2J\x9B.ASC"));
+}
+
 }  // namespace

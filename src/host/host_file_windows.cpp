@@ -100,14 +100,6 @@ long HostWrite(int fd, const void* buffer, std::size_t count) {
     return Transferred(done, put);
 }
 
-HostStatus HostEmpty(int fd) {
-    const HANDLE handle = HandleOfDescriptor(fd);
-    if (GetFileType(handle) != FILE_TYPE_DISK) return {};
-    const LARGE_INTEGER start{};
-    if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) return {};
-    return LastWindowsFailure();
-}
-
 HostStatus HostClose(int fd) { return HostStatusOfCall(_close(fd)); }
 
 HostStatus HostFlush(int fd) {

@@ -1,8 +1,7 @@
 #include "modes/config_report.h"
 
-#include <cstring>
-
 #include "host/refusal_note.h"
+#include "screen/file_error_report.h"
 #include "screen/program_end.h"
 
 namespace dvbullet {
@@ -11,7 +10,7 @@ int ReportConfigFailure(const char* message, const std::string& dosPath, const s
                         int error) {
     ScreenWriteOutput(message);
     const std::string why = RefusalFor(dosPath, error);
-    ScreenLogError("dvbullet: " + hostPath + ": " + (why.empty() ? std::strerror(error) : why));
+    ScreenLogError("dvbullet: " + hostPath + ": " + (why.empty() ? FileErrorWords(error) : why));
     return kExitConfigFile;
 }
 

@@ -26,6 +26,7 @@
 #include "host/end_handlers.h"
 #include "host/process_start.h"
 #include "host/refusal_note.h"
+#include "screen/file_error_report.h"
 #include "screen/form_picture.h"
 
 using namespace dvbullet;
@@ -75,7 +76,7 @@ void Problem(const std::string& line) { std::fprintf(stderr, "dvconfig: %s\n", l
 // it, else the system's.
 std::string Reason(const std::string& dosPath, int error) {
     const std::string why = RefusalFor(dosPath, error);
-    return why.empty() ? std::strerror(error) : why;
+    return why.empty() ? FileErrorWords(error) : why;
 }
 
 // The configuration file FILE names: a folder stands for the one in it.

@@ -60,6 +60,11 @@ HostResult<long> DescriptorOfHandle(HANDLE handle);
 // for what has none (a device, a pipe).
 bool IdentityOfHandle(HANDLE handle, FileIdentity& identity, DWORD& attributes);
 
+// SetProcessMitigationPolicy's form, and the redirection guard asked of
+// `setPolicy` (the system's, or a test's stand-in): true when it was given.
+using MitigationPolicySetter = BOOL(WINAPI*)(PROCESS_MITIGATION_POLICY, PVOID, SIZE_T);
+bool EnforceRedirectionTrust(MitigationPolicySetter setPolicy);
+
 // The executable's own path as Windows started it; empty when unknown.
 std::wstring ExecutablePath();
 

@@ -227,6 +227,7 @@ int Usage() {
 int main(int argc, char** argv) {
     SecureStandardDescriptors();
     IgnoreWriteSignals();
+    GuardAgainstPlantedRedirections();
     InstallTerminationHandler();  // a signal leaves no new file behind
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {

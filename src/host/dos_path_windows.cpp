@@ -22,6 +22,13 @@ std::string AbsoluteHostPath(const std::string& dosPath) {
 
 std::string DosPathOnHost(const std::string& dosPath) { return dosPath; }
 
+// The C run-time's stat takes neither a separator at the end nor a path
+// longer than MAX_PATH; the attributes do.
+bool IsHostFolder(const std::string& hostPath) {
+    const DWORD attributes = GetFileAttributesW(WidePath(hostPath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
     if (!directory.empty() && (directory.back() == '\\' || directory.back() == ':')) return directory + name;
     return directory + "\\" + name;

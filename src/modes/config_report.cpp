@@ -1,6 +1,7 @@
 #include "modes/config_report.h"
 
 #include "host/refusal_note.h"
+#include "host/system_program_folders.h"
 #include "screen/file_error_report.h"
 #include "screen/program_end.h"
 
@@ -14,7 +15,13 @@ int ReportConfigFailure(const char* message, const std::string& dosPath, const s
     return kExitConfigFile;
 }
 
-void HintSetUpThroughLink(const std::string& programPath) {
+void HintSetUpInAGameFolder(const std::string& programPath) {
+    if (HostSystemProgramFolders().gameFolderTakesACopy) {
+        ScreenLogError("dvbullet: set a game up in its own folder: copy " + programPath +
+                       " and dvconfig.exe into the game's folder, such as C:\\BBS\\DOORS\\DREVIK, then"
+                       " C:\\BBS\\DOORS\\DREVIK\\dvbullet.exe SETUP");
+        return;
+    }
     ScreenLogError("dvbullet: set a game up in its own folder: ln -s " + programPath +
                    " /srv/bbs/doors/drevik/dvbullet, then /srv/bbs/doors/drevik/dvbullet SETUP"
                    " or dvconfig /srv/bbs/doors/drevik GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN");
@@ -23,7 +30,7 @@ void HintSetUpThroughLink(const std::string& programPath) {
 int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& programPath) {
     ScreenWriteOutput(kConfigCannotCreate);
     ScreenLogError("dvbullet: " + hostPath + ": not created in a system program folder, which no game owns");
-    HintSetUpThroughLink(programPath);
+    HintSetUpInAGameFolder(programPath);
     return kExitConfigFile;
 }
 

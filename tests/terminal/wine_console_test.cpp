@@ -304,6 +304,23 @@ TEST_F(WindowsProgram, SetupKeepsAConfigurationHeldPastTheWait) {
     EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), stored);
 }
 
+// SETUP of a program in the Windows folder makes no configuration there,
+// and says how to set a game up instead.
+TEST_F(WindowsProgram, SetupMakesNoConfigurationInTheWindowsFolder) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    ASSERT_NE(prefix, nullptr);
+    const std::string folder = std::string(prefix) + "/drive_c/windows/dvtest-" + fs::path(dir.path()).filename().string();
+    fs::create_directories(folder);
+    fs::copy_file(dir / "dvbullet.exe", folder + "/dvbullet.exe");
+    const ProgramResult setup = RunProgram("/usr/bin/env", "env", UnderWine({folder + "/dvbullet.exe", "SETUP"}));
+    const bool made = FileExists(folder + "/DVBULLET.CFG");
+    fs::remove_all(folder);
+    EXPECT_EQ(setup.exitCode, 99);
+    EXPECT_FALSE(made);
+    EXPECT_NE(setup.err.find("not created in a system program folder"), std::string::npos) << setup.err;
+    EXPECT_NE(setup.err.find("copy C:\\windows\\dvtest-"), std::string::npos) << setup.err;
+}
+
 // dvconfig.exe takes its arguments from the wide command line, whatever the
 // ANSI code page, and a folder as FILE however it is written; it stores code
 // page 437 and shows the stored text in the code page its reader uses (437

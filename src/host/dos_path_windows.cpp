@@ -14,8 +14,14 @@ std::string ResolveDosPath(const std::string& dosPath) {
     return hostPath;
 }
 
+// An empty path is named as the folder it is looked for in, as on a POSIX
+// host.
 std::string AbsoluteHostPath(const std::string& dosPath) {
     std::string hostPath = ResolveDosPath(dosPath);
+    if (hostPath.empty()) {
+        const std::wstring here = FullPath(L".");
+        return here.empty() ? hostPath : JoinHostPath(NarrowPath(here), "");
+    }
     const std::wstring full = FullPath(WidePath(hostPath));
     return full.empty() ? hostPath : NarrowPath(full);
 }

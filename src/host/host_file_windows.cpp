@@ -62,7 +62,7 @@ HostResult<long> HostOpen(const std::string& hostPath, DosAccess access, HostCre
     if (failure == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return HostFailure(EISDIR);
-    return HostFailure(ErrnoOfWindowsError(failure));
+    return HostFailure(ErrnoOfOpenFailure(path, failure));
 }
 
 HostStatus HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {

@@ -33,6 +33,10 @@ bool NarrowPathLoses(const std::wstring& path);
 // ENXIO, a write-protected medium EROFS, a failed transfer EIO, and so on;
 // EINVAL for what has no closer name.
 int ErrnoOfWindowsError(DWORD code);
+// The errno name of the failure `code` to open or look at `path`: as
+// ErrnoOfWindowsError has it, but ENOTDIR where a file stands in the place
+// of a folder on the way, as a POSIX host says.
+int ErrnoOfOpenFailure(const std::wstring& path, DWORD code);
 // Sets errno from GetLastError() and gives -1, for a failed call.
 long FailWithLastError();
 // The failure GetLastError() names, for a failed call.

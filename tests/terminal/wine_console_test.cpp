@@ -304,6 +304,35 @@ TEST_F(WindowsProgram, SetupKeepsAConfigurationHeldPastTheWait) {
     EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), stored);
 }
 
+// The reasons of a make run are Linux's, each naming the path looked at.
+TEST_F(WindowsProgram, AMakeRunGivesTheReasonsLinuxGives) {
+    WriteGame();
+    fs::create_directory(dir / "FOLDER");
+    WriteFile(dir / "AFILE", "x");
+    const std::string here = OnDriveZ(dir.path());
+    struct Case {
+        std::string directory, ascii;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {gameDirectory, here + "\\FOLDER", 95,
+         here + "\\FOLDER: Cannot access file. (a folder, not a file: not replaced)"},
+        {here + "\\AFILE\\", here + "\\BULL.TXT", 96,
+         here + "\\AFILE\\DREVIK.OVR: File not found, or path is nonexistent. (Not a directory)"},
+        // An empty path, as the folder it is looked for in: the run's own.
+        {gameDirectory, "", 95,
+         OnDriveZ(fs::current_path().string()) +
+             "\\: File not found, or path is nonexistent. (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir / "DVBULLET.CFG",
+                  Slot(c.directory, 60) + Slot(c.ascii, 70) + Slot(OnDriveZ(dir / "BULL.ANS"), 70));
+        const ProgramResult make = RunWithoutAConsole("MAKE");
+        EXPECT_EQ(make.exitCode, c.exitCode) << c.ascii;
+        EXPECT_NE(make.err.find("dvbullet: " + c.line + "\r\n"), std::string::npos) << make.err;
+    }
+}
+
 // SETUP of a program in the Windows folder makes no configuration there,
 // and says how to set a game up instead.
 TEST_F(WindowsProgram, SetupMakesNoConfigurationInTheWindowsFolder) {

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string mark = std::string(argv[1]) + ".held";
-    CloseHandle(CreateFileA(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CloseHandle(
+        CreateFileA(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     Sleep(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10) * 1000));
     CloseHandle(held);
     return 0;

@@ -49,7 +49,8 @@ HostStatus TakeExisting(HANDLE handle, const std::wstring& path, Target& target)
     if (!IdentityOfHandle(handle, target.info.identity, attributes))
         return HostFailure(ErrnoOfWindowsError(GetLastError()));
     // A folder is refused where every host refuses it, with the same words.
-    target.info.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? HostFileKind::Directory : HostFileKind::Regular;
+    target.info.kind =
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? HostFileKind::Directory : HostFileKind::Regular;
     target.info.mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     const std::wstring final = FinalPathOf(handle);
     SplitInto(final.empty() ? path : final, target);

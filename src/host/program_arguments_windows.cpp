@@ -1,8 +1,9 @@
 #include "host/program_arguments.h"
 
+// clang-format off
 #include <windows.h>
-
-#include <shellapi.h>
+#include <shellapi.h>  // needs windows.h before it
+// clang-format on
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@ namespace dvbullet {
 
 struct SystemProgramFolderList {
     std::vector<std::string> folders;  // absolute host paths
-    bool beneathToo = false;  // every folder beneath one counts as well
+    bool beneathToo = false;           // every folder beneath one counts as well
     // Paths as Windows writes them: a backslash separates names too, a drive
     // letter begins an absolute one, and ASCII case makes no difference.
     bool windowsPaths = false;

@@ -1,8 +1,9 @@
 #include "host/system_program_folders.h"
 
+// clang-format off
 #include <windows.h>
-
-#include <shlobj.h>
+#include <shlobj.h>  // needs windows.h before it
+// clang-format on
 
 #include "host/host_windows.h"
 

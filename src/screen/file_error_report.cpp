@@ -55,9 +55,7 @@ ErrorExplanation ExplanationFor(int error) {
 }
 
 // Not every host's C library names it.
-std::string WhyOf(int error) {
-    return error == ETXTBSY ? kHeldOpen : std::strerror(error);
-}
+std::string WhyOf(int error) { return error == ETXTBSY ? kHeldOpen : std::strerror(error); }
 
 // By the host path it names from where the run is, which the DOS path alone
 // does not say from cron or the Task Scheduler.

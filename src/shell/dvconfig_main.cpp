@@ -85,7 +85,8 @@ std::string Reason(const std::string& dosPath, int error) {
 std::string ConfigFileOf(const std::string& given) {
     std::string folder = ResolveDosPath(given);
     if (!IsHostFolder(folder)) return given;
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') && folder.end()[-2] != ':')
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') &&
+           folder[folder.size() - 2] != ':')
         folder.pop_back();
     return JoinHostPath(folder, ConfigPathFor(""));
 }

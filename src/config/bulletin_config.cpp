@@ -140,19 +140,40 @@ LoadedConfig LoadConfigFile(const std::string& configPath) {
     return loaded;
 }
 
+namespace {
+
+// The configuration opened for editing, or made when, and only when, there
+// is none: a file that is there but cannot be opened now (held by another
+// program, refused, out of handles, an I/O error) is never made again, as
+// that would empty it. One made by another run in between is opened.
+HostResult<DosHandle> OpenOrCreateConfig(const std::string& path, bool& created) {
+    HostResult<DosHandle> handle = HostFailure(ENOENT);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        created = false;
+        handle = DosOpen(path, DosAccess::ReadWrite);
+        if (handle || handle.error() != ENOENT) return handle;
+        created = true;
+        handle = DosCreate(path);
+        if (handle || handle.error() != EEXIST) return handle;
+    }
+    return handle;
+}
+
+}  // namespace
+
 ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
     ConfigForEdit edit;
     edit.path = ConfigPathFor(programPath);
     edit.hostPath = AbsoluteHostPath(edit.path);
-    const HostResult<DosHandle> opened = DosOpen(edit.path, DosAccess::ReadWrite);
+    bool created = false;
+    const HostResult<DosHandle> opened = OpenOrCreateConfig(edit.path, created);
     if (!opened) {
-        // A new file starts with three empty fields, the directory included.
-        const HostResult<DosHandle> created = DosCreate(edit.path);
-        edit.handle = created ? *created : kNoHandle;
-        edit.error = created ? 0 : created.error();
+        edit.error = opened.error();
         return edit;
     }
     edit.handle = *opened;
+    // A new file starts with three empty fields, the directory included.
+    if (created) return edit;
     if (const HostStatus read = ReadRecord(edit.handle, edit.stored); !read) {
         edit.error = read.error();
         DosClose(edit.handle);

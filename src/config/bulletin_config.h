@@ -39,8 +39,9 @@ LoadedConfig LoadConfig(const std::string& programPath);
 // The same for the configuration file at `configPath`.
 LoadedConfig LoadConfigFile(const std::string& configPath);
 
-// The configure mode's: opened for reading and writing, or created, and kept
-// open until it is saved.
+// The configure mode's: opened for reading and writing, or created where
+// there is none, and kept open until it is saved. Any other failure to
+// open it is its error, the file left as it was.
 struct ConfigForEdit {
     std::string path;
     std::string hostPath;

@@ -5,12 +5,16 @@
 // never makes one.
 #include <string>
 
+#include "host/system_program_folders.h"
+
 namespace dvbullet {
 
-// True for a folder of Debian's default PATH (/usr/local/sbin,
-// /usr/local/bin, /usr/sbin, /usr/bin, /sbin, /bin, /usr/games,
-// /usr/local/games), written as an absolute host path; "." and ".."
-// components, doubled and trailing slashes are allowed.
+// True for a folder of `system` (or beneath one, where the list says so),
+// written as an absolute host path; "." and ".." components, doubled and
+// trailing separators are allowed.
+bool IsSystemProgramFolder(const std::string& folder, const SystemProgramFolderList& system);
+// The same for the host's list: on a POSIX host the folders of Debian's
+// default PATH, on Windows the Windows folder and Program Files.
 bool IsSystemProgramFolder(const std::string& folder);
 
 // True when the host file `hostPath` lies in a system program folder, by

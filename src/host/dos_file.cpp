@@ -154,17 +154,7 @@ HostResult<DosHandle> DosOpen(const std::string& dosPath, DosAccess access) {
 }
 
 HostResult<DosHandle> DosCreate(const std::string& dosPath) {
-    HostResult<DosHandle> created = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::New);
-    if (created || created.error() != EEXIST) return created;
-    // It is there already: open it as an existing file, read-only attribute
-    // and all, then empty it.
-    HostResult<DosHandle> opened = OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::Either);
-    if (!opened) return opened;
-    if (const HostStatus emptied = HostEmpty(*opened); !emptied) {
-        DosClose(*opened);
-        return emptied;
-    }
-    return opened;
+    return OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::New);
 }
 
 long DosRead(DosHandle handle, void* buffer, std::size_t count) {

@@ -27,9 +27,9 @@ enum class DosAccess { ReadOnly, ReadWrite };
 // cannot be opened for writing, whoever runs the program.
 HostResult<DosHandle> DosOpen(const std::string& dosPath, DosAccess access);
 
-// Creates a file for reading and writing, or empties an existing one that
-// may be written; a new file is readable and writable by everyone the
-// umask allows.
+// Creates a new file for reading and writing, readable and writable by
+// everyone the umask allows; a file that is there already is never
+// touched (EEXIST).
 HostResult<DosHandle> DosCreate(const std::string& dosPath);
 
 // Reads up to `count` bytes at the current position; gives the count read

@@ -38,6 +38,10 @@ std::string AbsoluteHostPath(const std::string& dosPath);
 // is: the Win32 calls take it through WidePath.
 std::string DosPathOnHost(const std::string& dosPath);
 
+// True when the host path names a folder, through links: written with or
+// without a separator at its end, and however long.
+bool IsHostFolder(const std::string& hostPath);
+
 // The host path of `name` in the host folder `directory`.
 std::string JoinHostPath(const std::string& directory, const std::string& name);
 

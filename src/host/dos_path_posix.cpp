@@ -96,6 +96,11 @@ std::string AbsoluteHostPath(const std::string& dosPath) {
     return JoinHostPath(cwd.data(), hostPath);
 }
 
+bool IsHostFolder(const std::string& hostPath) {
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
     return (directory == "/" ? "" : directory) + "/" + name;
 }

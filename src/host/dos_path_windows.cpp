@@ -14,13 +14,26 @@ std::string ResolveDosPath(const std::string& dosPath) {
     return hostPath;
 }
 
+// An empty path is named as the folder it is looked for in, as on a POSIX
+// host.
 std::string AbsoluteHostPath(const std::string& dosPath) {
     std::string hostPath = ResolveDosPath(dosPath);
+    if (hostPath.empty()) {
+        const std::wstring here = FullPath(L".");
+        return here.empty() ? hostPath : JoinHostPath(NarrowPath(here), "");
+    }
     const std::wstring full = FullPath(WidePath(hostPath));
     return full.empty() ? hostPath : NarrowPath(full);
 }
 
 std::string DosPathOnHost(const std::string& dosPath) { return dosPath; }
+
+// The C run-time's stat takes neither a separator at the end nor a path
+// longer than MAX_PATH; the attributes do.
+bool IsHostFolder(const std::string& hostPath) {
+    const DWORD attributes = GetFileAttributesW(WidePath(hostPath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 std::string JoinHostPath(const std::string& directory, const std::string& name) {
     if (!directory.empty() && (directory.back() == '\\' || directory.back() == ':')) return directory + name;

@@ -38,7 +38,7 @@ void SplitInto(const std::wstring& path, Target& target) {
     target.name = NarrowPath(slash == std::wstring::npos ? path : path.substr(slash + 1));
 }
 
-// The existing file `handle` names, links followed: EISDIR for a folder.
+// The existing file `handle` names, links followed.
 HostStatus TakeExisting(HANDLE handle, const std::wstring& path, Target& target) {
     if (GetFileType(handle) != FILE_TYPE_DISK) {  // a device: written in place
         target.info.kind = HostFileKind::CharDevice;
@@ -48,8 +48,9 @@ HostStatus TakeExisting(HANDLE handle, const std::wstring& path, Target& target)
     DWORD attributes = 0;
     if (!IdentityOfHandle(handle, target.info.identity, attributes))
         return HostFailure(ErrnoOfWindowsError(GetLastError()));
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return HostFailure(EISDIR);
-    target.info.kind = HostFileKind::Regular;
+    // A folder is refused where every host refuses it, with the same words.
+    target.info.kind =
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? HostFileKind::Directory : HostFileKind::Regular;
     target.info.mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     const std::wstring final = FinalPathOf(handle);
     SplitInto(final.empty() ? path : final, target);
@@ -59,8 +60,9 @@ HostStatus TakeExisting(HANDLE handle, const std::wstring& path, Target& target)
 // A target that is not there yet: its folder must be, and is made canonical.
 HostStatus TakeNew(const std::wstring& path, Target& target) {
     SplitInto(path, target);
-    const HANDLE folder = OpenForLooking(WidePath(target.directory));
-    if (folder == INVALID_HANDLE_VALUE) return HostFailure(ErrnoOfWindowsError(GetLastError()));
+    const std::wstring directory = WidePath(target.directory);
+    const HANDLE folder = OpenForLooking(directory);
+    if (folder == INVALID_HANDLE_VALUE) return HostFailure(ErrnoOfOpenFailure(directory, GetLastError()));
     FileIdentity identity;
     DWORD attributes = 0;
     const bool known = IdentityOfHandle(folder, identity, attributes);
@@ -88,7 +90,7 @@ HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath) {
     } else if (GetLastError() == ERROR_FILE_NOT_FOUND) {
         looked = TakeNew(path, target);
     } else {
-        looked = HostFailure(ErrnoOfWindowsError(GetLastError()));
+        looked = HostFailure(ErrnoOfOpenFailure(path, GetLastError()));
     }
     if (!looked) return looked;
     auto folder = std::make_shared<HostFolder>();

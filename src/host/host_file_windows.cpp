@@ -62,7 +62,7 @@ HostResult<long> HostOpen(const std::string& hostPath, DosAccess access, HostCre
     if (failure == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return HostFailure(EISDIR);
-    return HostFailure(ErrnoOfWindowsError(failure));
+    return HostFailure(ErrnoOfOpenFailure(path, failure));
 }
 
 HostStatus HostRefusal(int fd, DosAccess access, FileIdentity& identity, std::string&) {
@@ -98,14 +98,6 @@ long HostWrite(int fd, const void* buffer, std::size_t count) {
     DWORD put = 0;
     const BOOL done = WriteFile(HandleOfDescriptor(fd), buffer, ChunkOf(count), &put, nullptr);
     return Transferred(done, put);
-}
-
-HostStatus HostEmpty(int fd) {
-    const HANDLE handle = HandleOfDescriptor(fd);
-    if (GetFileType(handle) != FILE_TYPE_DISK) return {};
-    const LARGE_INTEGER start{};
-    if (SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) return {};
-    return LastWindowsFailure();
 }
 
 HostStatus HostClose(int fd) { return HostStatusOfCall(_close(fd)); }

@@ -134,6 +134,24 @@ int ErrnoOfWindowsError(DWORD code) {
     return EINVAL;
 }
 
+// Windows says only that the path is not found where a file stands in a
+// folder's place on the way: the nearest part of the path that is there
+// tells which.
+int ErrnoOfOpenFailure(const std::wstring& path, DWORD code) {
+    if (code != ERROR_PATH_NOT_FOUND) return ErrnoOfWindowsError(code);
+    std::wstring part = path;
+    for (;;) {
+        const std::size_t separator = part.find_last_of(L"\\/");
+        if (separator == std::wstring::npos || separator == 0) break;
+        part.resize(separator);
+        const DWORD attributes = GetFileAttributesW(part.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+        break;
+    }
+    return ErrnoOfWindowsError(code);
+}
+
 long FailWithLastError() {
     errno = ErrnoOfWindowsError(GetLastError());
     return -1;

@@ -33,6 +33,10 @@ bool NarrowPathLoses(const std::wstring& path);
 // ENXIO, a write-protected medium EROFS, a failed transfer EIO, and so on;
 // EINVAL for what has no closer name.
 int ErrnoOfWindowsError(DWORD code);
+// The errno name of the failure `code` to open or look at `path`: as
+// ErrnoOfWindowsError has it, but ENOTDIR where a file stands in the place
+// of a folder on the way, as a POSIX host says.
+int ErrnoOfOpenFailure(const std::wstring& path, DWORD code);
 // Sets errno from GetLastError() and gives -1, for a failed call.
 long FailWithLastError();
 // The failure GetLastError() names, for a failed call.
@@ -59,6 +63,11 @@ HostResult<long> DescriptorOfHandle(HANDLE handle);
 // The identity and the attributes of the file an open handle names; false
 // for what has none (a device, a pipe).
 bool IdentityOfHandle(HANDLE handle, FileIdentity& identity, DWORD& attributes);
+
+// SetProcessMitigationPolicy's form, and the redirection guard asked of
+// `setPolicy` (the system's, or a test's stand-in): true when it was given.
+using MitigationPolicySetter = BOOL(WINAPI*)(PROCESS_MITIGATION_POLICY, PVOID, SIZE_T);
+bool EnforceRedirectionTrust(MitigationPolicySetter setPolicy);
 
 // The executable's own path as Windows started it; empty when unknown.
 std::wstring ExecutablePath();

@@ -16,4 +16,12 @@ void SecureStandardDescriptors();
 // answers them.
 void IgnoreWriteSignals();
 
+// Windows: the process no longer follows a junction or a link that an
+// account without administrator rights made (the system's redirection
+// guard), so an administrator's run cannot be led through one planted in a
+// folder the BBS account writes. Where the system lacks the guard (before
+// Windows 10 22H2, wine) or refuses it, the run goes on as before, without a
+// word. Nothing on a POSIX host, where the walk's own checks do that.
+void GuardAgainstPlantedRedirections();
+
 }  // namespace dvbullet

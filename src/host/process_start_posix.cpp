@@ -25,4 +25,6 @@ void IgnoreWriteSignals() {
     sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+void GuardAgainstPlantedRedirections() {}
+
 }  // namespace dvbullet

@@ -40,4 +40,21 @@ void SecureStandardDescriptors() {
 // instead (or, without a console, the call fails).
 void IgnoreWriteSignals() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX); }
 
+bool EnforceRedirectionTrust(MitigationPolicySetter setPolicy) {
+    if (setPolicy == nullptr) return false;
+    PROCESS_MITIGATION_REDIRECTION_TRUST_POLICY policy{};
+    policy.EnforceRedirectionTrust = 1;
+    return setPolicy(ProcessRedirectionTrustPolicy, &policy, sizeof policy) != FALSE;
+}
+
+// Looked up, not linked: a system before Windows 8 has no such call, and
+// one before Windows 10 22H2 refuses the policy; either way the run goes on.
+void GuardAgainstPlantedRedirections() {
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    if (kernel == nullptr) return;
+    const auto setPolicy = reinterpret_cast<MitigationPolicySetter>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "SetProcessMitigationPolicy")));
+    (void)EnforceRedirectionTrust(setPolicy);
+}
+
 }  // namespace dvbullet

@@ -1,8 +1,8 @@
 #include "modes/config_report.h"
 
-#include <cstring>
-
 #include "host/refusal_note.h"
+#include "host/system_program_folders.h"
+#include "screen/file_error_report.h"
 #include "screen/program_end.h"
 
 namespace dvbullet {
@@ -11,11 +11,17 @@ int ReportConfigFailure(const char* message, const std::string& dosPath, const s
                         int error) {
     ScreenWriteOutput(message);
     const std::string why = RefusalFor(dosPath, error);
-    ScreenLogError("dvbullet: " + hostPath + ": " + (why.empty() ? std::strerror(error) : why));
+    ScreenLogError("dvbullet: " + hostPath + ": " + (why.empty() ? FileErrorWords(error) : why));
     return kExitConfigFile;
 }
 
-void HintSetUpThroughLink(const std::string& programPath) {
+void HintSetUpInAGameFolder(const std::string& programPath) {
+    if (HostSystemProgramFolders().gameFolderTakesACopy) {
+        ScreenLogError("dvbullet: set a game up in its own folder: copy " + programPath +
+                       " and dvconfig.exe into the game's folder, such as C:\\BBS\\DOORS\\DREVIK, then"
+                       " C:\\BBS\\DOORS\\DREVIK\\dvbullet.exe SETUP");
+        return;
+    }
     ScreenLogError("dvbullet: set a game up in its own folder: ln -s " + programPath +
                    " /srv/bbs/doors/drevik/dvbullet, then /srv/bbs/doors/drevik/dvbullet SETUP"
                    " or dvconfig /srv/bbs/doors/drevik GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN");
@@ -24,7 +30,7 @@ void HintSetUpThroughLink(const std::string& programPath) {
 int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& programPath) {
     ScreenWriteOutput(kConfigCannotCreate);
     ScreenLogError("dvbullet: " + hostPath + ": not created in a system program folder, which no game owns");
-    HintSetUpThroughLink(programPath);
+    HintSetUpInAGameFolder(programPath);
     return kExitConfigFile;
 }
 

@@ -23,8 +23,8 @@ int ReportConfigFailure(const char* message, const std::string& dosPath, const s
 int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& programPath);
 
 // One line on standard error telling how to set a game up in its own folder
-// through a link to the program at `programPath`, for a configuration that
-// lies in a system program folder.
-void HintSetUpThroughLink(const std::string& programPath);
+// (through a link to the program at `programPath`, on Windows a copy of
+// it), for a configuration that lies in a system program folder.
+void HintSetUpInAGameFolder(const std::string& programPath);
 
 }  // namespace dvbullet

@@ -275,7 +275,7 @@ int RunMakeMode(const std::string& programPath) {
     const LoadedConfig loaded = LoadConfig(programPath);
     if (loaded.error != 0) {
         const int code = ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);
-        if (InSystemProgramFolder(loaded.hostPath)) HintSetUpThroughLink(programPath);
+        if (InSystemProgramFolder(loaded.hostPath)) HintSetUpInAGameFolder(programPath);
         return code;
     }
     MakeRun run(loaded.config, programPath);

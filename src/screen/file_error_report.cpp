@@ -13,6 +13,7 @@ namespace dvbullet {
 
 namespace {
 
+constexpr char kHeldOpen[] = "another program holds it open";
 constexpr int kReportTicks = 4000;
 constexpr int kWhiteOnRed = 0x4F;
 constexpr int kYellowOnRed = 0x4E;
@@ -54,9 +55,7 @@ ErrorExplanation ExplanationFor(int error) {
 }
 
 // Not every host's C library names it.
-std::string WhyOf(int error) {
-    return error == ETXTBSY ? "another program holds it open" : std::strerror(error);
-}
+std::string WhyOf(int error) { return error == ETXTBSY ? kHeldOpen : std::strerror(error); }
 
 // By the host path it names from where the run is, which the DOS path alone
 // does not say from cron or the Task Scheduler.
@@ -65,6 +64,11 @@ void LogFileError(const std::string& path, const ErrorExplanation& explanation, 
 }
 
 }  // namespace
+
+std::string FileErrorWords(int error) {
+    if (error == ETXTBSY) return std::string(ExplanationFor(error).reason) + " (" + kHeldOpen + ")";
+    return std::strerror(error);
+}
 
 void ReportFileError(const std::string& path, int error, const std::string& detail) {
     const ErrorExplanation explanation = ExplanationFor(error);

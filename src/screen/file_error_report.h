@@ -15,4 +15,9 @@ constexpr WindowSize kFileErrorReportWindow{9, 61};
 // window cannot open, only the line is written.
 void ReportFileError(const std::string& path, int error, const std::string& detail = "");
 
+// The host's words for `error` in a line about a file, but for a file that
+// another program holds open, which not every host's C library names: that
+// one in the words of the report's line.
+std::string FileErrorWords(int error);
+
 }  // namespace dvbullet

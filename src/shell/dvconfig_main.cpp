@@ -25,8 +25,10 @@
 #include "host/dos_path.h"
 #include "host/end_handlers.h"
 #include "host/process_start.h"
+#include "host/program_arguments.h"
 #include "host/refusal_note.h"
 #include "host/shown_text.h"
+#include "screen/file_error_report.h"
 #include "screen/form_picture.h"
 
 using namespace dvbullet;
@@ -80,15 +82,18 @@ void Problem(const std::string& line) {
 // it, else the system's.
 std::string Reason(const std::string& dosPath, int error) {
     const std::string why = RefusalFor(dosPath, error);
-    return why.empty() ? std::strerror(error) : why;
+    return why.empty() ? FileErrorWords(error) : why;
 }
 
-// The configuration file FILE names: a folder stands for the one in it.
+// The configuration file FILE names: a folder stands for the one in it,
+// with or without a separator at its end.
 std::string ConfigFileOf(const std::string& given) {
-    struct stat st;
-    const std::string hostPath = ResolveDosPath(given);
-    if (stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ConfigPathFor(hostPath + "/");
-    return given;
+    std::string folder = ResolveDosPath(given);
+    if (!IsHostFolder(folder)) return given;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') &&
+           folder[folder.size() - 2] != ':')
+        folder.pop_back();
+    return JoinHostPath(folder, ConfigPathFor(""));
 }
 
 // A value fits its field when the form could hold it: no more characters
@@ -133,10 +138,11 @@ int Show(const std::string& file) {
         return kExitConfigUnusable;
     }
     // The record holds code page 437, as the form writes it; a terminal or a
-    // script reads UTF-8, and no control byte.
+    // script reads UTF-8, a Windows console its own code page; neither is
+    // sent a control byte.
     for (const Field& field : kFields)
-        std::printf("%s=%s\n", field.name,
-                    EscapeControlBytes(Cp437TextToUtf8(loaded.config.*field.value)).c_str());
+        WriteOutputText(std::string(field.name) + "=" +
+                        EscapeControlBytes(Cp437TextToUtf8(loaded.config.*field.value)) + "\n");
     return IsRecordSized(loaded) ? 0 : kExitProblems;
 }
 
@@ -232,8 +238,9 @@ int Usage() {
 int main(int argc, char** argv) {
     SecureStandardDescriptors();
     IgnoreWriteSignals();
+    GuardAgainstPlantedRedirections();
     InstallTerminationHandler();  // a signal leaves no new file behind
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> args = ProgramArguments(argc, argv);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("%s\n%s", kUsage, kHelp);
         return 0;
@@ -243,6 +250,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!args.empty() && args[0].starts_with("--")) return Usage();
+    std::string file;
+    if (!args.empty() && !ArgumentAsDosPath(args[0], file)) {
+        Problem("FILE holds a character code page 437 does not have: " + args[0]);
+        return kExitUsage;
+    }
+    if (!args.empty()) args[0] = file;
     if (args.size() == 1) return Show(args[0]);
     if (args.size() == 4) return Write(args[0], {args[1], args[2], args[3]});
     return Usage();

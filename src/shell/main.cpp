@@ -6,6 +6,7 @@
 int main(int argc, char** argv) {
     dvbullet::SecureStandardDescriptors();
     dvbullet::IgnoreWriteSignals();
+    dvbullet::GuardAgainstPlantedRedirections();
     dvbullet::InstallTerminationHandler();
     // Ends through ProgramExit so the terminal is given back at the normal end too.
     dvbullet::RunToProgramEnd([&] { return dvbullet::RunProgram(argc, argv); });

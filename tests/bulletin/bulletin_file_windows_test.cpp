@@ -293,4 +293,55 @@ TEST_F(WindowsBulletin, ARunKilledOnTheWayLeavesNothing) {
     EXPECT_EQ(ReadFile(dir / "bull.txt"), "previous");
 }
 
+// Ended by TerminateProcess while it waits for a reader of the first
+// bulletin it replaces to let go, a make run has both new bulletins
+// finished under hidden names of its own, and a second name of the first
+// one's previous file: what it leaves is those three, and the next run
+// (under the folders' lock) removes them.
+TEST(KilledRun, DISABLED_FinishesBothBulletinsAndWaitsForAReader) {
+    wchar_t folder[MAX_PATH] = {}, ready[64] = {};
+    ASSERT_TRUE(GetEnvironmentVariableW(kChildFolder, folder, MAX_PATH));
+    ASSERT_TRUE(GetEnvironmentVariableW(kChildReady, ready, 64));
+    static BulletinFile ascii, ansi;
+    const std::string path = NarrowPath(folder);
+    ASSERT_TRUE(ascii.Create(JoinHostPath(path, "bull.txt")) && ansi.Create(JoinHostPath(path, "bull.ans")));
+    ASSERT_TRUE(ascii.Write("new plain") && ansi.Write("new ansi"));
+    ASSERT_TRUE(ansi.KeepPrevious());
+    ASSERT_TRUE(ansi.Prepare() && ascii.Prepare());
+    SetEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, ready));
+    (void)ansi.Install();  // held: tried again until the end comes
+    Sleep(INFINITE);
+}
+
+TEST_F(WindowsBulletin, WhatARunKilledWhileItWaitsLeavesTheNextRunRemoves) {
+    WriteFile(dir / "bull.txt", "previous plain");
+    WriteFile(dir / "bull.ans", "previous ansi");
+    HolderProgram holder(dir / "bull.ans");
+    ASSERT_TRUE(holder.holds());
+    const std::wstring readyName = L"dvtest-ready-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+    PROCESS_INFORMATION child = StartChildTest(L"KilledRun.DISABLED_FinishesBoth*",
+                                               {{kChildFolder, WidePath(dir.path())}, {kChildReady, readyName}});
+    ASSERT_TRUE(child.hProcess);
+    const DWORD waited = WaitForSingleObject(ready, 20000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // into the wait for the holder
+    EndChild(child);
+    CloseHandle(ready);
+    ASSERT_EQ(waited, WAIT_OBJECT_0) << "the child never finished its bulletins";
+    holder.LetGo();
+    std::vector<std::string> left;
+    for (const std::string& name : Entries(dir.path()))
+        if (IsUnfinishedNameOf(name, "bull.txt") || IsUnfinishedNameOf(name, "bull.ans")) left.push_back(name);
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_EQ(Entries(dir.path()).size(), left.size() + 2) << "only those beside the bulletins";
+    EXPECT_EQ(ReadFile(dir / "bull.txt"), "previous plain");
+    EXPECT_EQ(ReadFile(dir / "bull.ans"), "previous ansi");
+    for (const char* name : {"bull.txt", "bull.ans"}) {
+        const HostResult<BulletinTarget> target = ResolveBulletinTarget(dir / name);
+        ASSERT_TRUE(target);
+        RemoveLeftoversOf(*target);
+    }
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bull.ans", "bull.txt"}));
+}
+
 }  // namespace

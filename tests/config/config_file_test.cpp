@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "config/bulletin_config.h"
+#include "host/host_call.h"
 #include "support/scratch_dir.h"
 
 using namespace dvbullet;
@@ -148,6 +151,44 @@ TEST_F(ConfigFile, EditCreatesAMissingFileWithEmptyFields) {
     EXPECT_EQ(edit.config.ansiBulletinPath, "");
     Save(edit);
     EXPECT_EQ(ReadFile(configFile()), std::string(200, '\0'));
+}
+
+// The open of a configuration that is there fails once, as a file held by
+// another program, refused or out of handles does; what follows must not
+// take it for a missing one and make it again, which would empty it.
+int firstOpenError = 0;
+int FailFirstOpen(DosOperation operation, const std::string&) {
+    if (operation != DosOperation::Open) return 0;
+    return std::exchange(firstOpenError, 0);
+}
+
+TEST_F(ConfigFile, EditOfAConfigurationThatCannotBeOpenedLeavesItAsItWas) {
+    const std::string stored = Record("C:\\GAME", "C:\\A.TXT", "C:\\A.ANS") + "after";
+    for (const int error : {ETXTBSY, EACCES, EMFILE, EIO, ENOTDIR}) {
+        WriteFile(configFile(), stored);
+        firstOpenError = error;
+        SetDosFaultInjector(FailFirstOpen);
+        ConfigForEdit edit = OpenConfigForEdit(program());
+        SetDosFaultInjector(nullptr);
+        EXPECT_EQ(edit.error, error);
+        EXPECT_EQ(edit.handle, kNoHandle);
+        EXPECT_EQ(SaveConfig(edit).error(), EBADF);
+        EXPECT_EQ(ReadFile(configFile()), stored) << std::strerror(error);
+    }
+}
+
+// Another run makes the file between the look and the create: that one is
+// edited, not emptied.
+TEST_F(ConfigFile, EditOpensAConfigurationMadeMeanwhile) {
+    const std::string stored = Record("C:\\GAME\\", "", "");
+    WriteFile(configFile(), stored);
+    firstOpenError = ENOENT;
+    SetDosFaultInjector(FailFirstOpen);
+    ConfigForEdit edit = Edit();
+    SetDosFaultInjector(nullptr);
+    EXPECT_EQ(edit.config.gameDirectory, "C:\\GAME\\");
+    Save(edit);
+    EXPECT_EQ(ReadFile(configFile()), stored);
 }
 
 TEST_F(ConfigFile, EditLoadsAnExistingFileByTheLoadRules) {

@@ -110,17 +110,17 @@ TEST(DosOpen, KeepsTheErrorOfAFailedOpen) {
     }
 }
 
-TEST(DosCreate, MakesANewFileOrEmptiesAWritableOne) {
+TEST(DosCreate, MakesANewFileAndNeverTouchesOneThatIsThere) {
     ScratchDir dir;
     DosHandle fresh = DosCreate(dir / "new.cfg").valueOr(kNoHandle);
     ASSERT_NE(fresh, kNoHandle);
     EXPECT_TRUE(DosClose(fresh));
     EXPECT_EQ(ReadFile(dir / "new.cfg"), "");
     WriteFile(dir / "old.cfg", "old contents");
-    DosHandle old = DosCreate(dir / "old.cfg").valueOr(kNoHandle);
-    ASSERT_NE(old, kNoHandle);
-    DosClose(old);
-    EXPECT_EQ(ReadFile(dir / "old.cfg"), "");
+    const HostResult<DosHandle> old = DosCreate(dir / "old.cfg");
+    EXPECT_FALSE(old);
+    EXPECT_EQ(old.error(), EEXIST);
+    EXPECT_EQ(ReadFile(dir / "old.cfg"), "old contents");
 }
 
 TEST(DosReadAt, ShortReadLeavesZeros) {

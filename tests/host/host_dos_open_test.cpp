@@ -47,7 +47,7 @@ TEST(DosOpen, AReadOnlyFileIsOnlyEverRead) {
     EXPECT_EQ(writer.error(), EACCES);
     const HostResult<DosHandle> created = DosCreate(path);
     EXPECT_FALSE(created);
-    EXPECT_EQ(created.error(), EACCES);
+    EXPECT_EQ(created.error(), EEXIST);
     EXPECT_EQ(ReadFile(path), "keep me");
     const DosHandle reader = DosOpen(path, DosAccess::ReadOnly).valueOr(kNoHandle);
     ASSERT_NE(reader, kNoHandle);

@@ -11,6 +11,7 @@
 #include "host/dos_path.h"
 #include "host/host_call.h"
 #include "host/host_windows.h"
+#include "host/process_start.h"
 #include "host/program_path.h"
 #include "support/scratch_dir.h"
 
@@ -104,6 +105,36 @@ TEST(WindowsFiles, AFileIsKnownByAnyOfItsNamesAndReadWhileTheGameHoldsIt) {
     EXPECT_FALSE(IsFileOpenedThisRun(other));
     DosClose(handle);
     CloseHandle(game);
+}
+
+// The redirection guard asked for as the policy's form says, and a system
+// that refuses it (older Windows, wine) only noted: the run goes on.
+DWORD askedFlags = 0;
+BOOL WINAPI AcceptPolicy(PROCESS_MITIGATION_POLICY which, PVOID policy, SIZE_T size) {
+    if (which != ProcessRedirectionTrustPolicy || size != sizeof(PROCESS_MITIGATION_REDIRECTION_TRUST_POLICY))
+        return FALSE;
+    askedFlags = static_cast<PROCESS_MITIGATION_REDIRECTION_TRUST_POLICY*>(policy)->Flags;
+    return TRUE;
+}
+BOOL WINAPI RefusePolicy(PROCESS_MITIGATION_POLICY, PVOID, SIZE_T) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+TEST(RedirectionGuard, AskedForWhereTheSystemHasItAndSkippedWhereNot) {
+    EXPECT_TRUE(EnforceRedirectionTrust(AcceptPolicy));
+    PROCESS_MITIGATION_REDIRECTION_TRUST_POLICY enforce{};
+    enforce.EnforceRedirectionTrust = 1;
+    EXPECT_EQ(askedFlags, enforce.Flags) << "enforced, not only audited";
+    EXPECT_FALSE(EnforceRedirectionTrust(RefusePolicy));
+    EXPECT_FALSE(EnforceRedirectionTrust(nullptr));
+    // The system's own answer, whatever it is, leaves files open to the run.
+    GuardAgainstPlantedRedirections();
+    ScratchDir dir;
+    WriteFile(dir / "GAME.DAT", "data");
+    const HostResult<DosHandle> opened = DosOpen(dir / "GAME.DAT", DosAccess::ReadOnly);
+    ASSERT_TRUE(opened);
+    DosClose(*opened);
 }
 
 }  // namespace

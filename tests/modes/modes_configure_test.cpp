@@ -2,12 +2,15 @@
 // from a scripted keyboard, and what reaches the configuration record.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/bulletin_config.h"
+#include "host/exit_codes.h"
+#include "host/host_call.h"
 #include "modes/configure_form.h"
 #include "screen/keyboard.h"
 #include "screen/window.h"
@@ -236,6 +239,31 @@ TEST(ConfigureFormFile, SavesRecordHoweverTheFormEnded) {
     // No keyboard: the form ends at once as with Esc.
     EXPECT_EQ(RunConfigureMode(dir / "dvbullet"), 0);
     EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), std::string("E:\\") + std::string(197, '\0'));
+}
+
+int heldOpens = 0;
+int HeldByAnotherProgram(DosOperation operation, const std::string&) {
+    if (operation != DosOperation::Open || heldOpens == 0) return 0;
+    --heldOpens;
+    return ETXTBSY;
+}
+
+// A configuration another program holds past the wait for it ends the run
+// with the reason, and stays as it was: it is never made again.
+TEST(ConfigureFormFile, AHeldConfigurationEndsTheRunAndIsKept) {
+    ScratchDir dir;
+    const std::string stored = std::string("C:\\GAME\\") + std::string(192, '\0') + "extra";
+    WriteFile(dir / "DVBULLET.CFG", stored);
+    FakeScreen screen;
+    heldOpens = 1;
+    SetDosFaultInjector(HeldByAnotherProgram);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunConfigureMode(dir / "dvbullet"), kExitConfigFile);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "dvbullet: " + dir / "DVBULLET.CFG" +
+                  ": File in use by another program. (another program holds it open)\n");
+    SetDosFaultInjector(nullptr);
+    EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), stored);
 }
 
 }  // namespace

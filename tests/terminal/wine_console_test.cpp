@@ -41,6 +41,15 @@ std::vector<std::string> UnderWine(const std::vector<std::string>& command) {
     return argv;
 }
 
+// The same where wine reads the command line as UTF-8, as a terminal's
+// locale says; Windows' own code pages stay those of a US system (ANSI 1252,
+// OEM 437).
+std::vector<std::string> UnderWineInUtf8(const std::vector<std::string>& command) {
+    std::vector<std::string> argv = UnderWine(command);
+    argv.insert(argv.begin() + 1, "LANG=C.UTF-8");
+    return argv;
+}
+
 // The DOS form of a path wine shows on its drive Z:.
 std::string OnDriveZ(std::string path) {
     for (char& c : path)
@@ -270,6 +279,125 @@ TEST_F(WindowsProgram, ABulletinNeverReplacesWhatTheRunReads) {
         EXPECT_EQ(ReadFile(dir / "dvbullet.exe"), program) << read;
         EXPECT_FALSE(FileExists(dir / "BULL.ANS")) << read;
     }
+}
+
+// A configuration another program holds open past the minute the run
+// waits for it: SETUP ends with 99 and the reason, and the file is as it
+// was, never made again (which emptied it once the holder let go).
+TEST_F(WindowsProgram, SetupKeepsAConfigurationHeldPastTheWait) {
+    WriteGame();
+    const std::string stored = ReadFile(dir / "DVBULLET.CFG");
+    std::thread holder([&] {
+        RunProgram("/usr/bin/env", "env",
+                   UnderWine({WindowsBuild() + "/dvhold.exe", OnDriveZ(dir / "DVBULLET.CFG"), "70"}));
+    });
+    for (int i = 0; i < 200 && !FileExists(dir / "DVBULLET.CFG.held"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(FileExists(dir / "DVBULLET.CFG.held")) << "the holder never held the configuration";
+    const ProgramResult setup = RunWithoutAConsole("SETUP");
+    holder.join();
+    EXPECT_EQ(setup.exitCode, 99);
+    EXPECT_NE(setup.err.find(OnDriveZ(dir / "DVBULLET.CFG") +
+                             ": File in use by another program. (another program holds it open)"),
+              std::string::npos)
+        << setup.err;
+    EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), stored);
+}
+
+// The reasons of a make run are Linux's, each naming the path looked at.
+TEST_F(WindowsProgram, AMakeRunGivesTheReasonsLinuxGives) {
+    WriteGame();
+    fs::create_directory(dir / "FOLDER");
+    WriteFile(dir / "AFILE", "x");
+    const std::string here = OnDriveZ(dir.path());
+    struct Case {
+        std::string directory, ascii;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {gameDirectory, here + "\\FOLDER", 95,
+         here + "\\FOLDER: Cannot access file. (a folder, not a file: not replaced)"},
+        {here + "\\AFILE\\", here + "\\BULL.TXT", 96,
+         here + "\\AFILE\\DREVIK.OVR: File not found, or path is nonexistent. (Not a directory)"},
+        // An empty path, as the folder it is looked for in: the run's own.
+        {gameDirectory, "", 95,
+         OnDriveZ(fs::current_path().string()) +
+             "\\: File not found, or path is nonexistent. (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir / "DVBULLET.CFG",
+                  Slot(c.directory, 60) + Slot(c.ascii, 70) + Slot(OnDriveZ(dir / "BULL.ANS"), 70));
+        const ProgramResult make = RunWithoutAConsole("MAKE");
+        EXPECT_EQ(make.exitCode, c.exitCode) << c.ascii;
+        EXPECT_NE(make.err.find("dvbullet: " + c.line + "\r\n"), std::string::npos) << make.err;
+    }
+}
+
+// SETUP of a program in the Windows folder makes no configuration there,
+// and says how to set a game up instead.
+TEST_F(WindowsProgram, SetupMakesNoConfigurationInTheWindowsFolder) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    ASSERT_NE(prefix, nullptr);
+    const std::string folder = std::string(prefix) + "/drive_c/windows/dvtest-" + fs::path(dir.path()).filename().string();
+    fs::create_directories(folder);
+    fs::copy_file(dir / "dvbullet.exe", folder + "/dvbullet.exe");
+    const ProgramResult setup = RunProgram("/usr/bin/env", "env", UnderWine({folder + "/dvbullet.exe", "SETUP"}));
+    const bool made = FileExists(folder + "/DVBULLET.CFG");
+    fs::remove_all(folder);
+    EXPECT_EQ(setup.exitCode, 99);
+    EXPECT_FALSE(made);
+    EXPECT_NE(setup.err.find("not created in a system program folder"), std::string::npos) << setup.err;
+    EXPECT_NE(setup.err.find("copy C:\\windows\\dvtest-"), std::string::npos) << setup.err;
+}
+
+// dvconfig.exe takes its arguments from the wide command line, whatever the
+// ANSI code page, and a folder as FILE however it is written; it stores code
+// page 437 and shows the stored text in the code page its reader uses (437
+// here, redirected as on wine's console).
+TEST_F(WindowsProgram, DvconfigTakesAFolderAndAnAccentedPathInEveryForm) {
+    WriteGame();
+    fs::copy_file(WindowsBuild() + "/dvconfig.exe", dir / "dvconfig.exe");
+    fs::create_directory(dir / "CAF\xC3\x89");
+    const std::string longFolder = dir / (std::string(130, 'L') + "/" + std::string(130, 'M'));
+    fs::create_directories(longFolder);
+    const std::string door = dir / "CAF\xC3\x89/DOOR";
+    fs::create_directories(door);
+    const std::string ascii = OnDriveZ(dir.path()) + "\\CAF\xC3\x89\\B.ASC";
+    const std::string stored = OnDriveZ(dir.path()) + "\\CAF\x90\\B.ASC";
+    struct Case {
+        std::string file, folder;
+    } cases[] = {
+        {OnDriveZ(dir.path()) + "\\", dir.path()},
+        {OnDriveZ(dir.path()) + "/", dir.path()},
+        {OnDriveZ(longFolder), longFolder},
+        {OnDriveZ(longFolder) + "\\", longFolder},
+        {OnDriveZ(door), door},
+    };
+    for (const Case& c : cases) {
+        fs::remove(c.folder + "/DVBULLET.CFG");
+        const ProgramResult written = RunProgram(
+            "/usr/bin/env", "env",
+            UnderWineInUtf8({dir / "dvconfig.exe", c.file, gameDirectory, ascii, OnDriveZ(dir / "BULL.ANS")}));
+        EXPECT_EQ(written.exitCode, 0) << c.file << "\n" << written.err;
+        EXPECT_EQ(ReadFile(c.folder + "/DVBULLET.CFG").substr(60, stored.size() + 1), stored + ' ') << c.file;
+        const ProgramResult shown = RunProgram("/usr/bin/env", "env", UnderWineInUtf8({dir / "dvconfig.exe", c.file}));
+        EXPECT_EQ(shown.exitCode, 0) << c.file << "\n" << shown.err;
+        EXPECT_NE(shown.out.find("\r\nascii-bulletin=" + stored + "\r\n"), std::string::npos) << shown.out;
+    }
+}
+
+// On wine's console the stored É shows as É.
+TEST_F(WindowsProgram, DvconfigShowsTheStoredTextOnTheConsole) {
+    WriteGame();
+    fs::copy_file(WindowsBuild() + "/dvconfig.exe", dir / "dvconfig.exe");
+    WriteFile(dir / "DVBULLET.CFG", Slot(gameDirectory, 60) + Slot(OnDriveZ(dir.path()) + "\\CAF\x90.ASC", 70) +
+                                        Slot(OnDriveZ(dir / "BULL.ANS"), 70));
+    TmuxSession session(UnderWine({"dvconfig.exe", OnDriveZ(dir.path())}), dir.path());
+    TerminalScreen s;
+    EXPECT_TRUE(session.WaitFor([](const TerminalScreen& screen) { return screen.Contains("\\CAF\u00C9.ASC"); },
+                                &s, kWineDeadline))
+        << s.Row(0);
+    EXPECT_EQ(session.WaitForExit(kWineDeadline), 0);
 }
 
 // The console presenter's own tests (cells read back, keys put in with

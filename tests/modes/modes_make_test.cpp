@@ -180,6 +180,9 @@ TEST_F(MakeModeTest, MarksEachStepInTurnShowsTheVersionAndClosesItsWindow) {
 // On a terminal a good run names what it wrote, once the terminal is given
 // back; a control byte of a configured path comes out as \xHH.
 TEST_F(MakeModeTest, OnATerminalTheLineNamingTheBulletinsEscapesTheirControlBytes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names hold no control bytes";
+#endif
     WriteFile(dir / "DVBULLET.CFG",
               FixtureConfig(dir.path() + "\\GAME\\", dir / "B\x1b]0;x\x07.TXT", dir / "BULL.ANS"));
     FakeScreen terminal(true);

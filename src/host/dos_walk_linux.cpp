@@ -225,10 +225,10 @@ bool Walk::MayUseLinked(const HostFileInfo& info) {
     const std::uint32_t acting = ActingUid(folder_->actor);
     if (info.owner == acting && acting != 0) return true;
     return Refuse(EACCES, "not used: a file with " + std::to_string(info.links) +
-                              " names, in a folder that others than its owner may change, that " +
-                              (acting == 0 ? std::string("belongs to ") + AccountName(info.owner) +
-                                                 " and so may be a name another account gave it"
-                                           : AccountName(acting) + " does not own"));
+                              " names, in a folder that others than its owner may change, may be another "
+                              "account's name for a file it may not read; " +
+                              (acting == 0 ? std::string("a run as root uses none for itself")
+                                           : "only its owner, " + AccountName(info.owner) + ", may use it here"));
 }
 
 // Goes into the folder `name`: opened as a folder and never through a link,

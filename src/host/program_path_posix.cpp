@@ -95,8 +95,7 @@ std::optional<Changeable> ChangeableWay(const std::string& path) {
         const bool exists = lstat(entry.c_str(), &st) == 0;
         // In a sticky folder others may add names, but change only their own.
         const bool sticky = (dir.st_mode & S_ISVTX) != 0;
-        if (auto found = OwnedOrShared("the folder " + folder, dir,
-                                       OthersMayWrite(dir) && (!sticky || !exists || st.st_uid != 0)))
+        if (auto found = OwnedOrShared("the folder " + folder, dir, OthersMayWrite(dir) && (!sticky || !exists)))
             return found;
         if (!exists) return std::nullopt;
         const bool link = S_ISLNK(st.st_mode);

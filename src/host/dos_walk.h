@@ -60,4 +60,9 @@ HostResult<PathChangers> WhoMayChange(const std::string& dosPath);
 // Nothing for root's own (0) or none; a run that is not root ignores it.
 void StartWalksAs(std::optional<std::uint32_t> account);
 
+// Lets go of every folder the run's walks hold, so that the next walk looks
+// at each name again (a test or a fuzz case that builds a new tree where
+// the last one stood).
+void ForgetWalkedFolders();
+
 }  // namespace dvbullet

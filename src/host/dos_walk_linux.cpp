@@ -353,6 +353,8 @@ HostResult<PathChangers> WhoMayChange(const std::string& dosPath) {
     return walk.Changers(entry.info);
 }
 
+void ForgetWalkedFolders() { reached.clear(); }
+
 void StartWalksAs(std::optional<std::uint32_t> account) {
     startAccount = ActsForOwners() && account && *account != 0 ? account : std::nullopt;
 }

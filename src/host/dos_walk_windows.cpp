@@ -131,4 +131,6 @@ HostResult<PathChangers> WhoMayChange(const std::string& dosPath) {
 
 void StartWalksAs(std::optional<std::uint32_t>) {}
 
+void ForgetWalkedFolders() {}
+
 }  // namespace dvbullet

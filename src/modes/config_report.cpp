@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/acting_identity.h"
 #include "host/refusal_note.h"
 #include "screen/program_end.h"
 
@@ -16,9 +17,11 @@ int ReportConfigFailure(const char* message, const std::string& dosPath, const s
 }
 
 void HintSetUpThroughLink(const std::string& programPath) {
-    ScreenLogError("dvbullet: set a game up in its own folder: ln -s " + programPath +
-                   " /srv/bbs/doors/drevik/dvbullet, then /srv/bbs/doors/drevik/dvbullet SETUP"
-                   " or dvconfig /srv/bbs/doors/drevik GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN");
+    // Root's link lies in a folder only root can change, never in the game's.
+    const std::string folder = ActsForOwners() ? "/etc/dvbullet/drevik" : "/srv/bbs/doors/drevik";
+    ScreenLogError("dvbullet: set a game up in its own folder: ln -s " + programPath + " " + folder +
+                   "/dvbullet, then " + folder + "/dvbullet SETUP or dvconfig " + folder +
+                   " GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN");
 }
 
 int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& programPath) {

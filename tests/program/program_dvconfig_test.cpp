@@ -267,6 +267,29 @@ TEST_F(Dvconfig, AsRootALinkTheAccountPlantedReplacesNoFileOfRoots) {
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bbs", "game", "text", "victim"}));
 }
 
+// A configuration the account owns, in root's own folder, holds the
+// account's paths: root's checks walk them as the account, and one that
+// anyone may change is not used at all.
+TEST_F(Dvconfig, AsRootTheAccountsConfigurationIsCheckedWithTheAccountsRights) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "only a run as root takes another account's rights";
+    fs::permissions(dir.path(), fs::perms(0755));
+    const std::string secret = dir / "secret";
+    fs::create_directory(secret);
+    fs::permissions(secret, fs::perms(0700));
+    WriteFile(config, "");
+    ASSERT_EQ(chown(config.c_str(), UnprivilegedUid(), UnprivilegedGid()), 0);
+    ProgramResult theirs = Write(game, text + "/drevik.asc", secret + "/drevik.ans");
+    EXPECT_EQ(theirs.exitCode, 1) << theirs.err;
+    EXPECT_NE(theirs.err.find("ansi-bulletin: " + secret + "/drevik.ans: refused to nobody"), std::string::npos)
+        << theirs.err;
+    ASSERT_EQ(chown(config.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(config.c_str(), 0666), 0);
+    ProgramResult anyones = WriteSound();
+    EXPECT_EQ(anyones.exitCode, 3) << anyones.err;
+    EXPECT_NE(anyones.err.find("more than one account may change this configuration"), std::string::npos)
+        << anyones.err;
+}
+
 // A device or a huge file at the configuration's name is no configuration:
 // refused at once, in little memory, and left as it was.
 TEST_F(Dvconfig, ADeviceOrAHugeFileIsRefusedAndLeftAsItWas) {

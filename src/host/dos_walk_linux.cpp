@@ -224,11 +224,12 @@ bool Walk::MayUseLinked(const HostFileInfo& info) {
         return true;
     const std::uint32_t acting = ActingUid(folder_->actor);
     if (info.owner == acting && acting != 0) return true;
-    return Refuse(EACCES, "not used: a file with " + std::to_string(info.links) +
-                              " names, in a folder that others than its owner may change, may be another "
-                              "account's name for a file it may not read; " +
-                              (acting == 0 ? std::string("a run as root uses none for itself")
-                                           : "only its owner, " + AccountName(info.owner) + ", may use it here"));
+    return Refuse(EACCES,
+                  "not used: a file with " + std::to_string(info.links) +
+                      " names, in a folder that others than its owner may change, may be another "
+                      "account's name for a file it may not read; " +
+                      (acting == 0 ? std::string("a run as root uses none for itself")
+                                   : "only its owner, " + AccountName(info.owner) + ", may use it here"));
 }
 
 // Goes into the folder `name`: opened as a folder and never through a link,

@@ -42,7 +42,6 @@ std::string OwnExecutable(const std::string& given) {
     return failed ? given : own;
 }
 
-
 // The names of `path` put before those still to be walked.
 void SplitInto(const std::string& path, std::deque<std::string>& names) {
     std::deque<std::string> front;
@@ -95,7 +94,8 @@ std::optional<Changeable> ChangeableWay(const std::string& path) {
         const bool exists = lstat(entry.c_str(), &st) == 0;
         // In a sticky folder others may add names, but change only their own.
         const bool sticky = (dir.st_mode & S_ISVTX) != 0;
-        if (auto found = OwnedOrShared("the folder " + folder, dir, OthersMayWrite(dir) && (!sticky || !exists)))
+        if (auto found =
+                OwnedOrShared("the folder " + folder, dir, OthersMayWrite(dir) && (!sticky || !exists)))
             return found;
         if (!exists) return std::nullopt;
         const bool link = S_ISLNK(st.st_mode);
@@ -119,8 +119,10 @@ std::string RefusalLine(const std::string& program, const Changeable& way) {
     const std::string who = way.account ? AccountName(*way.account) : "an account other than root";
     const std::string as = way.account ? AccountName(*way.account) : "ACCOUNT";
     return "not run as root from " + Absolute(program) + ": " + who + " can change " + way.what +
-           " and put a program of its own there for root to run; run it as that account instead (crontab -u " +
-           as + " -e), or put the link and its DVBULLET.CFG in a folder only root can change, such as "
+           " and put a program of its own there for root to run; run it as that account instead (crontab "
+           "-u " +
+           as +
+           " -e), or put the link and its DVBULLET.CFG in a folder only root can change, such as "
            "/etc/dvbullet/drevik";
 }
 

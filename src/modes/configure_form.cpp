@@ -1,8 +1,8 @@
 #include "modes/configure_form.h"
 
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "config/bulletin_config.h"
 #include "config/system_folders.h"

@@ -77,31 +77,33 @@ void Build(Input& in, const std::string& tree, std::vector<std::string>& folders
     std::error_code ignored;
     if (fs::symlink_status(path, ignored).type() != fs::file_type::not_found) return;
     switch (kind) {
-    case 0:
-        if (mkdir(path.c_str(), 0700) != 0) return;
-        folders.push_back(path);
-        Own(path, in);
-        chmod(path.c_str(), in.Pick(kModes));
-        return;
-    case 1:
-        WriteBytes(path, Bytes{1});
-        Own(path, in);
-        chmod(path.c_str(), (in.Byte() & 1) != 0 ? 0600 : 0644);
-        return;
-    case 2:  // relative, maybe leading up and out, maybe dangling
-        if (symlink(Parts(in, 1 + static_cast<int>(in.Byte() % 4)).c_str(), path.c_str()) != 0) return;
-        break;
-    case 3:  // absolute, into the tree
-        if (symlink((tree + "/" + Parts(in, 1 + static_cast<int>(in.Byte() % 3))).c_str(), path.c_str()) != 0)
+        case 0:
+            if (mkdir(path.c_str(), 0700) != 0) return;
+            folders.push_back(path);
+            Own(path, in);
+            chmod(path.c_str(), in.Pick(kModes));
             return;
-        break;
-    case 4:  // to itself
-        if (symlink(path.substr(parent.size() + 1).c_str(), path.c_str()) != 0) return;
-        break;
-    default:  // a loop of two
-        if (symlink((path + "-").c_str(), path.c_str()) != 0 || symlink(path.c_str(), (path + "-").c_str()) != 0)
+        case 1:
+            WriteBytes(path, Bytes{1});
+            Own(path, in);
+            chmod(path.c_str(), (in.Byte() & 1) != 0 ? 0600 : 0644);
             return;
-        break;
+        case 2:  // relative, maybe leading up and out, maybe dangling
+            if (symlink(Parts(in, 1 + static_cast<int>(in.Byte() % 4)).c_str(), path.c_str()) != 0) return;
+            break;
+        case 3:  // absolute, into the tree
+            if (symlink((tree + "/" + Parts(in, 1 + static_cast<int>(in.Byte() % 3))).c_str(),
+                        path.c_str()) != 0)
+                return;
+            break;
+        case 4:  // to itself
+            if (symlink(path.substr(parent.size() + 1).c_str(), path.c_str()) != 0) return;
+            break;
+        default:  // a loop of two
+            if (symlink((path + "-").c_str(), path.c_str()) != 0 ||
+                symlink(path.c_str(), (path + "-").c_str()) != 0)
+                return;
+            break;
     }
     Own(path, in);
 }
@@ -161,8 +163,8 @@ void Check(const std::string& path, const std::string& full, const std::string& 
     const std::string folder = RealPath(walked->folder->fd);
     if (kernel) {
         if (folder != kernel->folder || walked->name != kernel->name)
-            std::fprintf(stderr, "%s: the walk ends at %s/%s, the kernel at %s/%s\n", path.c_str(), folder.c_str(),
-                         walked->name.c_str(), kernel->folder.c_str(), kernel->name.c_str());
+            std::fprintf(stderr, "%s: the walk ends at %s/%s, the kernel at %s/%s\n", path.c_str(),
+                         folder.c_str(), walked->name.c_str(), kernel->folder.c_str(), kernel->name.c_str());
         FUZZ_CHECK(folder == kernel->folder && walked->name == kernel->name,
                    "the walk ended elsewhere than the kernel's resolution");
         FUZZ_CHECK(!Inside(kernel->folder, tree) || Inside(folder, tree), "the walk left the tree");
@@ -180,9 +182,8 @@ void Check(const std::string& path, const std::string& full, const std::string& 
         if (owner != 0) FUZZ_CHECK(!actor.asSelf && actor.uid == owner, "the walk did not act as the owner");
     }
     struct stat st;
-    const long looked = CallActingAs(actor, [&] {
-        return fstatat(walked->folder->fd, walked->name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
-    });
+    const long looked = CallActingAs(
+        actor, [&] { return fstatat(walked->folder->fd, walked->name.c_str(), &st, AT_SYMLINK_NOFOLLOW); });
     FUZZ_CHECK(looked == 0 || errno == ENOENT, "the walk ended where the account it acts as cannot look");
 }
 

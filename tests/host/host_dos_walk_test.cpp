@@ -252,8 +252,7 @@ TEST_F(DosWalkAsRoot, AFileWithSecondNamesInASharedFolderIsUsedOnlyByItsOwner) {
         {"bbs/roots", false},    // root's file, reached as the account
         {"bbs/own-too", true},   // the account's own
         {"closed/roots", true},  // only root may give names here
-        {"open/single", true},
-        {"bbs/single", true},
+        {"open/single", true},  {"bbs/single", true},
     };
     for (const Case& c : cases) {
         HostEntry entry;
@@ -261,7 +260,8 @@ TEST_F(DosWalkAsRoot, AFileWithSecondNamesInASharedFolderIsUsedOnlyByItsOwner) {
         EXPECT_EQ(Resolve(dir / c.path, entry, error), c.used) << c.path;
         if (c.used) continue;
         EXPECT_EQ(error, EACCES) << c.path;
-        EXPECT_NE(RefusalFor(dir / c.path, error).find("not used: a file with 4 names, in a folder that others than"),
+        EXPECT_NE(RefusalFor(dir / c.path, error)
+                      .find("not used: a file with 4 names, in a folder that others than"),
                   std::string::npos)
             << c.path << ": " << RefusalFor(dir / c.path, error);
     }

@@ -136,7 +136,8 @@ TEST(RootRun, RefusesAWayThatAnotherAccountCanChange) {
             EXPECT_EQ(line, "") << c.argv0 << " " << c.searchPath;
             continue;
         }
-        EXPECT_NE(line.find(c.refused + " and put a program of its own there for root to run"), std::string::npos)
+        EXPECT_NE(line.find(c.refused + " and put a program of its own there for root to run"),
+                  std::string::npos)
             << c.argv0 << " " << c.searchPath << ": " << line;
         EXPECT_NE(line.find("in a folder only root can change"), std::string::npos) << line;
     }

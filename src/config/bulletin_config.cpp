@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "host/acting_identity.h"
 #include "host/dos_path.h"
 #include "host/dos_replace.h"
+#include "host/dos_walk.h"
+#include "host/refusal_note.h"
 
 namespace dvbullet {
 
@@ -207,6 +210,20 @@ HostStatus ReplaceConfigFile(const std::string& configPath, const BulletinConfig
     const std::string recordBytes(record.begin(), record.end());
     bytes.replace(0, std::min(bytes.size(), record.size()), recordBytes);
     return DosReplaceFile(configPath, bytes);
+}
+
+HostStatus WalkPathsAsConfigChanger(const std::string& configPath) {
+    if (!ActsForOwners()) return {};
+    const HostResult<PathChangers> changers = WhoMayChange(configPath);
+    if (!changers) return changers.status();
+    if (changers->several) {
+        NoteRefusal(configPath, EACCES,
+                    "not used by a run as root: more than one account may change this configuration, so "
+                    "the paths in it could be anyone's");
+        return HostFailure(EACCES);
+    }
+    StartWalksAs(changers->account);
+    return {};
 }
 
 BulletinConfig PaddedToFormWidth(const BulletinConfig& config) {

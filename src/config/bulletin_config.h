@@ -68,6 +68,13 @@ HostStatus ReplaceConfigFile(const std::string& configPath, const BulletinConfig
 // Each field as the form stores it: its text and blanks to the form's width.
 BulletinConfig PaddedToFormWidth(const BulletinConfig& config);
 
+// A configuration that an account other than root could change (the file,
+// a link or a folder on the way to it) holds paths that account chose: for
+// a run as root, every path walked from here on starts with its rights.
+// EACCES (with the reason noted, refusal_note.h) when more than one account
+// could, and the walk's error when the file cannot be reached.
+HostStatus WalkPathsAsConfigChanger(const std::string& configPath);
+
 // The path of the configuration file for a program path.
 std::string ConfigPathFor(const std::string& programPath);
 

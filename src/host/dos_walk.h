@@ -1,5 +1,7 @@
 #pragma once
 // A DOS path resolved to an entry of a folder held open (host_folder.h).
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/host_folder.h"
@@ -22,7 +24,11 @@ struct HostEntry {
 // there. A run as root acts, from the first folder or link of another
 // account on, as that account, and refuses a way through the files of two
 // such accounts, and a link in a folder that others than its owner may
-// change, unless the owner made it. The error (and a refusal noted,
+// change, unless the owner made it. A relative link, as an absolute one,
+// is followed with its owner's rights. In a folder that others than its
+// owner may change, a file with more than one name is used only by a run
+// acting as the account that owns it (root never owns one there for
+// itself): another account may have given it that name. The error (and a refusal noted,
 // refusal_note.h) when the entry cannot be reached.
 HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath);
 
@@ -35,5 +41,28 @@ HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath);
 // that would take the place of the client its server waits for). A folder
 // is EISDIR there, and a new file's folder that is none ENOTDIR.
 HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath);
+
+// Who besides root could change the file at `dosPath` (followed as
+// ResolveDosEntry does): the one account that owns the file or a folder or
+// link on the way, and whether more than one could (a folder or the file
+// that anyone may write, or a group one of root's, or the files of two
+// accounts). Only a run as root asks; elsewhere nobody but the run's own
+// account is named. The walk's error when the file cannot be reached.
+struct PathChangers {
+    bool several = false;
+    std::optional<std::uint32_t> account;
+};
+HostResult<PathChangers> WhoMayChange(const std::string& dosPath);
+
+// From now on every walk of a run as root starts with the rights of
+// `account`, as if the root folder were that account's: the paths come
+// from a file it could change, so they may lead only where it may go.
+// Nothing for root's own (0) or none; a run that is not root ignores it.
+void StartWalksAs(std::optional<std::uint32_t> account);
+
+// Lets go of every folder the run's walks hold, so that the next walk looks
+// at each name again (a test or a fuzz case that builds a new tree where
+// the last one stood).
+void ForgetWalkedFolders();
 
 }  // namespace dvbullet

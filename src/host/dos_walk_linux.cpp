@@ -60,10 +60,27 @@ struct Reached {
     HostFolderRef folder;
     std::optional<std::uint32_t> account;
     int hops = 0;
+    bool shared = false;
 };
 // Keyed by the user and the names of the way, as "0:/srv/bbs/"; found by
 // any part of a key without a string made for it.
 std::map<std::string, Reached, std::less<>> reached;
+
+// The account every walk starts as (StartWalksAs), none for the run's own.
+std::optional<std::uint32_t> startAccount;
+
+// True when accounts besides the owner of a folder or file with `mode`,
+// owned by `owner` and of group `group`, may change what it holds: anyone
+// may write it, or a group other than root's may write one of root's. A
+// sticky folder lets each change only its own entries, which their owners
+// answer for.
+bool SharedWith(std::uint32_t owner, std::uint32_t group, std::uint32_t mode, bool folder) {
+    if (folder && (mode & S_ISVTX) != 0) return false;
+    return (mode & 002) != 0 || ((mode & 020) != 0 && group != 0 && owner == 0);
+}
+
+// The user a call as `actor` is made with.
+std::uint32_t ActingUid(const ActingIdentity& actor) { return actor.asSelf ? geteuid() : actor.uid; }
 
 // One resolution under way: the folder it has reached, and the one account
 // other than root that could have changed the way to it so far.
@@ -73,6 +90,8 @@ public:
     bool Run(const std::string& path, HostEntry& entry);
     // Why the walk stopped, after Run failed.
     int error() const { return error_; }
+    // After Run: who besides root could change the entry it reached.
+    PathChangers Changers(const HostFileInfo& info) const;
 
 private:
     bool Refuse(int error, const std::string& why) {
@@ -92,6 +111,8 @@ private:
     bool Look(const std::string& name, std::string& found, HostFileInfo& info);
     bool Follow(const HostFileInfo& link, const std::string& name, Names& names);
     bool Enter(const std::string& name);
+    bool Reenter();
+    bool MayUseLinked(const HostFileInfo& info);
     bool Step(Names& names, HostEntry& entry, bool& done);
 
     void Hold(const std::string& key);
@@ -101,6 +122,7 @@ private:
     HostFolderRef folder_;
     std::optional<std::uint32_t> account_;
     int hops_ = 0;
+    bool shared_ = false;  // a folder on the way that several accounts may change
     // The user and the names walked so far, as the path gave them, while
     // no link has put others in their place.
     std::string walked_;
@@ -128,6 +150,7 @@ bool Walk::Arrive(int fd, const std::string& path) {
     folder->group = st.st_gid;
     folder->mode = st.st_mode & 07777;
     folder->identity = FileIdentity{st.st_dev, st.st_ino};
+    if (SharedWith(st.st_uid, st.st_gid, st.st_mode & 07777, true)) shared_ = true;
     const bool controlled = Control(st.st_uid, "the folder " + path);
     folder->actor = account_ ? IdentityForOwner(*account_, st.st_gid) : ActingIdentity{};
     folder_ = std::move(folder);
@@ -166,6 +189,7 @@ bool Walk::Follow(const HostFileInfo& link, const std::string& name, Names& name
         return Refuse(EACCES, "not followed: a link that " + AccountName(link.owner) +
                                   " owns, in a folder that others than its owner may change");
     if (++hops_ > kMaxLinkHops) return Fail(ELOOP);
+    const std::optional<std::uint32_t> before = account_;
     if (!Control(link.owner, "the link " + PathIn(*folder_, name))) return false;
     std::vector<char> target(PATH_MAX + 1);
     const long n = CallActingAs(
@@ -179,7 +203,33 @@ bool Walk::Follow(const HostFileInfo& link, const std::string& name, Names& name
         const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
         return root >= 0 ? Arrive(root, "/") : Fail(errno);
     }
-    return true;
+    // A relative link goes on in this folder, but with its owner's rights.
+    return account_ == before || Reenter();
+}
+
+// The folder the walk is in, arrived at again with the account now in force.
+bool Walk::Reenter() {
+    const int fd = fcntl(folder_->fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return Fail(errno);
+    return Arrive(fd, folder_->path);
+}
+
+// Another name for a file needs no right to the file: where others may add
+// names, one with several may be a second name that another account gave a
+// file it may not read. Such a file is used only by the account that owns
+// it, never by root for itself.
+bool Walk::MayUseLinked(const HostFileInfo& info) {
+    if (info.kind == HostFileKind::Missing || info.kind == HostFileKind::Directory || info.links <= 1 ||
+        (folder_->mode & 022) == 0)
+        return true;
+    const std::uint32_t acting = ActingUid(folder_->actor);
+    if (info.owner == acting && acting != 0) return true;
+    return Refuse(EACCES,
+                  "not used: a file with " + std::to_string(info.links) +
+                      " names, in a folder that others than its owner may change, may be another "
+                      "account's name for a file it may not read; " +
+                      (acting == 0 ? std::string("a run as root uses none for itself")
+                                   : "only its owner, " + AccountName(info.owner) + ", may use it here"));
 }
 
 // Goes into the folder `name`: opened as a folder and never through a link,
@@ -193,7 +243,7 @@ bool Walk::Enter(const std::string& name) {
 }
 
 // Keeps the folder reached for the rest of the run, under `key`.
-void Walk::Hold(const std::string& key) { reached[key] = Reached{folder_, account_, hops_}; }
+void Walk::Hold(const std::string& key) { reached[key] = Reached{folder_, account_, hops_, shared_}; }
 
 bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
     const std::string wanted = names.front();
@@ -209,6 +259,7 @@ bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
         return Follow(info, name, names);
     }
     if (last) {
+        if (!MayUseLinked(info)) return false;
         entry = HostEntry{folder_, name, info};
         done = true;
         return true;
@@ -242,7 +293,8 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
     const std::string last = names.back();
     names.back().assign(1, '.');  // the folder itself (not = ".": g++ 12 warns falsely of an overlap)
     // The way's names up to each folder, and the furthest of them held.
-    std::string key = std::to_string(geteuid()) + (absolute ? ":/" : ":");
+    std::string key = std::to_string(geteuid()) + (startAccount ? "~" + std::to_string(*startAccount) : "") +
+                      (absolute ? ":/" : ":");
     std::vector<std::size_t> ends{key.size()};
     for (const std::string& name : names) ends.push_back((key += name + '/').size());
     std::size_t from = names.size();
@@ -254,8 +306,10 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
         folder_ = held->second.folder;
         account_ = held->second.account;
         hops_ = held->second.hops;
-    } else if (!Start(absolute)) {
-        return false;
+        shared_ = held->second.shared;
+    } else {
+        account_ = startAccount;
+        if (!Start(absolute)) return false;
     }
     if (from < names.size()) {
         walked_ = key.substr(0, ends[from]);
@@ -279,5 +333,31 @@ HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
 }
 
 HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath) { return ResolveDosEntry(dosPath); }
+
+PathChangers Walk::Changers(const HostFileInfo& info) const {
+    PathChangers changers{shared_, account_};
+    if (info.kind == HostFileKind::Missing) return changers;
+    if (SharedWith(info.owner, info.group, info.mode, info.kind == HostFileKind::Directory))
+        changers.several = true;
+    if (info.owner != 0) {
+        if (changers.account && *changers.account != info.owner) changers.several = true;
+        changers.account = info.owner;
+    }
+    return changers;
+}
+
+HostResult<PathChangers> WhoMayChange(const std::string& dosPath) {
+    ClearRefusal();
+    Walk walk(dosPath);
+    HostEntry entry;
+    if (!walk.Run(DosPathOnHost(dosPath), entry)) return HostFailure(walk.error());
+    return walk.Changers(entry.info);
+}
+
+void ForgetWalkedFolders() { reached.clear(); }
+
+void StartWalksAs(std::optional<std::uint32_t> account) {
+    startAccount = ActsForOwners() && account && *account != 0 ? account : std::nullopt;
+}
 
 }  // namespace dvbullet

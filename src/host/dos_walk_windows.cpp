@@ -121,3 +121,18 @@ HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
 }
 
 }  // namespace dvbullet
+
+namespace dvbullet {
+
+// Windows has no root that acts for others: nobody is named.
+HostResult<PathChangers> WhoMayChange(const std::string& dosPath) {
+    const HostResult<HostEntry> entry = ResolveDosEntry(dosPath);
+    if (!entry) return entry.status();
+    return PathChangers{};
+}
+
+void StartWalksAs(std::optional<std::uint32_t>) {}
+
+void ForgetWalkedFolders() {}
+
+}  // namespace dvbullet

@@ -45,6 +45,7 @@ struct HostFileInfo {
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     FileIdentity identity;
+    std::uint64_t links = 1;  // the names the file has (POSIX)
 };
 
 // The host path of `name` in `folder`, for reports and for the host's calls

@@ -30,8 +30,12 @@ HostFileKind KindOf(mode_t mode) {
 }
 
 HostFileInfo InfoOf(const struct stat& st) {
-    return HostFileInfo{KindOf(st.st_mode), static_cast<std::uint32_t>(st.st_mode & 07777), st.st_uid,
-                        st.st_gid, FileIdentity{st.st_dev, st.st_ino}};
+    return HostFileInfo{KindOf(st.st_mode),
+                        static_cast<std::uint32_t>(st.st_mode & 07777),
+                        st.st_uid,
+                        st.st_gid,
+                        FileIdentity{st.st_dev, st.st_ino},
+                        st.st_nlink};
 }
 
 int AccessFlags(DosAccess access) { return access == DosAccess::ReadOnly ? O_RDONLY : O_RDWR; }

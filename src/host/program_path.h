@@ -19,4 +19,13 @@ std::string ProgramPathFromArgv0(const char* argv0, const char* searchPath);
 // links kept; empty when none does.
 std::string FindOnSearchPath(const std::string& name, const std::string& searchPath);
 
+// For a run as root: why it must not go on, started as `argv0` with
+// `searchPath` (as ProgramPathFromArgv0 takes them). An account other than
+// root that can change the way to the program (a folder of the path as
+// received, a link on it, the file itself, or a PATH entry searched before
+// it was found) can put a program of its own there, which root then runs.
+// Empty when only root can, and for a run that is not root.
+std::string RootRunRefusal(const char* argv0, const char* searchPath);
+std::string RootRunRefusal(const char* argv0);
+
 }  // namespace dvbullet

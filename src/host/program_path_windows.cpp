@@ -24,4 +24,8 @@ std::string ProgramPathFromArgv0(const char* argv0) {
     return NarrowPath(path);
 }
 
+// Windows has no root that another account's folder could hand a program.
+std::string RootRunRefusal(const char*, const char*) { return ""; }
+std::string RootRunRefusal(const char*) { return ""; }
+
 }  // namespace dvbullet

@@ -1,5 +1,6 @@
 #include "modes/config_report.h"
 
+#include "host/acting_identity.h"
 #include "host/refusal_note.h"
 #include "host/system_program_folders.h"
 #include "screen/file_error_report.h"
@@ -22,9 +23,11 @@ void HintSetUpInAGameFolder(const std::string& programPath) {
                        " C:\\BBS\\DOORS\\DREVIK\\dvbullet.exe SETUP");
         return;
     }
-    ScreenLogError("dvbullet: set a game up in its own folder: ln -s " + programPath +
-                   " /srv/bbs/doors/drevik/dvbullet, then /srv/bbs/doors/drevik/dvbullet SETUP"
-                   " or dvconfig /srv/bbs/doors/drevik GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN");
+    // Root's link lies in a folder only root can change, never in the game's.
+    const std::string folder = ActsForOwners() ? "/etc/dvbullet/drevik" : "/srv/bbs/doors/drevik";
+    ScreenLogError("dvbullet: set a game up in its own folder: ln -s " + programPath + " " + folder +
+                   "/dvbullet, then " + folder + "/dvbullet SETUP or dvconfig " + folder +
+                   " GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN");
 }
 
 int ReportSystemFolderRefusal(const std::string& hostPath, const std::string& programPath) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "config/bulletin_config.h"
 #include "config/system_folders.h"
@@ -93,6 +94,10 @@ int RunConfigureMode(const std::string& programPath) {
     const std::string configHostPath = ResolveDosPath(ConfigPathFor(programPath));
     if (!MayMakeConfigAt(configHostPath)) return ReportSystemFolderRefusal(configHostPath, programPath);
     ConfigForEdit edit = OpenConfigForEdit(programPath);
+    if (edit.error == 0) {
+        edit.error = WalkPathsAsConfigChanger(edit.path).error();
+        if (edit.error != 0) DosClose(std::exchange(edit.handle, kNoHandle));
+    }
     if (edit.error != 0)
         return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, edit.error);
     RunConfigureForm(edit.config);

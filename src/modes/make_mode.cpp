@@ -272,7 +272,8 @@ int RunMakeMode(const std::string& programPath) {
     // A sysop who sees a run wait (for another run's folder) can stop it;
     // the end by a signal keeps the previous bulletins.
     KeyInterruptsEnd(true);
-    const LoadedConfig loaded = LoadConfig(programPath);
+    LoadedConfig loaded = LoadConfig(programPath);
+    if (loaded.error == 0) loaded.error = WalkPathsAsConfigChanger(loaded.path).error();
     if (loaded.error != 0) {
         const int code = ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);
         if (InSystemProgramFolder(loaded.hostPath)) HintSetUpInAGameFolder(programPath);

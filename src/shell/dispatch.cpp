@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/exit_codes.h"
 #include "host/program_path.h"
 #include "modes/configure_form.h"
 #include "modes/help_screen.h"
@@ -46,7 +47,14 @@ void RunHelpMode() {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-    const std::string programPath = ProgramPathFromArgv0(argc > 0 ? argv[0] : nullptr);
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    // Root refuses a way to the program that another account could change,
+    // before anything else is done.
+    if (const std::string refusal = RootRunRefusal(argv0); !refusal.empty()) {
+        ScreenLogError("dvbullet: " + refusal);
+        return kExitConfigFile;
+    }
+    const std::string programPath = ProgramPathFromArgv0(argv0);
     int slotCount = 0;
     const auto slots = FillArgumentSlots(argc, argv, slotCount);
     const ModeFlags modes = MatchKeywords(slots, slotCount);

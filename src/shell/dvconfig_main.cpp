@@ -216,8 +216,10 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
         Problem(AbsoluteHostPath(path) + ": " + Reason(path, replaced.error()));
         return kExitConfigUnusable;
     }
-    // What the make run will find: the file read back by its rules.
-    const LoadedConfig loaded = LoadConfigFile(path);
+    // What the make run will find: the file read back by its rules, and
+    // its paths walked with the rights of whoever could change it.
+    LoadedConfig loaded = LoadConfigFile(path);
+    if (loaded.error == 0) loaded.error = WalkPathsAsConfigChanger(path).error();
     if (loaded.error != 0) {
         Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
         return kExitConfigUnusable;

@@ -235,6 +235,8 @@ TEST(CriticalErrors, RetryRepeatsTheCallAndFailKeepsTheError) {
 
 TEST(OpenedFiles, EveryFileAHandleWasOpenedOnIsKnownByIdentity) {
     ScratchDir dir;
+    // Only its owner may give a file second names here.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
     WriteFile(dir / "DVDATA.DAT", "data");
     std::filesystem::create_hard_link(dir / "DVDATA.DAT", dir / "second-name");
     DosClose(DosOpen(dir / "dvdata.dat", DosAccess::ReadOnly).valueOr(kNoHandle));

@@ -168,6 +168,9 @@ TEST_F(DosWalkAsRoot, ActsAsTheOneAccountThatCouldChangeTheWay) {
     Link("open/foreign", "../root-only/file", account);
     Folder("sticky", 0, 01777);
     Link("sticky/foreign", "../root-only/file", account);
+    WriteFile(dir / "sticky/roots", "root's");
+    Link("sticky/beside", "roots", account);
+    Link("sticky/dangling", "made-by-link", account);
     Folder("bbs/other", kOtherAccount, 0755);
     Link("bbs/other/link", "../../root-only/file", kOtherAccount);
     struct Case {
@@ -182,6 +185,9 @@ TEST_F(DosWalkAsRoot, ActsAsTheOneAccountThatCouldChangeTheWay) {
         {"bbs/text/own", false, 0, ""},    // the owner's own link in its own folder
         {"account-link", false, 0, ""},    // its link leads into root's folder, but as itself
         {"sticky/foreign", false, 0, ""},  // only its owner may change it there
+        // A relative link has its owner's rights, as an absolute one.
+        {"sticky/beside", false, 0, ""},
+        {"sticky/dangling", false, 0, ""},
         {"open/foreign", true, EACCES, "not followed: a link that "},
         {"bbs/other/link", true, EACCES, "the way to it passes through the files of two accounts"},
     };
@@ -222,6 +228,84 @@ TEST_F(DosWalkAsRoot, WhatTheAccountCannotDoFailsAndWhatItMakesIsItsOwn) {
     ASSERT_EQ(stat((dir / "bbs/made").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, account);
     EXPECT_EQ(geteuid(), 0u) << "the run is root again after the call";
+}
+
+// A file with a second name, in a folder that others than its owner may
+// change, may be another account's name for a file it may not read: it is
+// used only as the account that owns it.
+TEST_F(DosWalkAsRoot, AFileWithSecondNamesInASharedFolderIsUsedOnlyByItsOwner) {
+    Folder("open", 0, 0777);
+    Folder("closed", 0, 0755);
+    Folder("bbs", account, 0775);
+    for (const char* folder : {"open", "closed", "bbs"}) {
+        fs::create_hard_link(dir / "root-only/file", dir / (std::string(folder) + "/roots"));
+        WriteFile(dir / (std::string(folder) + "/single"), "one name");
+    }
+    WriteFile(dir / "bbs/own", "the account's");
+    ASSERT_EQ(chown((dir / "bbs/own").c_str(), account, account), 0);
+    fs::create_hard_link(dir / "bbs/own", dir / "bbs/own-too");
+    struct Case {
+        const char* path;
+        bool used;
+    } cases[] = {
+        {"open/roots", false},   // root never owns such a file for itself
+        {"bbs/roots", false},    // root's file, reached as the account
+        {"bbs/own-too", true},   // the account's own
+        {"closed/roots", true},  // only root may give names here
+        {"open/single", true},  {"bbs/single", true},
+    };
+    for (const Case& c : cases) {
+        HostEntry entry;
+        int error = 0;
+        EXPECT_EQ(Resolve(dir / c.path, entry, error), c.used) << c.path;
+        if (c.used) continue;
+        EXPECT_EQ(error, EACCES) << c.path;
+        EXPECT_NE(RefusalFor(dir / c.path, error)
+                      .find("not used: a file with 4 names, in a folder that others than"),
+                  std::string::npos)
+            << c.path << ": " << RefusalFor(dir / c.path, error);
+    }
+}
+
+// Who could change a configuration: the one account that owns the file or a
+// folder or link on the way, or several where the file or a folder is
+// shared; and its paths then start with that account's rights.
+TEST_F(DosWalkAsRoot, TheConfigurationsChangerIsWhosePathsItHolds) {
+    Folder("etc", 0, 0755);
+    Folder("bbs", account, 0755);
+    Folder("group", 0, 0775);
+    ASSERT_EQ(chown((dir / "group").c_str(), 0, account), 0);
+    Folder("sticky", 0, 01777);
+    for (const char* file : {"etc/roots", "etc/shared", "etc/theirs", "bbs/cfg", "group/cfg", "sticky/cfg"})
+        WriteFile(dir / file, "cfg");
+    ASSERT_EQ(chmod((dir / "etc/shared").c_str(), 0666), 0);
+    ASSERT_EQ(chown((dir / "etc/theirs").c_str(), account, account), 0);
+    Link("etc/link", "../bbs/cfg", 0);
+    struct Case {
+        const char* path;
+        bool several;
+        bool byAccount;
+    } cases[] = {
+        {"etc/roots", false, false}, {"sticky/cfg", false, false}, {"etc/theirs", false, true},
+        {"etc/link", false, true},   {"bbs/cfg", false, true},     {"etc/shared", true, false},
+        {"group/cfg", true, false},
+    };
+    for (const Case& c : cases) {
+        const HostResult<PathChangers> changers = WhoMayChange(dir / c.path);
+        ASSERT_TRUE(changers) << c.path << ": " << changers.error();
+        EXPECT_EQ(changers->several, c.several) << c.path;
+        EXPECT_EQ(changers->account == account, c.byAccount) << c.path;
+    }
+    StartWalksAs(account);
+    HostEntry entry;
+    int error = 0;
+    const bool resolved = Resolve(dir / "root-only/file", entry, error);
+    StartWalksAs(std::nullopt);
+    ASSERT_TRUE(resolved) << error;
+    EXPECT_FALSE(entry.folder->actor.asSelf) << "walked as the account from the root folder on";
+    EXPECT_EQ(entry.folder->actor.uid, account);
+    ASSERT_TRUE(Resolve(dir / "root-only/file", entry, error));
+    EXPECT_TRUE(entry.folder->actor.asSelf) << "a walk of root's own paths is root's again";
 }
 
 }  // namespace

@@ -267,6 +267,30 @@ TEST_F(Dvconfig, AsRootALinkTheAccountPlantedReplacesNoFileOfRoots) {
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bbs", "game", "text", "victim"}));
 }
 
+// A configuration the account owns, in root's own folder, holds the
+// account's paths: root's checks walk them as the account, and one that
+// anyone may change is not used at all.
+TEST_F(Dvconfig, AsRootTheAccountsConfigurationIsCheckedWithTheAccountsRights) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "only a run as root takes another account's rights";
+    fs::permissions(dir.path(), fs::perms(0755));
+    const std::string secret = dir / "secret";
+    fs::create_directory(secret);
+    fs::permissions(secret, fs::perms(0700));
+    WriteFile(config, "");
+    ASSERT_EQ(chown(config.c_str(), UnprivilegedUid(), UnprivilegedGid()), 0);
+    ProgramResult theirs = Write(game, text + "/drevik.asc", secret + "/drevik.ans");
+    EXPECT_EQ(theirs.exitCode, 1) << theirs.err;
+    EXPECT_NE(theirs.err.find("ansi-bulletin: " + secret + "/drevik.ans: refused to nobody"),
+              std::string::npos)
+        << theirs.err;
+    ASSERT_EQ(chown(config.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(config.c_str(), 0666), 0);
+    ProgramResult anyones = WriteSound();
+    EXPECT_EQ(anyones.exitCode, 3) << anyones.err;
+    EXPECT_NE(anyones.err.find("more than one account may change this configuration"), std::string::npos)
+        << anyones.err;
+}
+
 // A device or a huge file at the configuration's name is no configuration:
 // refused at once, in little memory, and left as it was.
 TEST_F(Dvconfig, ADeviceOrAHugeFileIsRefusedAndLeftAsItWas) {
@@ -294,7 +318,8 @@ TEST_F(Dvconfig, TakesAndShowsUtf8AndStoresCodePage437) {
     ProgramResult written = Write(game, text + "/" + cafe + "/drevik.asc", text + "/" + cafe + "/drevik.ans");
     EXPECT_EQ(written.exitCode, 0) << written.err;
     const std::string record = ReadFile(config);
-    EXPECT_NE(record.find("/caf\x82/drevik.asc"), std::string::npos) << "\xC3\xA9 stored as code page 437's 0x82";
+    EXPECT_NE(record.find("/caf\x82/drevik.asc"), std::string::npos)
+        << "\xC3\xA9 stored as code page 437's 0x82";
     EXPECT_EQ(record.find("\xC3\xA9"), std::string::npos);
     EXPECT_EQ(Run({config}).out,
               Lines(game + "\\", text + "/" + cafe + "/drevik.asc", text + "/" + cafe + "/drevik.ans"));
@@ -308,13 +333,15 @@ TEST_F(Dvconfig, TakesAndShowsUtf8AndStoresCodePage437) {
 TEST_F(Dvconfig, MakesNoConfigurationInASystemProgramFolder) {
     const std::string folder = "/usr/local/games";
     if (!fs::exists(folder)) GTEST_SKIP() << folder << " is missing on this machine";
-    if (fs::exists(folder + "/DVBULLET.CFG")) GTEST_SKIP() << folder << "/DVBULLET.CFG is there, and not ours";
+    if (fs::exists(folder + "/DVBULLET.CFG"))
+        GTEST_SKIP() << folder << "/DVBULLET.CFG is there, and not ours";
     const ProgramResult result = Run({folder, game, text + "/drevik.asc", text + "/drevik.ans"});
     const bool made = fs::exists(folder + "/DVBULLET.CFG");
     if (made) fs::remove(folder + "/DVBULLET.CFG");
     EXPECT_FALSE(made);
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.err.find(folder + "/DVBULLET.CFG: not created in a system program folder"), std::string::npos)
+    EXPECT_NE(result.err.find(folder + "/DVBULLET.CFG: not created in a system program folder"),
+              std::string::npos)
         << result.err;
 }
 

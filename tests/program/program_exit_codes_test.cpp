@@ -134,7 +134,9 @@ TEST(ProgramExitCodes, NoConfigurationIsMadeInASystemProgramFolder) {
     const std::string config = folder + "/DVBULLET.CFG";
     if (!FileExists(folder)) GTEST_SKIP() << folder << " is missing on this machine";
     if (FileExists(config)) GTEST_SKIP() << config << " is there already, and not ours to touch";
-    const std::string hint = "ln -s " + folder + "/dvbullet /srv/bbs/doors/drevik/dvbullet";
+    // Root is shown a folder only root can change, never the game's own.
+    const std::string linkFolder = RunningAsRoot() ? "/etc/dvbullet/drevik" : "/srv/bbs/doors/drevik";
+    const std::string hint = "ln -s " + folder + "/dvbullet " + linkFolder + "/dvbullet";
     for (const char* mode : {"SETUP", "MAKE"}) {
         ProgramResult result = RunProgram(DVBULLET_PATH, folder + "/dvbullet", {mode});
         const bool made = FileExists(config);

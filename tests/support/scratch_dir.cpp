@@ -22,8 +22,9 @@ ScratchDir::ScratchDir() {
         if (fs::create_directory(candidate, failed)) path_ = candidate.string();
     }
     if (path_.empty()) throw std::runtime_error("cannot make a scratch directory");
-    // Readable and searchable by the ordinary user that permission tests run as.
-    fs::permissions(path_, fs::perms::all);
+    // Open to the ordinary user that permission tests run as, but sticky: a
+    // run as root refuses a program link that another account could swap.
+    fs::permissions(path_, fs::perms::all | fs::perms::sticky_bit);
 }
 
 ScratchDir::~ScratchDir() {

@@ -31,8 +31,8 @@ set(DVBULLET_MAINTAINER "${dv_maintainer}" CACHE STRING "Maintainer field of cpa
 
 # The manual pages compressed as Debian keeps them (no name, no time stamp
 # in the header, so every build gives the same bytes). They carry the
-# version and its date, and name the folder the program is installed in:
-# the build's prefix here, and again at install time for the prefix the
+# version and its date, and name the folders the program and its
+# documentation are installed in: the build's prefix here, and again at install time for the prefix the
 # install really uses (/usr for the package).
 find_program(DV_GZIP gzip REQUIRED)
 set(DV_PAGES dvbullet.1 dvconfig.1)
@@ -43,6 +43,7 @@ foreach(page ${DV_PAGES})
   add_custom_command(OUTPUT ${compressed}
     COMMAND ${CMAKE_COMMAND} -DDV_SOURCE=${CMAKE_SOURCE_DIR}/doc/${page}.in -DDV_WORK=${CMAKE_BINARY_DIR}/man
             ${DV_PAGE_DEFINITIONS} -DDVBULLET_BINDIR=${CMAKE_INSTALL_FULL_BINDIR}
+            -DDVBULLET_DOCDIR=${CMAKE_INSTALL_FULL_DOCDIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
     DEPENDS ${CMAKE_SOURCE_DIR}/doc/${page}.in ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake VERBATIM)
   list(APPEND dv_pages ${compressed})

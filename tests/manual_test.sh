@@ -21,6 +21,7 @@ for name in dvbullet.1 dvconfig.1; do
     [ -f "$template" ] || { echo "FAIL: no manual page at $template"; exit 1; }
     # The longest month a date can name, for the footer's width.
     sed -e 's|@DVBULLET_BINDIR@|/usr/local/bin|g' -e 's|@PROJECT_VERSION@|1.20|' -e 's|@DVBULLET_DATE@|September 2027|' \
+        -e 's|@DVBULLET_DOCDIR@|/usr/local/share/doc/dvbullet|g' \
         "$template" >"$work/$name"
 done
 page=$work/dvbullet.1

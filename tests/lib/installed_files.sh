@@ -39,6 +39,7 @@ CheckInstalledFiles() { # PREFIX SOURCE_DIR BINDIR
         fi
         gzip -t "$compressed" 2>/dev/null || fail "$compressed is not compressed with gzip"
         cmp -s <(gzip -dc "$compressed") <(sed -e "s|@DVBULLET_BINDIR@|$bindir|g" -e "s|@PROJECT_VERSION@|$DV_VERSION|" \
+            -e "s|@DVBULLET_DOCDIR@|${bindir%/bin}/share/doc/dvbullet|g" \
             -e "s|@DVBULLET_DATE@|$date|" "$source_dir/doc/$page.in") ||
             fail "$compressed is not doc/$page.in for $bindir, version $DV_VERSION of $date"
         gzip -dc "$compressed" | grep -q '^\.TH [A-Z]* 1 "'"$date"'" "dvbullet '"$DV_VERSION"'"' ||

@@ -19,7 +19,8 @@ CheckStripped() { # FILE
 # the system sees it (PREFIX/bin unless PREFIX is a package's staging tree),
 # and carry the version with the date of its changelog entry. Where
 # debhelper installs (DV_DEBHELPER_INSTALL=ON) it strips the programs and
-# installs the copyright and changelog itself.
+# installs the copyright and changelog itself; a static build's
+# (DV_STATIC=ON) load no shared library.
 CheckInstalledFiles() { # PREFIX SOURCE_DIR BINDIR
     local prefix=$1 source_dir=$2 bindir=$3 program page out status file date
     local debhelper=${DV_DEBHELPER_INSTALL:-OFF}
@@ -27,6 +28,10 @@ CheckInstalledFiles() { # PREFIX SOURCE_DIR BINDIR
     for program in dvbullet dvconfig; do
         if [ -f "$prefix/bin/$program" ] && [ -x "$prefix/bin/$program" ]; then
             [ "$debhelper" = ON ] || CheckStripped "$prefix/bin/$program"
+            # A static build's programs both run where no C library of theirs is.
+            if [ "${DV_STATIC:-OFF}" = ON ] && readelf -d "$prefix/bin/$program" | grep -q '(NEEDED)'; then
+                fail "$program of a static build loads shared libraries"
+            fi
         else
             fail "no executable $prefix/bin/$program"
         fi

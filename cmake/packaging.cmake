@@ -23,7 +23,11 @@ install(CODE "
 # the developers'), examples for cron and systemd, the licence in Debian's
 # machine-readable copyright format, and the changelog (the last two
 # debhelper installs from the same files).
-install(FILES ${CMAKE_BINARY_DIR}/doc/README.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(WIN32)  # compressed as Debian keeps it, but for Windows, which opens no .gz
+  install(FILES doc/README DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES ${CMAKE_BINARY_DIR}/doc/README.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 if(NOT DVBULLET_DEBHELPER_INSTALL)
   install(FILES debian/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

@@ -1,7 +1,10 @@
-# One manual page made from its template doc/NAME.in, naming the folder the
-# program is installed in, and compressed as Debian keeps it:
+# One manual page made from its template doc/NAME.in, with the version and
+# its date, naming the folders the program and its documentation are
+# installed in, and compressed as Debian keeps it:
 #   cmake -DDV_SOURCE=doc/dvbullet.1.in -DDV_WORK=DIR -DDV_GZIP=gzip
-#         -DDVBULLET_BINDIR=/usr/bin -P cmake/manual_page.cmake
+#         -DPROJECT_VERSION=1.20 "-DDVBULLET_DATE=January 2027"
+#         -DDVBULLET_BINDIR=/usr/bin -DDVBULLET_DOCDIR=/usr/share/doc/dvbullet
+#         -P cmake/manual_page.cmake
 # writes DIR/dvbullet.1 and DIR/dvbullet.1.gz.
 get_filename_component(page ${DV_SOURCE} NAME_WLE)
 configure_file(${DV_SOURCE} ${DV_WORK}/${page} @ONLY)

@@ -2,22 +2,35 @@
 # CMakeLists.txt).
 
 # Both programs, stripped: a sysop installs the program, not its debugging
-# information.
-install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+# information. debhelper strips them itself, keeping that information for
+# the -dbgsym package (and not at all under DEB_BUILD_OPTIONS=nostrip).
+if(NOT DVBULLET_DEBHELPER_INSTALL)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+endif()
 install(TARGETS dvbullet dvconfig RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(CODE "
   foreach(page ${DV_PAGES})
     execute_process(COMMAND \"${CMAKE_COMMAND}\" -DDV_SOURCE=${CMAKE_SOURCE_DIR}/doc/\${page}.in
       -DDV_WORK=${CMAKE_BINARY_DIR}/man/installed -DDV_GZIP=${DV_GZIP}
+      -DPROJECT_VERSION=${PROJECT_VERSION} \"-DDVBULLET_DATE=${DVBULLET_DATE}\"
       \"-DDVBULLET_BINDIR=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+      \"-DDVBULLET_DOCDIR=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\"
       -P ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake COMMAND_ERROR_IS_FATAL ANY)
     file(INSTALL ${CMAKE_BINARY_DIR}/man/installed/\${page}.gz
          DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1\")
   endforeach()")
 # The user's documentation: the README for sysops (not this one, which is
 # the developers'), examples for cron and systemd, the licence in Debian's
-# machine-readable copyright format, and the changelog.
-install(FILES doc/README doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# machine-readable copyright format, and the changelog (the last two
+# debhelper installs from the same files).
+if(WIN32)  # compressed as Debian keeps it, but for Windows, which opens no .gz
+  install(FILES doc/README DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES ${CMAKE_BINARY_DIR}/doc/README.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+if(NOT DVBULLET_DEBHELPER_INSTALL)
+  install(FILES debian/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 install(FILES doc/examples/crontab doc/examples/dvbullet@.service doc/examples/dvbullet@.timer
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

@@ -1,10 +1,11 @@
 # How dvbullet and dvconfig are linked (included by CMakeLists.txt).
 
-# The static build links everything in where the libraries' archives are
-# installed (Debian ships them in libc6-dev, libstdc++-dev and
+# The static build links everything into both programs where the libraries'
+# archives are installed (Debian ships them in libc6-dev, libstdc++-dev and
 # libncurses-dev). Otherwise the C and curses libraries are the system's
-# shared ones; the C++ runtime is linked in, since relocating the shared one
-# costs a nightly job more than the program's own work.
+# shared ones; the C++ runtime is linked in unless DVBULLET_BUNDLE_CXX_RUNTIME
+# is off, since relocating the shared one costs a nightly job about as much
+# as the program's own work.
 if(NOT DVBULLET_SANITIZE)
   if(DVBULLET_STATIC)
     include(CheckCXXSourceCompiles)
@@ -16,8 +17,12 @@ if(NOT DVBULLET_SANITIZE)
       message(FATAL_ERROR "DVBULLET_STATIC: the C and C++ libraries' archives are missing (libc6-dev, libstdc++-dev)")
     endif()
     target_link_options(dvbullet PRIVATE -static)
+    target_link_options(dvconfig PRIVATE -static)
   else()
-    target_link_options(dvbullet PRIVATE -static-libstdc++ -static-libgcc)
+    if(DVBULLET_BUNDLE_CXX_RUNTIME)
+      target_link_options(dvbullet PRIVATE -static-libstdc++ -static-libgcc)
+      target_link_options(dvconfig PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
     # The C++ runtime linked in brings thousands of relative relocations;
     # packed, the loader applies them in a fraction of the time.
     if(NOT WIN32)
@@ -28,5 +33,4 @@ if(NOT DVBULLET_SANITIZE)
       endif()
     endif()
   endif()
-  target_link_options(dvconfig PRIVATE -static-libstdc++ -static-libgcc)
 endif()

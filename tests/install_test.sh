@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# An install into a fresh prefix puts both programs in place, stripped, with
-# their manual pages compressed as Debian keeps them and naming that prefix,
-# the user's README, the examples, the licence and the changelog; the
+# An install into a fresh prefix puts both programs in place, stripped (but
+# where debhelper installs), with their manual pages compressed as Debian
+# keeps them and naming that prefix, the user's README, the examples, the
+# licence and the changelog; the
 # installed programs run, and install_manifest.txt lists every file, so
 # that an install can be undone.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
@@ -27,5 +28,5 @@ manifest=$build_dir/install_manifest.txt
 installed=$(cd "$prefix" && find . -type f | sed "s|^\.|$prefix|" | sort)
 listed=$(sort "$manifest" 2>/dev/null)
 [ "$installed" = "$listed" ] || fail "install_manifest.txt does not list what was installed:"$'\n'"$(diff <(echo "$installed") <(echo "$listed"))"
-[ "$failures" = 0 ] && echo "install: both programs stripped, both manual pages, the README, examples and licence in $prefix"
+[ "$failures" = 0 ] && echo "install: both programs, both manual pages, the README, examples and licence in $prefix"
 exit $((failures > 0))

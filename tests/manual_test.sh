@@ -19,7 +19,10 @@ command -v groff >/dev/null || { echo "FAIL: groff is not installed (scripts/tes
 for name in dvbullet.1 dvconfig.1; do
     template=$source_dir/doc/$name.in
     [ -f "$template" ] || { echo "FAIL: no manual page at $template"; exit 1; }
-    sed 's|@DVBULLET_BINDIR@|/usr/local/bin|g' "$template" >"$work/$name"
+    # The longest month a date can name, for the footer's width.
+    sed -e 's|@DVBULLET_BINDIR@|/usr/local/bin|g' -e 's|@PROJECT_VERSION@|1.20|' -e 's|@DVBULLET_DATE@|September 2027|' \
+        -e 's|@DVBULLET_DOCDIR@|/usr/local/share/doc/dvbullet|g' \
+        "$template" >"$work/$name"
 done
 page=$work/dvbullet.1
 for each in "$page" "$work/dvconfig.1"; do

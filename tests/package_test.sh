@@ -61,7 +61,7 @@ done
 
 doc=./usr/share/doc/dvbullet
 expected=$(printf '%s\n' ./usr/ ./usr/bin/ ./usr/bin/dvbullet ./usr/bin/dvconfig ./usr/share/ ./usr/share/doc/ \
-    $doc/ $doc/README $doc/changelog.gz $doc/copyright $doc/examples/ $doc/examples/crontab \
+    $doc/ $doc/README.gz $doc/changelog.gz $doc/copyright $doc/examples/ $doc/examples/crontab \
     $doc/examples/dvbullet@.service $doc/examples/dvbullet@.timer ./usr/share/man/ ./usr/share/man/man1/ \
     ./usr/share/man/man1/dvbullet.1.gz ./usr/share/man/man1/dvconfig.1.gz | sort)
 listed=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sort)

@@ -1,7 +1,8 @@
 # Installs the Debian packages the build and tests need when they are
 # missing (as root), or names them (otherwise). Every apt-get waits for
 # another one's dpkg lock (up to ten minutes) rather than fail on it.
-DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev tmux groff ncurses-base ncurses-bin dpkg-dev file lintian)
+DV_PACKAGES=(cmake g++ pkg-config libncurses-dev libgtest-dev libgmock-dev tmux groff ncurses-base ncurses-bin
+    dpkg-dev file lintian systemd man-db aha)
 # The terminal types the terminal tests draw on.
 DV_TERMINAL_TYPES=(tmux-256color screen xterm linux)
 

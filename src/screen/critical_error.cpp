@@ -1,6 +1,7 @@
 #include "screen/critical_error.h"
 
 #include <string>
+#include <string_view>
 
 #include "host/ascii_text.h"
 #include "host/exit_codes.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kPromptAttr = 0x4F;     // white on red
 constexpr int kHotLetterAttr = 0x74;  // red on light grey
 constexpr int kChoicesRow = 1;        // the middle of three inside rows
-const std::string kTitle = "[DOS Critical Error]";
+constexpr std::string_view kTitle = "[DOS Critical Error]";
 
 struct ChoiceLabel {
     const char* text;

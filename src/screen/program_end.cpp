@@ -37,14 +37,29 @@ void OnExit() { GiveTerminalBack(); }
 
 constexpr std::string_view kNoMemoryMessage = "\nInsufficient memory for program -- exiting!\a\n";
 
+// Without an exception, the C++ runtime could not make one: a bad_alloc
+// when memory is so short that even its reserve for exceptions is missing
+// (the shared runtime takes that reserve at load time, and goes without
+// when memory is short). Nothing else here ends in terminate without one:
+// the program never calls it, rethrows only in handlers and runs no threads.
+// Should the end itself run out of memory, the message goes out as it is
+// and the program ends at once. The end allocates only to make the screen's
+// state, so that happens only before the screen was made: no terminal to
+// give back, no bulletin begun.
 [[noreturn]] void OnTerminate() {
-    if (const std::exception_ptr thrown = std::current_exception()) {
-        try {
-            std::rethrow_exception(thrown);
-        } catch (const std::bad_alloc&) {
-            ScreenOutOfMemory();
-        } catch (...) {
-        }
+    static bool ending = false;
+    const std::exception_ptr thrown = std::current_exception();
+    if (ending) {
+        std::fwrite(kNoMemoryMessage.data(), 1, kNoMemoryMessage.size(), stderr);
+        std::_Exit(kExitNoMemory);
+    }
+    ending = true;
+    if (!thrown) ScreenOutOfMemory();
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+        ScreenOutOfMemory();
+    } catch (...) {
     }
     std::abort();
 }

@@ -10,10 +10,12 @@ namespace dvbullet {
 
 // The tallest window the run may open, and what opens it ("the help"), so
 // that TcxlInit refuses a terminal too short for it; by default the
-// critical-error prompt's 5 rows.
+// critical-error prompt's 5 rows. A constant text, so that the one made
+// before main allocates nothing: with too little memory for that, the C++
+// runtime would end the program with a signal before it can say so.
 struct RowsNeeded {
     int rows = kCriticalPromptWindow.rows;
-    std::string neededBy = "the critical-error prompt";
+    const char* neededBy = "the critical-error prompt";
 };
 
 // Sets the screen up: on a terminal when standard input and output are both

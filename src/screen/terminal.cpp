@@ -40,7 +40,9 @@ const CursesLibrary* curses = nullptr;  // loaded when a terminal is taken
 SCREEN* terminalScreen = nullptr;
 bool terminalUp = false;
 bool unicodeOutput = false;
-ScreenBuffer shown;     // what the terminal shows now
+// What the terminal shows now: sized by the first presentation, so that
+// nothing is allocated before main.
+ScreenBuffer shown{0, 0};
 bool redrawAll = true;  // the terminal shows nothing we know of
 CursorShape shownShape = CursorShape::Usual;
 std::string undrivableReason;

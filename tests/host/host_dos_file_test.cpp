@@ -65,7 +65,9 @@ TEST(ResolveDosPath, AFolderThatCannotBeListedIsAnError) {
     ScratchDir dir;
     std::filesystem::create_directories(dir / "game");
     WriteFile(dir / "game/dvdata.dat", "x");
-    chmod((dir / "game").c_str(), 0711);
+    // Passed, never listed, by anyone: also by the account that owns it
+    // when the tests run as an ordinary user.
+    chmod((dir / "game").c_str(), 0111);
     chmod(dir.path().c_str(), 0755);
     const std::string path = dir / "game/DVDATA.DAT";
     const int code = InChild(
@@ -79,6 +81,7 @@ TEST(ResolveDosPath, AFolderThatCannotBeListedIsAnError) {
             return DosOpen(dir / "game/dvdata.dat", DosAccess::ReadOnly) ? 0 : 4;
         },
         true);
+    chmod((dir / "game").c_str(), 0755);
     EXPECT_EQ(code, 0);
 }
 

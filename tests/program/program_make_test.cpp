@@ -465,6 +465,10 @@ TEST_F(MakeEndToEnd, GameFilesNeedOnlyBeReadable) {
         int exitCode;
     } cases[] = {{nullptr, 0}, {"DVDATA.DAT", 99}, {"SHIPFILE.DAT", 98}, {"ZADUVIVE.DAT", 0}};
     for (const auto& c : cases) {
+        // The last case's read-only files go first: an ordinary user may
+        // not rewrite them, though root may.
+        fs::remove_all(dir / "game");
+        fs::create_directory(dir / "game");
         WriteFixtureGame(dir / "game", EdgeGame());
         fs::remove(dir / "bull.txt");
         fs::remove(dir / "bull.ans");

@@ -72,7 +72,9 @@ HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string&
 HostResult<long> HostOpenFolderItself(const HostFolder& folder);
 // Removes the regular files of `folder` (never a folder, nor a link) whose
 // name `named` accepts and that have been unchanged for at least
-// `unchangedSeconds`. Only the names accepted are looked at.
+// `unchangedSeconds`. Only the names accepted are looked at. A file dated
+// ahead of the clock (fine-grained file times, a file server's clock) is
+// removed when no age is asked, and counts as changed just now when one is.
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds = 0);
 

@@ -141,7 +141,7 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
         struct stat st;
         if (CallActingAs(folder.actor,
                          [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0 &&
-            S_ISREG(st.st_mode) && now - st.st_mtime >= unchangedSeconds)
+            S_ISREG(st.st_mode) && (unchangedSeconds <= 0 || now - st.st_mtime >= unchangedSeconds))
             (void)HostRemoveIn(folder, name);
     }
 }

@@ -96,9 +96,12 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
         const std::string name = NarrowPath(entry.cFileName);
-        const auto unchanged =
-            static_cast<std::int64_t>((ticks(now) - ticks(entry.ftLastWriteTime)) / kTicksPerSecond);
-        if (named(name) && unchanged >= unchangedSeconds) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
+        const ULONGLONG written = ticks(entry.ftLastWriteTime);
+        const bool old =
+            unchangedSeconds <= 0 ||
+            (ticks(now) >= written &&
+             static_cast<std::int64_t>((ticks(now) - written) / kTicksPerSecond) >= unchangedSeconds);
+        if (named(name) && old) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
     } while (FindNextFileW(search, &entry));
     FindClose(search);
 }

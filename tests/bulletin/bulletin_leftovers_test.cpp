@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "bulletin/bulletin_target.h"
@@ -32,6 +33,9 @@ TEST(UnfinishedFiles, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
     const std::string ours = NewUnfinishedName(target), theirs = NewUnfinishedName(other);
     WriteFile(dir / ours, "left by a killed run");
     WriteFile(dir / theirs, "another bulletin's");
+    // Dated ahead of the clock, as fine-grained file times or a file
+    // server's clock may date it: a leftover all the same.
+    fs::last_write_time(dir / ours, fs::file_time_type::clock::now() + std::chrono::seconds(5));
     RemoveLeftoversOf(target);
     std::vector<std::string> expected = {".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
                                          ".bull.txt.dvbullet-Zz9Yy8", "bull.ans", theirs};

@@ -80,6 +80,9 @@ HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, con
     return LastWindowsFailure();
 }
 
+// Windows has no users of a file to tell apart here.
+std::uint32_t HostActingUser(const HostFolder&) { return 0; }
+
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds) {
     constexpr ULONGLONG kTicksPerSecond = 10000000;  // FILETIME counts 100 ns

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "host/acting_identity.h"
 #include "host/dos_walk.h"
 #include "host/refusal_note.h"
 
@@ -30,6 +31,14 @@ HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
         const int error = entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES;
         NoteRefusal(dosPath, error, why);
         return HostFailure(error);
+    }
+    // A device is written only where the sysop named it: not one that a
+    // way another account could change leads to.
+    if (entry.info.kind == HostFileKind::CharDevice && !entry.folder->actor.asSelf) {
+        NoteRefusal(dosPath, EACCES,
+                    "a device that the files of " + AccountName(entry.folder->actor.uid) +
+                        " lead to: a device is written only where only root could change the way to it");
+        return HostFailure(EACCES);
     }
     BulletinTarget target;
     target.folder = entry.folder;

@@ -44,6 +44,8 @@ long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t off
 
 long HostWrite(int fd, const void* buffer, std::size_t count) { return write(fd, buffer, count); }
 
+bool HostIsTerminal(int fd) { return isatty(fd) == 1; }
+
 HostStatus HostEmpty(int fd) {
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) return HostFailureFromErrno();

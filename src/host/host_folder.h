@@ -92,9 +92,11 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
 
 // `name` in `folder` opened to be written in place, a pipe or a character
 // device: on a POSIX host nothing else (EACCES for anything swapped in
-// since it was looked at). A pipe without a reader (on Windows a named pipe
-// without a server) fails at once, ENXIO on a POSIX host, instead of
-// waiting for one.
+// since it was looked at), never made the run's controlling terminal, and
+// left not to wait: a write that finds no room fails with EAGAIN
+// (DosWriteDescriptorWithin waits for it). A pipe without a reader (on
+// Windows a named pipe without a server) fails at once, ENXIO on a POSIX
+// host, instead of waiting for one.
 HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& name);
 
 // A new file `name` in `folder` (EEXIST when there is one), open to be

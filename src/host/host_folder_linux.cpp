@@ -159,17 +159,13 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
 
 HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     const long fd = CallActingAs(folder.actor, [&] {
-        return openat(folder.fd, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        return openat(folder.fd, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     });
     if (fd < 0) return HostFailureFromErrno();
     struct stat st;
-    const bool inPlace =
-        fstat(static_cast<int>(fd), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
-    // Written as usual once open: blocking writes.
-    if (inPlace && fcntl(static_cast<int>(fd), F_SETFL, O_WRONLY) == 0) return fd;
-    const int error = inPlace ? errno : EACCES;
+    if (fstat(static_cast<int>(fd), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) return fd;
     close(static_cast<int>(fd));
-    return HostFailure(error);
+    return HostFailure(EACCES);
 }
 
 HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode) {

@@ -20,6 +20,7 @@
 #include "bulletin/unfinished_names.h"
 #include "host/dos_file.h"
 #include "host/process_start.h"
+#include "host/refusal_note.h"
 #include "support/fake_clock.h"
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"
@@ -373,6 +374,27 @@ TEST_F(BulletinFileTest, APipeWithoutAReaderFailsAndNeverWaits) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A bulletin is never written to a terminal, whatever its name or the way
+// to it: it would send the bulletin's escape sequences to whoever sits there.
+TEST_F(BulletinFileTest, ATerminalIsNeverABulletin) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    fs::create_symlink(terminal, dir / "BULL.ANS");
+    for (const std::string& path : {terminal, dir / "BULL.ANS"}) {
+        BulletinFile file;
+        const HostStatus created = file.Create(path);
+        EXPECT_EQ(created.error(), EACCES) << path;
+        EXPECT_NE(RefusalFor(path, EACCES).find("a terminal"), std::string::npos) << path;
+        (void)file.Write("\x1b]52;c;cm0gLXJmIH4=\x07");  // dropped
+    }
+    char byte = 0;
+    EXPECT_LT(read(master, &byte, 1), 1) << "the terminal was written";
+    close(master);
 }
 
 // The previous bulletin is kept under a second name until both bulletins

@@ -22,7 +22,7 @@ const char* RefusalOfKind(HostFileKind kind) {
 
 // Why no bulletin goes to `entry` as the run reached it; empty where one may.
 std::string RefusalOfEntry(const HostEntry& entry) {
-    if (const std::string why = RefusalOfKind(entry.info.kind); !why.empty()) return why;
+    if (const char* why = RefusalOfKind(entry.info.kind); *why != '\0') return why;
     const HostFolder& folder = *entry.folder;
     // A device is written only where the sysop named it: not one that a way
     // another account could change leads to.

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "bulletin/bulletin_file_state.h"
+#include "bulletin/folder_lock.h"
 #include "bulletin/unfinished_names.h"
 #include "host/acting_identity.h"
 #include "host/dos_file.h"
@@ -71,7 +72,9 @@ HostStatus BulletinFile::Create(const BulletinTarget& target, const std::string&
     state_->target = target;
     const HostStatus opened = state_->Open();
     if (!opened) {
-        NoteRefusal(dosPath, opened.error(), ActingRefusal(target.folder->actor, opened.error()));
+        const std::string& refusal = state_->refusal;
+        NoteRefusal(dosPath, opened.error(),
+                    refusal.empty() ? ActingRefusal(target.folder->actor, opened.error()) : refusal);
         Discard();
     }
     return opened;
@@ -82,8 +85,17 @@ HostStatus BulletinFile::Write(std::string_view bytes) {
     State& state = *state_;
     if (state.discarded) return {};
     if (!state.finished) {
-        if (DosWriteDescriptor(state.fd, state.WritePath(), bytes.data(), bytes.size()) < 0)
-            state.error = errno;
+        // A pipe's reader that takes nothing holds the run up no longer
+        // than another run's lock would.
+        const long written =
+            state.inPlace ? DosWriteDescriptorWithin(state.fd, state.WritePath(), bytes.data(), bytes.size(),
+                                                     kFolderLockLimit)
+                          : DosWriteDescriptor(state.fd, state.WritePath(), bytes.data(), bytes.size());
+        if (written < 0) state.error = errno;
+        if (state.error == ETIMEDOUT)
+            NoteRefusal(dosPath_, ETIMEDOUT,
+                        "what reads it did not take the bulletin within " +
+                            std::to_string(kFolderLockLimit.count() / 1000) + " seconds");
         if (!state.unnamed) state.Close();  // an unnamed file needs its descriptor to get a name
         state.finished = true;
     }

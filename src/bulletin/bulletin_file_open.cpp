@@ -27,12 +27,18 @@ HostStatus TakePermissions(int fd, const BulletinTarget& target) {
 
 }  // namespace
 
-// A character device or a pipe: never renamed over.
+// A character device or a pipe: never renamed over. Never a terminal,
+// whatever its name: a bulletin holds escape sequences that others chose.
 HostStatus BulletinFile::State::OpenInPlace() {
     const HostResult<long> opened = DosHostCall(
         DosOperation::Open, target.hostPath, [&] { return HostOpenInPlaceIn(*target.folder, target.name); });
     if (!opened) return opened.status();
     fd = static_cast<int>(*opened);
+    if (HostIsTerminal(fd)) {
+        Close();
+        refusal = "a terminal: a bulletin is never written to one";
+        return HostFailure(EACCES);
+    }
     inPlace = true;
     return {};
 }

@@ -18,6 +18,7 @@ struct BulletinFile::State {
     std::string newName;   // the new file's name beside the target, once it has one
     std::string keptName;  // the previous bulletin's second name, while it is kept
     int error = 0;         // the first failure of a write or close
+    std::string refusal;   // why the target was refused, where the host's reason would not say it
     bool finished = false;
     bool installed = false;
     bool discarded = false;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "host/acting_identity.h"
 #include "host/dos_walk.h"
 #include "host/refusal_note.h"
 
@@ -19,6 +20,24 @@ const char* RefusalOfKind(HostFileKind kind) {
     }
 }
 
+// Why no bulletin goes to `entry` as the run reached it; empty where one may.
+std::string RefusalOfEntry(const HostEntry& entry) {
+    if (const char* why = RefusalOfKind(entry.info.kind); *why != '\0') return why;
+    const HostFolder& folder = *entry.folder;
+    // A device is written only where the sysop named it: not one that a way
+    // another account could change leads to.
+    if (entry.info.kind == HostFileKind::CharDevice && !folder.actor.asSelf)
+        return "a device that the files of " + AccountName(folder.actor.uid) +
+               " lead to: a device is written only where only root could change the way to it";
+    // In a sticky folder each file is its owner's: a bulletin another user
+    // put there first would stay that user's, to take from the BBS at will.
+    const std::uint32_t user = HostActingUser(folder);
+    if (entry.info.kind != HostFileKind::Missing && (folder.mode & 01000) != 0 && entry.info.owner != user)
+        return "a file of " + AccountName(entry.info.owner) +
+               " in a sticky folder, where it would stay theirs: not replaced for " + AccountName(user);
+    return "";
+}
+
 }  // namespace
 
 HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
@@ -26,7 +45,7 @@ HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
     if (!resolved) return resolved.status();
     const HostEntry& entry = *resolved;
     if (entry.name.empty() || entry.name == "." || entry.name == "..") return HostFailure(EISDIR);
-    if (const std::string why = RefusalOfKind(entry.info.kind); !why.empty()) {
+    if (const std::string why = RefusalOfEntry(entry); !why.empty()) {
         const int error = entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES;
         NoteRefusal(dosPath, error, why);
         return HostFailure(error);

@@ -49,7 +49,7 @@ bool FolderLocks::Lock(const std::vector<HostFolderRef>& held, std::chrono::mill
     bool waited = false;
     for (const Folder& folder : DistinctFolders(held)) {
         const FolderLock lock = OpenFolderLock(*folder.folder, folder.identity);
-        if (lock == kNoFolderLock) continue;  // a folder we may not read: used without a lock
+        if (lock == kNoFolderLock) continue;  // a folder with no lock for this run: used without one
         locks_.push_back(lock);
         // A folder whose file system has no locks is used without one.
         for (LockAttempt attempt = TryFolderLock(lock); attempt == LockAttempt::Busy;

@@ -1,8 +1,10 @@
 #include "bulletin/unfinished_names.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
+#include "host/dos_path.h"
 #include "host/fresh_name.h"
 #include "host/host_folder.h"
 
@@ -40,9 +42,34 @@ bool IsUnfinishedNameOf(const std::string& entry, const std::string& targetName)
     return HasPrefixAndEnd(entry, Prefix(targetName)) || HasPrefixAndEnd(entry, EarlierPrefix(targetName));
 }
 
-void RemoveLeftoversOf(const BulletinTarget& target) {
-    HostRemoveFilesIn(*target.folder,
-                      [&](const std::string& name) { return IsUnfinishedNameOf(name, target.name); });
+namespace {
+
+bool SameFolder(const BulletinTarget& a, const BulletinTarget& b) {
+    if (a.folder == b.folder) return true;
+    const FileIdentity& identity = a.folder->identity;
+    return identity == FileIdentity{} ? SameHostPath(a.directory, b.directory)
+                                      : identity == b.folder->identity;
+}
+
+}  // namespace
+
+void RemoveLeftoversOf(const std::vector<const BulletinTarget*>& targets) {
+    for (std::size_t first = 0; first < targets.size(); ++first) {
+        const BulletinTarget& target = *targets[first];
+        std::vector<std::string> prefixes;
+        bool listed = false;
+        for (std::size_t other = 0; other < targets.size(); ++other) {
+            if (!SameFolder(target, *targets[other])) continue;
+            listed = listed || other < first;
+            prefixes.push_back(Prefix(targets[other]->name));
+            prefixes.push_back(EarlierPrefix(targets[other]->name));
+        }
+        if (listed) continue;  // with the folder of an earlier target
+        HostRemoveFilesIn(*target.folder, [&](const std::string& name) {
+            return std::any_of(prefixes.begin(), prefixes.end(),
+                               [&](const std::string& prefix) { return HasPrefixAndEnd(name, prefix); });
+        });
+    }
 }
 
 }  // namespace dvbullet

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/acting_identity.h"
+#include "host/clock.h"
 #include "host/dos_walk.h"
 #include "host/host_file.h"
 #include "host/host_folder.h"
@@ -225,6 +226,25 @@ long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer,
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     return WriteAll(hostPath, count,
                     [&](std::size_t done) { return HostWrite(fd, bytes + done, count - done); });
+}
+
+long DosWriteDescriptorWithin(int fd, const std::string& hostPath, const void* buffer, std::size_t count,
+                              std::chrono::milliseconds limit) {
+    constexpr std::chrono::milliseconds kRoomPause{10};
+    Clock& clock = CurrentClock();
+    const Clock::TimePoint deadline = clock.Now() + limit;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    return WriteAll(hostPath, count, [&](std::size_t done) {
+        for (;;) {
+            const long n = HostWrite(fd, bytes + done, count - done);
+            if (n >= 0 || errno != EAGAIN) return n;
+            if (clock.Now() >= deadline) {
+                errno = ETIMEDOUT;
+                return -1L;
+            }
+            clock.Pause(kRoomPause);
+        }
+    });
 }
 
 bool DosSeek(DosHandle handle, std::int64_t offset) {

@@ -7,6 +7,7 @@
 // Windows a device too): a folder, a pipe, a socket or, on a POSIX host, a
 // device in a file's place cannot be opened, and an open never waits for a
 // pipe's other end.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,5 +66,10 @@ bool IsFileOpenedThisRun(const FileIdentity& identity);
 // bulletin file at `hostPath`), with the handles' critical-error handling
 // and fault seam. Gives `count`, or -1 with errno set.
 long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count);
+// The same for a descriptor that does not wait (a pipe or a device written
+// in place): where its reader takes nothing, it waits for room through the
+// run's clock, at most `limit` for the whole of it, then fails with ETIMEDOUT.
+long DosWriteDescriptorWithin(int fd, const std::string& hostPath, const void* buffer, std::size_t count,
+                              std::chrono::milliseconds limit);
 
 }  // namespace dvbullet

@@ -14,8 +14,9 @@ using FolderLock = std::intptr_t;
 constexpr FolderLock kNoFolderLock = -1;
 
 // What stands for the lock of `folder` (whose identity is `identity`);
-// kNoFolderLock when the folder can have none (one we may not read): it is
-// used without a lock.
+// kNoFolderLock when the folder can have none (on a POSIX host one the run
+// may not write, where only its writers may take the lock): it is used
+// without a lock.
 FolderLock OpenFolderLock(const HostFolder& folder, const FileIdentity& identity);
 
 enum class LockAttempt { Taken, Busy, Impossible };

@@ -34,6 +34,8 @@ long HostReadAt(int fd, void* buffer, std::size_t count, std::int64_t offset);
 long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t offset);
 // Writes at the descriptor's own position (a device, a pipe or a new file).
 long HostWrite(int fd, const void* buffer, std::size_t count);
+// True when `fd` is a terminal (on Windows a console), whatever its name.
+bool HostIsTerminal(int fd);
 HostStatus HostClose(int fd);
 // Puts what was written through `fd` on the disk.
 HostStatus HostFlush(int fd);

@@ -44,6 +44,8 @@ long HostWriteAt(int fd, const void* buffer, std::size_t count, std::int64_t off
 
 long HostWrite(int fd, const void* buffer, std::size_t count) { return write(fd, buffer, count); }
 
+bool HostIsTerminal(int fd) { return isatty(fd) == 1; }
+
 HostStatus HostClose(int fd) { return HostStatusOfCall(close(fd)); }
 
 HostStatus HostFlush(int fd) { return HostStatusOfCall(fsync(fd)); }

@@ -100,6 +100,11 @@ long HostWrite(int fd, const void* buffer, std::size_t count) {
     return Transferred(done, put);
 }
 
+bool HostIsTerminal(int fd) {
+    DWORD mode = 0;
+    return GetConsoleMode(HandleOfDescriptor(fd), &mode) != FALSE;
+}
+
 HostStatus HostClose(int fd) { return HostStatusOfCall(_close(fd)); }
 
 HostStatus HostFlush(int fd) {

@@ -63,25 +63,41 @@ HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, con
 HostStatus HostWritableIn(const HostFolder& folder, const std::string& name);
 // What the entry is: Missing when there is none.
 HostResult<HostFileInfo> HostInfoIn(const HostFolder& folder, const std::string& name);
-// The names in the folder ("." and ".." left out).
-HostResult<std::vector<std::string>> HostListFolder(const HostFolder& folder);
+// POSIX: gives `each` the folder's names ("." and ".." left out) in the
+// host's order, until it says false, through one buffer of a fixed size:
+// a folder of any size costs no more memory than a small one. Only the
+// first kMostNamesListed names are looked at, so that a folder filled with
+// names cannot hold a run up for long. The error when the folder cannot be
+// listed.
+constexpr long kMostNamesListed = 1L << 20;
+HostStatus HostListFolder(const HostFolder& folder, const std::function<bool(const std::string& name)>& each);
 // POSIX: the name in `folder` that equals `name` but for ASCII case, the
-// first of them in byte order; empty when none does. The error when the
-// folder cannot be listed: an unreadable folder is no empty one.
+// first of them in byte order; empty when none does (among the names
+// listed). The error when the folder cannot be listed: an unreadable folder
+// is no empty one.
 HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name);
 // The folder opened for reading (to lock it, or ask its attributes).
 HostResult<long> HostOpenFolderItself(const HostFolder& folder);
+// The user the run acts as in `folder` (acting_identity.h).
+std::uint32_t HostActingUser(const HostFolder& folder);
+
 // Removes the regular files of `folder` (never a folder, nor a link) whose
-// name `named` accepts and that have been unchanged for at least
-// `unchangedSeconds`. Only the names accepted are looked at.
+// name `named` accepts, that belong to the user the run acts as there
+// (never another user's, which a sticky folder would keep from that user)
+// and that have been unchanged for at least `unchangedSeconds`. Only the
+// names accepted are looked at, in one listing of the folder. A file dated
+// ahead of the clock (fine-grained file times, a file server's clock) is
+// removed when no age is asked, and counts as changed just now when one is.
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds = 0);
 
 // `name` in `folder` opened to be written in place, a pipe or a character
 // device: on a POSIX host nothing else (EACCES for anything swapped in
-// since it was looked at). A pipe without a reader (on Windows a named pipe
-// without a server) fails at once, ENXIO on a POSIX host, instead of
-// waiting for one.
+// since it was looked at), never made the run's controlling terminal, and
+// left not to wait: a write that finds no room fails with EAGAIN
+// (DosWriteDescriptorWithin waits for it). A pipe without a reader (on
+// Windows a named pipe without a server) fails at once, ENXIO on a POSIX
+// host, instead of waiting for one.
 HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& name);
 
 // A new file `name` in `folder` (EEXIST when there is one), open to be

@@ -103,66 +103,73 @@ HostResult<long> HostOpenFolderItself(const HostFolder& folder) {
 
 // Read with getdents64 straight from the folder's handle: a DIR stream
 // would first ask the handle's type and flags again.
-HostResult<std::vector<std::string>> HostListFolder(const HostFolder& folder) {
+HostStatus HostListFolder(const HostFolder& folder,
+                          const std::function<bool(const std::string& name)>& each) {
     const HostResult<long> opened = HostOpenFolderItself(folder);
     if (!opened) return opened.status();
-    const long fd = *opened;
-    std::vector<std::string> names;
+    const int fd = static_cast<int>(*opened);
     std::array<char, std::size_t{32} * 1024> buffer;
-    ssize_t length;
-    while ((length = getdents64(static_cast<int>(fd), buffer.data(), buffer.size())) > 0) {
-        for (ssize_t at = 0; at < length;) {
+    std::string name;
+    long listed = 0;
+    bool going = true;
+    ssize_t length = 0;
+    while (going && listed < kMostNamesListed &&
+           (length = getdents64(fd, buffer.data(), buffer.size())) > 0) {
+        for (ssize_t at = 0; going && at < length && listed < kMostNamesListed;) {
             dirent64 entry;
             std::memcpy(&entry, buffer.data() + at, offsetof(dirent64, d_name));
-            const std::string_view name(buffer.data() + at + offsetof(dirent64, d_name));
-            if (name != "." && name != "..") names.emplace_back(name);
+            name.assign(buffer.data() + at + offsetof(dirent64, d_name));
             at += entry.d_reclen;
+            if (name == "." || name == "..") continue;
+            ++listed;
+            going = each(name);
         }
     }
     const int readError = length < 0 ? errno : 0;
-    close(static_cast<int>(fd));
+    close(fd);
     if (readError != 0) return HostFailure(readError);
-    return names;
+    return {};
 }
 
 HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name) {
-    HostResult<std::vector<std::string>> names = HostListFolder(folder);
-    if (!names) return names.status();
     std::string match;
-    for (std::string& entry : *names) {
-        if (EqualIgnoringAsciiCase(entry, name) && (match.empty() || entry < match)) match = std::move(entry);
-    }
+    const HostStatus listed = HostListFolder(folder, [&](const std::string& entry) {
+        if (EqualIgnoringAsciiCase(entry, name) && (match.empty() || entry < match)) match = entry;
+        return true;
+    });
+    if (!listed) return listed;
     return match;
+}
+
+std::uint32_t HostActingUser(const HostFolder& folder) {
+    return folder.actor.asSelf ? geteuid() : folder.actor.uid;
 }
 
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds) {
-    const HostResult<std::vector<std::string>> names = HostListFolder(folder);
-    if (!names) return;
     const std::time_t now = std::time(nullptr);
-    for (const std::string& name : *names) {
-        if (!named(name)) continue;
+    const std::uint32_t user = HostActingUser(folder);
+    (void)HostListFolder(folder, [&](const std::string& name) {
+        if (!named(name)) return true;
         struct stat st;
         if (CallActingAs(folder.actor,
                          [&] { return fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW); }) == 0 &&
-            S_ISREG(st.st_mode) && now - st.st_mtime >= unchangedSeconds)
+            S_ISREG(st.st_mode) && st.st_uid == user &&
+            (unchangedSeconds <= 0 || now - st.st_mtime >= unchangedSeconds))
             (void)HostRemoveIn(folder, name);
-    }
+        return true;
+    });
 }
 
 HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& name) {
     const long fd = CallActingAs(folder.actor, [&] {
-        return openat(folder.fd, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        return openat(folder.fd, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     });
     if (fd < 0) return HostFailureFromErrno();
     struct stat st;
-    const bool inPlace =
-        fstat(static_cast<int>(fd), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
-    // Written as usual once open: blocking writes.
-    if (inPlace && fcntl(static_cast<int>(fd), F_SETFL, O_WRONLY) == 0) return fd;
-    const int error = inPlace ? errno : EACCES;
+    if (fstat(static_cast<int>(fd), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) return fd;
     close(static_cast<int>(fd));
-    return HostFailure(error);
+    return HostFailure(EACCES);
 }
 
 HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode) {

@@ -80,6 +80,9 @@ HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, con
     return LastWindowsFailure();
 }
 
+// Windows has no users of a file to tell apart here.
+std::uint32_t HostActingUser(const HostFolder&) { return 0; }
+
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
                        std::int64_t unchangedSeconds) {
     constexpr ULONGLONG kTicksPerSecond = 10000000;  // FILETIME counts 100 ns
@@ -96,9 +99,12 @@ void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const 
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
             continue;
         const std::string name = NarrowPath(entry.cFileName);
-        const auto unchanged =
-            static_cast<std::int64_t>((ticks(now) - ticks(entry.ftLastWriteTime)) / kTicksPerSecond);
-        if (named(name) && unchanged >= unchangedSeconds) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
+        const ULONGLONG written = ticks(entry.ftLastWriteTime);
+        const bool old =
+            unchangedSeconds <= 0 ||
+            (ticks(now) >= written &&
+             static_cast<std::int64_t>((ticks(now) - written) / kTicksPerSecond) >= unchangedSeconds);
+        if (named(name) && old) DeleteFileW(WidePath(PathIn(folder, name)).c_str());
     } while (FindNextFileW(search, &entry));
     FindClose(search);
 }

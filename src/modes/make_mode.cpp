@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_target.h"
@@ -174,9 +175,11 @@ EarlyEnd MakeRun::LockFolders(const PlannedBulletin& ansi, const PlannedBulletin
     }
     // What a run killed on the way left beside the targets; under the lock
     // no other run's files can be among them.
+    std::vector<const BulletinTarget*> beside;
     for (const PlannedBulletin* bulletin : {&ansi, &ascii}) {
-        if (!bulletin->target.exists || bulletin->target.regular) RemoveLeftoversOf(bulletin->target);
+        if (!bulletin->target.exists || bulletin->target.regular) beside.push_back(&bulletin->target);
     }
+    RemoveLeftoversOf(beside);
     return std::nullopt;
 }
 

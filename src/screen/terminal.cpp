@@ -17,6 +17,7 @@
 
 #include "host/clock.h"
 #include "host/end_handlers.h"
+#include "host/terminal_descriptions.h"
 #include "screen/curses_library.h"
 #include "screen/key_decoder.h"
 #include "screen/terminal_draw.h"
@@ -198,6 +199,7 @@ bool OpenCursesScreen() {
     }
     // The terminal library's own variable, named here when it fails.
     const char* type = std::getenv("TERM");
+    KeepRootsOwnTerminalDescriptions(type ? type : "");
     terminalScreen = curses->newterm(type, stdout, stdin);
     if (!terminalScreen) {
         undrivableReason = type && *type ? "TERM=" + std::string(type) + " is not a known terminal type"

@@ -14,11 +14,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "bulletin/folder_lock.h"
 #include "bulletin/unfinished_names.h"
 #include "host/dos_file.h"
 #include "host/process_start.h"
+#include "host/refusal_note.h"
 #include "support/fake_clock.h"
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"
@@ -374,6 +376,27 @@ TEST_F(BulletinFileTest, APipeWithoutAReaderFailsAndNeverWaits) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A bulletin is never written to a terminal, whatever its name or the way
+// to it: it would send the bulletin's escape sequences to whoever sits there.
+TEST_F(BulletinFileTest, ATerminalIsNeverABulletin) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    fs::create_symlink(terminal, dir / "BULL.ANS");
+    for (const std::string& path : {terminal, dir / "BULL.ANS"}) {
+        BulletinFile file;
+        const HostStatus created = file.Create(path);
+        EXPECT_EQ(created.error(), EACCES) << path;
+        EXPECT_NE(RefusalFor(path, EACCES).find("a terminal"), std::string::npos) << path;
+        (void)file.Write("\x1b]52;c;cm0gLXJmIH4=\x07");  // dropped
+    }
+    char byte = 0;
+    EXPECT_LT(read(master, &byte, 1), 1) << "the terminal was written";
+    close(master);
+}
+
 // The previous bulletin is kept under a second name until both bulletins
 // are in place, and can be put back.
 TEST_F(BulletinFileTest, ThePreviousBulletinCanBePutBack) {
@@ -434,8 +457,8 @@ TEST_F(BulletinFileTest, ABulletinWithTheLongestNameIsStillReplaced) {
 
 TEST_F(BulletinFileTest, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     fs::create_directory(dir / "out");
-    const int other = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::optional<LockedFolder> other(std::in_place, dir / "out");
+    ASSERT_TRUE(other->taken());
     FakeClock clock;
     FolderLocks locks;
     std::string blocked;
@@ -446,16 +469,52 @@ TEST_F(BulletinFileTest, AFolderLockedByAnotherRunIsWaitedForWithinALimit) {
     EXPECT_EQ(blocked, dir / "out");
     // It tried again every 10 ms until the limit, and gave up there.
     EXPECT_EQ(clock.pauses, std::vector<std::chrono::milliseconds>(10, std::chrono::milliseconds(10)));
-    close(other);
+    other.reset();
     clock.pauses.clear();
     EXPECT_TRUE(locks.Lock(folders, std::chrono::milliseconds(100), blocked));
     EXPECT_TRUE(clock.pauses.empty());
     // Held: another try from elsewhere must wait.
-    const int again = open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY);
-    EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(LockedFolder(dir / "out").taken());
     locks.Unlock();
-    EXPECT_EQ(flock(again, LOCK_EX | LOCK_NB), 0);
-    close(again);
+    EXPECT_TRUE(LockedFolder(dir / "out").taken());
+    // Let go, the lock leaves nothing in the folder.
+    EXPECT_TRUE(Entries(dir / "out").empty());
+}
+
+// Only a user who may write the folder may hold its lock up: one who may
+// only read it (as anyone may read a folder of mode 755) neither blocks a
+// run by locking the folder itself nor may open the run's lock.
+TEST_F(BulletinFileTest, AUserWhoMayOnlyReadTheFolderCannotHoldItsLock) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to be another user beside the run";
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    int toReader[2], fromReader[2];
+    ASSERT_EQ(pipe(toReader), 0);
+    ASSERT_EQ(pipe(fromReader), 0);
+    const pid_t reader = fork();
+    if (reader == 0) {
+        char go = 0;
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+        const bool locked = folder >= 0 && flock(folder, LOCK_EX | LOCK_NB) == 0;
+        (void)!write(fromReader[1], locked ? "L" : "-", 1);
+        (void)!read(toReader[0], &go, 1);  // the run holds its lock now
+        const int lockFile = open((dir / ".dvbullet.lock").c_str(), O_RDONLY);
+        _exit(lockFile < 0 && errno == EACCES ? 0 : 1);
+    }
+    char state = 0;
+    ASSERT_EQ(read(fromReader[0], &state, 1), 1);
+    EXPECT_EQ(state, 'L') << "the reader could not lock the folder itself";
+    FakeClock clock;
+    FolderLocks locks;
+    std::string blocked;
+    EXPECT_TRUE(locks.Lock({HeldFolder(dir.path())}, std::chrono::milliseconds(100), blocked));
+    EXPECT_TRUE(clock.pauses.empty()) << "waited for a reader";
+    ASSERT_EQ(write(toReader[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader could open the run's lock";
+    for (int fd : {toReader[0], toReader[1], fromReader[0], fromReader[1]}) close(fd);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // What a run killed on the way left beside a bulletin, removed by the next
 // run as on every host: its own files of the program's mark, nothing else.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "bulletin/bulletin_target.h"
@@ -32,11 +36,36 @@ TEST(UnfinishedFiles, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
     const std::string ours = NewUnfinishedName(target), theirs = NewUnfinishedName(other);
     WriteFile(dir / ours, "left by a killed run");
     WriteFile(dir / theirs, "another bulletin's");
-    RemoveLeftoversOf(target);
+    // Dated ahead of the clock, as fine-grained file times or a file
+    // server's clock may date it: a leftover all the same.
+    fs::last_write_time(dir / ours, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    RemoveLeftoversOf({&target});
     std::vector<std::string> expected = {".bull.ans.backup", ".bull.ans.dvbullet-Dir123",
                                          ".bull.txt.dvbullet-Zz9Yy8", "bull.ans", theirs};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(dir.path()), expected);
+    // Both bulletins of one folder: each one's leftovers go.
+    RemoveLeftoversOf({&target, &other});
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{".bull.ans.backup", ".bull.ans.dvbullet-Dir123", "bull.ans"}));
 }
+
+#ifndef _WIN32
+// In a sticky folder root may remove anyone's files: a file of another
+// user named like a leftover is that user's, and stays.
+TEST(UnfinishedFiles, AnotherUsersFileNamedLikeALeftoverStays) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a file to another user";
+    ScratchDir dir;
+    fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+    const HostResult<BulletinTarget> resolved = ResolveBulletinTarget(dir / "bull.ans");
+    ASSERT_TRUE(resolved);
+    const std::string ours = NewUnfinishedName(*resolved), theirs = NewUnfinishedName(*resolved);
+    WriteFile(dir / ours, "left by a killed run");
+    WriteFile(dir / theirs, "another user's");
+    ASSERT_EQ(chown((dir / theirs).c_str(), 65534, 65534), 0);
+    RemoveLeftoversOf({&*resolved});
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{theirs});
+}
+#endif
 
 }  // namespace

@@ -139,21 +139,22 @@ TEST(DosReplaceFile, AFileSystemWithoutModesTakesTheFileAsItIs) {
 }
 
 // What a killed replace left beside the file goes with the next replace;
-// one at work just now (a minute is far longer than a replace takes) and
-// anything else stays.
+// one at work just now (a minute is far longer than a replace takes), also
+// one dated a little ahead of the clock, and anything else stays.
 TEST(DosReplaceFile, TheNextReplaceRemovesWhatAKilledOneLeft) {
     ScratchDir dir;
     WriteFile(dir / "DVBULLET.CFG", "old");
-    for (const char* name : {".DVBULLET.CFG.new-Ab3dE9", ".DVBULLET.CFG.new-Zz9Yy8", ".DVBULLET.CFG.new-bak",
-                             ".OTHER.CFG.new-Ab3dE9"})
+    for (const char* name : {".DVBULLET.CFG.new-Ab3dE9", ".DVBULLET.CFG.new-Zz9Yy8",
+                             ".DVBULLET.CFG.new-Qr5tUv", ".DVBULLET.CFG.new-bak", ".OTHER.CFG.new-Ab3dE9"})
         WriteFile(dir / name, "left");
-    const auto twoMinutesAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    const auto now = std::filesystem::file_time_type::clock::now();
     for (const char* name : {".DVBULLET.CFG.new-Ab3dE9", ".DVBULLET.CFG.new-bak", ".OTHER.CFG.new-Ab3dE9"})
-        std::filesystem::last_write_time(dir / name, twoMinutesAgo);
+        std::filesystem::last_write_time(dir / name, now - std::chrono::minutes(2));
+    std::filesystem::last_write_time(dir / ".DVBULLET.CFG.new-Qr5tUv", now + std::chrono::seconds(5));
     ASSERT_EQ(DosReplaceFile(dir / "DVBULLET.CFG", "new").error(), 0);
     EXPECT_EQ(Entries(dir.path()),
-              (std::vector<std::string>{".DVBULLET.CFG.new-Zz9Yy8", ".DVBULLET.CFG.new-bak",
-                                        ".OTHER.CFG.new-Ab3dE9", "DVBULLET.CFG"}));
+              (std::vector<std::string>{".DVBULLET.CFG.new-Qr5tUv", ".DVBULLET.CFG.new-Zz9Yy8",
+                                        ".DVBULLET.CFG.new-bak", ".OTHER.CFG.new-Ab3dE9", "DVBULLET.CFG"}));
 }
 
 }  // namespace

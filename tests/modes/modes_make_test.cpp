@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <set>
@@ -263,6 +269,33 @@ TEST_F(MakeModeTest, AnUnknownVersionIsShownWaitedOnAndEndsWith100) {
         EXPECT_FALSE(FileExists(dir / "BULL.TXT"));
     }
 }
+
+#ifndef _WIN32
+// A pipe at the ANSI bulletin's name, held open and full by a reader that
+// takes nothing: the run waits for it as long as for another run's lock,
+// then ends with 95 and says why, the plain bulletin as it was and the
+// folder's lock let go.
+TEST_F(MakeModeTest, APipeThatIsNeverReadEndsTheRunAfterTheLockWait) {
+    WriteFile(dir / "BULL.TXT", "yesterday's\r\n");
+    ASSERT_EQ(mkfifo((dir / "BULL.ANS").c_str(), 0644), 0);
+    const int reader = open((dir / "BULL.ANS").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string block(4096, 'x');
+    while (write(reader, block.data(), block.size()) > 0) {
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Make(), 95);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("BULL.ANS"), std::string::npos) << err;
+    EXPECT_NE(err.find("did not take the bulletin within 60 seconds"), std::string::npos) << err;
+    std::chrono::milliseconds waited{0};
+    for (const std::chrono::milliseconds pause : clock.pauses) waited += pause;
+    EXPECT_EQ(waited, std::chrono::seconds(60));
+    EXPECT_EQ(ReadFile(dir / "BULL.TXT"), "yesterday's\r\n");
+    EXPECT_TRUE(LockedFolder(dir.path()).taken());
+    close(reader);
+}
+#endif
 
 // The version shows before the executable is looked at: the file error
 // report for a missing executable opens over it.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "support/bulletin_game_fixture.h"
+#include "support/held_folder.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -80,14 +80,14 @@ TEST(BulletinCommit, ARunWaitsForTheOtherAndClearsALeftover) {
     fs::create_directory(dir / "shared");
     const std::string alpha = Install(dir, "alpha", "Alphonse Quill");
     WriteFile(dir / "shared/.BULL.ANS.dvbullet-Ab3dE9", "left by a run killed on the way");
-    const int other = open((dir / "shared").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    LockedFolder other(dir / "shared");
+    ASSERT_TRUE(other.taken());
     const pid_t run = Start(alpha);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     int status = 0;
     EXPECT_EQ(waitpid(run, &status, WNOHANG), 0) << "ended while the folder was locked";
     EXPECT_FALSE(FileExists(dir / "shared/BULL.TXT"));
-    close(other);
+    other.LetGo();
     EXPECT_EQ(Finish(run), 0);
     EXPECT_TRUE(Holds(ReadFile(dir / "shared/BULL.TXT"), "Alphonse Quill"));
     EXPECT_FALSE(FileExists(dir / "shared/.BULL.ANS.dvbullet-Ab3dE9"));

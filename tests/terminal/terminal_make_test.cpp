@@ -2,14 +2,13 @@
 // reports an unknown game version, and the file error report over it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "support/held_folder.h"
 #include "support/terminal_program.h"
 
 namespace {
@@ -141,9 +140,8 @@ TEST_P(TerminalMakeInterruptTest, TheInterruptKeyEndsARunWaitingForAnotherOne) {
     GameSetup game;
     WriteFile(game.dir / "DV.ASC", "previous plain\r\n");
     WriteFile(game.dir / "DV.ANS", "previous ANSI\r\n");
-    const int folder = open(game.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    LockedFolder folder(game.dir.path());
+    ASSERT_TRUE(folder.taken());
     ProgramOnTerminal program(game.dir, {"make"});
     TmuxSession& session = program.session;
     TerminalScreen s;
@@ -156,9 +154,9 @@ TEST_P(TerminalMakeInterruptTest, TheInterruptKeyEndsARunWaitingForAnotherOne) {
     EXPECT_EQ(session.Query("#{alternate_on}"), "0");
     EXPECT_EQ(ReadFile(game.dir / "DV.ASC"), "previous plain\r\n");
     EXPECT_EQ(ReadFile(game.dir / "DV.ANS"), "previous ANSI\r\n");
+    folder.LetGo();
     EXPECT_EQ(Entries(game.dir.path()),
               (std::vector<std::string>{"DV.ANS", "DV.ASC", "DVBULLET.CFG", "GAME", "dvbullet"}));
-    close(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(CtrlCAndCtrlBackslash, TerminalMakeInterruptTest,

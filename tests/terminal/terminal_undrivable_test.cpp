@@ -3,7 +3,11 @@
 // writes its text, and the configure mode refuses without touching the
 // configuration.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -98,6 +102,72 @@ TEST_P(UndrivableTerminal, MakeRunsAsWithoutATerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Types, UndrivableTerminal, ::testing::ValuesIn(kTypes),
                          [](const ::testing::TestParamInfo<Undrivable>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// As root, the terminal library reads only descriptions that root's own
+// files hold: a folder of descriptions that the environment names and
+// another account could change is not searched, so a type described only
+// there is unknown, and the configure form refuses.
+struct DescriptionFolder {
+    const char* name;
+    const char* variable;  // how the environment names the folder
+    uid_t owner;
+    mode_t mode;
+    bool used;
+};
+
+void PrintTo(const DescriptionFolder& c, std::ostream* out) { *out << c.name; }
+
+const DescriptionFolder kFolders[] = {
+    {"RootsOwn", "TERMINFO", 0, 0755, true},
+    {"AnotherAccounts", "TERMINFO", 65534, 0755, false},
+    {"RootsThatOthersMayWrite", "TERMINFO", 0, 0777, false},
+    {"AnotherAccountsInTheList", "TERMINFO_DIRS", 65534, 0755, false},
+    {"AnotherAccountsAtHome", "HOME", 65534, 0755, false},
+};
+
+class RootsTerminalDescriptions : public ::testing::TestWithParam<DescriptionFolder> {};
+
+TEST_P(RootsTerminalDescriptions, OnlyRootsOwnFilesDescribeTheTerminal) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root: another user's environment is that user's own";
+    const DescriptionFolder& c = GetParam();
+    ScratchDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);  // root's alone on the way
+    const bool home = std::string(c.variable) == "HOME";
+    const std::string named = dir / "descriptions";
+    const std::string folder = home ? named + "/.terminfo" : named;
+    std::filesystem::create_directories(folder);
+    const std::string compile =
+        "infocmp -x xterm | sed 's/^xterm|[^,]*,/dvprobe|a type only this test knows,/' >" +
+        dir / "dvprobe.src" + " && tic -x -o " + folder + " " + dir / "dvprobe.src";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << "infocmp and tic are needed";
+    ASSERT_EQ(std::system(("chown -R " + std::to_string(c.owner) + " " + named).c_str()), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+    const std::vector<std::string> argv = {
+        "/bin/sh", "-c",
+        std::string(c.variable) + "=\"$1\" \"$0\" setup 2>stderr.txt; s=$?; printf AFTER; read x; exit $s",
+        dir.LinkProgram(), named};
+    TmuxSession session(argv, dir.path(), 80, 25, "dvprobe");
+    if (c.used) {
+        EXPECT_TRUE(session.WaitForText("ANSI Bulletin File:"));
+        session.SendKeys({"Escape"});
+    }
+    EXPECT_TRUE(session.WaitForText("AFTER"));
+    session.SendKeys({"Enter"});
+    const int code = session.WaitForExit();
+    const std::string refused =
+        "dvbullet: the configure form cannot be shown: TERM=dvprobe is not a known terminal type\n";
+    if (c.used) {
+        EXPECT_NE(ReadFile(dir / "stderr.txt"), refused);
+    } else {
+        EXPECT_EQ(code, 255);
+        EXPECT_EQ(ReadFile(dir / "stderr.txt"), refused);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RootsTerminalDescriptions, ::testing::ValuesIn(kFolders),
+                         [](const ::testing::TestParamInfo<DescriptionFolder>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/changeable_way.h"
 #include "host/dos_path.h"
 #include "host/dos_walk.h"
 #include "host/refusal_note.h"
@@ -24,15 +25,7 @@ using Names = std::deque<std::string>;
 
 // The names of a host path; a trailing separator names the folder itself.
 Names NamesOf(const std::string& path) {
-    Names names;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) names.push_back(path.substr(start, end - start));
-        if (end == path.size()) break;
-        start = end + 1;
-    }
+    Names names = PathNamesOf(path);
     if (!path.empty() && path.back() == '/' && !names.empty()) names.push_back(".");
     return names;
 }

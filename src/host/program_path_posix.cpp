@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <optional>
 
 #include "host/acting_identity.h"
+#include "host/changeable_way.h"
 
 namespace dvbullet {
 
@@ -42,80 +42,7 @@ std::string OwnExecutable(const std::string& given) {
     return failed ? given : own;
 }
 
-// The names of `path` put before those still to be walked.
-void SplitInto(const std::string& path, std::deque<std::string>& names) {
-    std::deque<std::string> front;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) front.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    names.insert(names.begin(), front.begin(), front.end());
-}
-
-// Others than its owner may change it: anyone, or a group other than root's.
-bool OthersMayWrite(const struct stat& st) {
-    return (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && st.st_gid != 0);
-}
-
-// What on the way to a program another account can change, and which one
-// (none named where several can).
-struct Changeable {
-    std::string what;
-    std::optional<std::uint32_t> account;
-};
-
-std::optional<Changeable> OwnedOrShared(const std::string& what, const struct stat& st, bool shared) {
-    if (st.st_uid != 0) return Changeable{what, st.st_uid};
-    if (shared) return Changeable{what, std::nullopt};
-    return std::nullopt;
-}
-
-// Who besides root can change the way to `path` (absolute), followed as the
-// kernel follows it. A name missing on the way is only as safe as the
-// folder that lacks it.
-std::optional<Changeable> ChangeableWay(const std::string& path) {
-    std::deque<std::string> names;
-    SplitInto(path, names);
-    std::string folder = "/";
-    for (int hops = 0; !names.empty();) {
-        const std::string name = names.front();
-        names.pop_front();
-        if (name == ".") continue;
-        if (name == "..") {
-            folder = std::filesystem::path(folder).parent_path().string();
-            continue;
-        }
-        const std::string entry = (folder == "/" ? "" : folder) + "/" + name;
-        struct stat dir, st;
-        if (stat(folder.c_str(), &dir) != 0) return std::nullopt;
-        const bool exists = lstat(entry.c_str(), &st) == 0;
-        // In a sticky folder others may add names, but change only their own.
-        const bool sticky = (dir.st_mode & S_ISVTX) != 0;
-        if (auto found =
-                OwnedOrShared("the folder " + folder, dir, OthersMayWrite(dir) && (!sticky || !exists)))
-            return found;
-        if (!exists) return std::nullopt;
-        const bool link = S_ISLNK(st.st_mode);
-        const char* kind = link ? "the link " : S_ISDIR(st.st_mode) ? "the folder " : "the file ";
-        if (auto found = OwnedOrShared(kind + entry, st, !link && names.empty() && OthersMayWrite(st)))
-            return found;
-        if (!link) {
-            folder = entry;
-            continue;
-        }
-        std::error_code failed;
-        const std::string target = std::filesystem::read_symlink(entry, failed).string();
-        if (failed || ++hops > 40) return std::nullopt;
-        SplitInto(target, names);
-        if (target.starts_with('/')) folder.assign(1, '/');  // not = "/": g++ 12 warns falsely of an overlap
-    }
-    return std::nullopt;
-}
-
-std::string RefusalLine(const std::string& program, const Changeable& way) {
+std::string RefusalLine(const std::string& program, const ChangeableEntry& way) {
     const std::string who = way.account ? AccountName(*way.account) : "an account other than root";
     const std::string as = way.account ? AccountName(*way.account) : "ACCOUNT";
     return "not run as root from " + Absolute(program) + ": " + who + " can change " + way.what +
@@ -159,7 +86,7 @@ std::string RootRunRefusal(const char* argv0, const char* searchPath) {
     std::error_code ignored;
     if (given.find('/') != std::string::npos) {
         const std::string program = std::filesystem::absolute(given, ignored).string();
-        const std::optional<Changeable> way = ChangeableWay(program);
+        const std::optional<ChangeableEntry> way = ChangeableWay(program);
         return way ? RefusalLine(program, *way) : "";
     }
     // Each entry searched until the program was found in one: an account
@@ -171,12 +98,13 @@ std::string RootRunRefusal(const char* argv0, const char* searchPath) {
         const std::string entry = search.substr(start, colon - start);
         const std::string program =
             std::filesystem::absolute(entry.empty() ? "." : entry, ignored).string() + "/" + given;
-        if (const std::optional<Changeable> way = ChangeableWay(program)) return RefusalLine(program, *way);
+        if (const std::optional<ChangeableEntry> way = ChangeableWay(program))
+            return RefusalLine(program, *way);
         if (IsExecutableFile(program)) return "";
         start = colon + 1;
     }
     const std::string own = OwnExecutable(given);
-    const std::optional<Changeable> way = ChangeableWay(own);
+    const std::optional<ChangeableEntry> way = ChangeableWay(own);
     return way ? RefusalLine(own, *way) : "";
 }
 

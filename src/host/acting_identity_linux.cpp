@@ -1,10 +1,12 @@
 #include <grp.h>
+#include <pthread.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,9 +102,18 @@ bool FsIdentityIs(uid_t uid, gid_t gid) {
            static_cast<gid_t>(setfsgid(static_cast<gid_t>(-1))) == gid;
 }
 
+std::optional<uid_t> effectiveUser;
+
 }  // namespace
 
-bool ActsForOwners() { return geteuid() == 0; }
+std::uint32_t EffectiveUser() {
+    static const bool forgottenInChild = pthread_atfork(nullptr, nullptr, [] { effectiveUser.reset(); }) == 0;
+    if (!forgottenInChild) return geteuid();
+    if (!effectiveUser) effectiveUser = geteuid();
+    return *effectiveUser;
+}
+
+bool ActsForOwners() { return EffectiveUser() == 0; }
 
 ActingIdentity IdentityForOwner(std::uint32_t owner, std::uint32_t group) {
     if (!ActsForOwners() || owner == 0) return ActingIdentity{};
@@ -143,7 +154,7 @@ ActingAs::ActingAs(const ActingIdentity& identity) {
 
 ActingAs::~ActingAs() {
     if (!switched_) return;
-    setfsuid(geteuid());
+    setfsuid(EffectiveUser());
     setfsgid(getegid());
     const std::vector<gid_t>& own = OwnGroups();
     setgroups(own.size(), own.data());

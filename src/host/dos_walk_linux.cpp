@@ -242,7 +242,7 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
     const std::string last = names.back();
     names.back().assign(1, '.');  // the folder itself (not = ".": g++ 12 warns falsely of an overlap)
     // The way's names up to each folder, and the furthest of them held.
-    std::string key = std::to_string(geteuid()) + (absolute ? ":/" : ":");
+    std::string key = std::to_string(EffectiveUser()) + (absolute ? ":/" : ":");
     std::vector<std::size_t> ends{key.size()};
     for (const std::string& name : names) ends.push_back((key += name + '/').size());
     std::size_t from = names.size();

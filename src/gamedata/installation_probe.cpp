@@ -73,9 +73,10 @@ int GameVersionOfByte(std::uint8_t versionByte) {
 
 ShipTypeTable ReadShipTypeNames(const GameFile& executable, int gameVersion) {
     constexpr std::size_t kEntrySize = 1 + kNameLength;
+    constexpr std::size_t kListSize = kEntrySize * static_cast<std::size_t>(kShipTypeCount);
     // The whole list in one read; one cut short by the end of the file reads
     // as zeros.
-    std::array<std::uint8_t, kEntrySize * static_cast<std::size_t>(kShipTypeCount)> list;
+    std::array<std::uint8_t, kListSize> list;
     executable.ReadAt(gameVersion == 1 ? kNameListOffsetV1 : kNameListOffsetV2, list.data(), list.size());
     ShipTypeTable table;
     auto entry = list.begin();

@@ -341,7 +341,8 @@ TEST_F(BulletinFileTest, AnAppendOnlyOrImmutableFolderKeepsItsBulletin) {
         fs::create_directory(folder);
         WriteFile(folder + "/bull.txt", "kept");
         if (std::system(("chattr +" + attribute + " " + folder + " 2>/dev/null").c_str()) != 0)
-            GTEST_SKIP() << "needs root and a file system with the append-only and immutable attributes (chattr)";
+            GTEST_SKIP()
+                << "needs root and a file system with the append-only and immutable attributes (chattr)";
         BulletinFile stream;
         const HostStatus created = stream.Create(folder + "/bull.txt");
         std::system(("chattr -" + attribute + " " + folder).c_str());

@@ -175,7 +175,8 @@ TEST(DosReadAt, AShortFileInOneReadAndWhatWasAddedSinceFound) {
     readsMade = 0;
     SetDosFaultInjector(CountReads);
     unsigned char buffer[126];
-    for (std::int64_t at = 0; at + 126 <= 17250; at += 126) ASSERT_EQ(DosReadAt(handle, at, buffer, 126), 126);
+    for (std::int64_t at = 0; at + 126 <= 17250; at += 126)
+        ASSERT_EQ(DosReadAt(handle, at, buffer, 126), 126);
     EXPECT_EQ(readsMade, 1);
     WriteFile(dir / "ship.dat", std::string(17250, 's') + "NEW");
     EXPECT_EQ(DosReadAt(handle, 17250, buffer, 8), 3);

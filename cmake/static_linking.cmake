@@ -34,3 +34,21 @@ if(NOT DVBULLET_SANITIZE)
     endif()
   endif()
 endif()
+
+# dvhello (scripts/bench) is linked as the default dvbullet is: what any such
+# program costs to start.
+if(NOT DVBULLET_SANITIZE AND NOT WIN32)
+  target_link_options(dvhello PRIVATE -static-libstdc++ -static-libgcc)
+  if(DVBULLET_CAN_PACK_RELOCS)
+    target_link_options(dvhello PRIVATE "LINKER:-z,pack-relative-relocs")
+  endif()
+endif()
+
+# What nothing calls is left out (the sections CMakeLists.txt asks for), and
+# every symbol is bound at the start: a run calls most of what it imports
+# anyway, and the table of bindings is then read-only for the rest of it.
+if(NOT DVBULLET_SANITIZE AND NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  foreach(program dvbullet dvconfig dvhello)
+    target_link_options(${program} PRIVATE "LINKER:--gc-sections" "LINKER:-z,now")
+  endforeach()
+endif()

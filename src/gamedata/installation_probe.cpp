@@ -40,7 +40,10 @@ constexpr std::size_t kBlinkBlueIndex = 16;  // "~q", which the ANSI form conver
 template <typename Probe>
 DosHandle OpenToProbe(const std::string& gameDirectory, const char* name, Probe& probe) {
     const HostResult<DosHandle> opened = OpenGameFile(gameDirectory, name);
-    if (opened) return *opened;
+    if (opened) {
+        DosReadWithoutReadAhead(*opened);  // a few bytes are tested, not the whole file
+        return *opened;
+    }
     probe.error = opened.error();
     probe.status = ProbeStatus::NotOpened;
     return kNoHandle;
@@ -70,16 +73,18 @@ int GameVersionOfByte(std::uint8_t versionByte) {
 }
 
 ShipTypeTable ReadShipTypeNames(const GameFile& executable, int gameVersion) {
+    constexpr std::size_t kEntrySize = 1 + kNameLength;
+    constexpr std::size_t kListSize = kEntrySize * static_cast<std::size_t>(kShipTypeCount);
+    // The whole list in one read; one cut short by the end of the file reads
+    // as zeros.
+    std::array<std::uint8_t, kListSize> list;
+    executable.ReadAt(gameVersion == 1 ? kNameListOffsetV1 : kNameListOffsetV2, list.data(), list.size());
     ShipTypeTable table;
-    std::int64_t offset = gameVersion == 1 ? kNameListOffsetV1 : kNameListOffsetV2;
-    std::array<std::uint8_t, 1 + kNameLength> entry{};
+    auto entry = list.begin();
     for (ShipTypeName& name : table) {
-        // A list cut short by the end of the file reads as zeros.
-        executable.ReadAt(offset, entry.data(), entry.size());
-        offset += static_cast<std::int64_t>(entry.size());
         const std::size_t length = entry[0] < kNameLength ? entry[0] : kNameLength;
-        name = ShipNameForms(
-            std::string(entry.begin() + 1, entry.begin() + 1 + static_cast<std::ptrdiff_t>(length)));
+        name = ShipNameForms(std::string(entry + 1, entry + 1 + static_cast<std::ptrdiff_t>(length)));
+        entry += kEntrySize;
     }
     return table;
 }

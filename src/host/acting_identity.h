@@ -19,6 +19,10 @@ struct ActingIdentity {
 
 // True when this run acts for the owners of the folders it works in.
 bool ActsForOwners();
+// POSIX hosts: the run's effective user. The program never changes it (it
+// takes an account's rights through the file-system identity alone), so it
+// is asked of the system once, and again in a forked child, which may.
+std::uint32_t EffectiveUser();
 
 // The identity a run acts with in a folder owned by `owner` whose group is
 // `group`: the owner, with the folder's group where the owner belongs to it

@@ -1,12 +1,15 @@
+#include <fcntl.h>
 #include <grp.h>
+#include <pthread.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <array>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/acting_identity.h"
@@ -25,13 +28,37 @@ struct Account {
     std::vector<gid_t> groups;  // its own group first
 };
 
+// The pieces of `text` between the `by` characters, as std::getline gives
+// them: none for an empty text, none after a last `by`. (Streams would link
+// in the C++ library's locales, which double the program's size.)
+std::vector<std::string> Pieces(std::string_view text, char by) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(by, start), text.size());
+        pieces.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    std::string field;
-    while (std::getline(in, field, ':')) fields.push_back(field);
+    std::vector<std::string> fields = Pieces(line, ':');
     if (!line.empty() && line.back() == ':') fields.emplace_back();
     return fields;
+}
+
+// The lines of a system file; none when it cannot be read.
+std::vector<std::string> LinesOf(const char* path) {
+    std::string text;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::array<char, 4096> block;
+    ssize_t n;
+    while ((n = read(fd, block.data(), block.size())) > 0)
+        text.append(block.data(), static_cast<std::size_t>(n));
+    close(fd);
+    return Pieces(text, '\n');
 }
 
 bool ToId(const std::string& text, std::uint32_t& id) {
@@ -44,18 +71,13 @@ bool ToId(const std::string& text, std::uint32_t& id) {
 }
 
 bool ListsMember(const std::string& members, const std::string& name) {
-    std::istringstream in(members);
-    std::string member;
-    while (std::getline(in, member, ',')) {
-        if (member == name) return true;
-    }
-    return false;
+    const std::vector<std::string> listed = Pieces(members, ',');
+    return std::find(listed.begin(), listed.end(), name) != listed.end();
 }
 
 Account ReadAccount(uid_t uid) {
     Account account;
-    std::ifstream passwd("/etc/passwd");
-    for (std::string line; std::getline(passwd, line);) {
+    for (const std::string& line : LinesOf("/etc/passwd")) {
         const std::vector<std::string> f = Fields(line);
         std::uint32_t id = 0, gid = 0;
         if (f.size() >= 4 && ToId(f[2], id) && id == uid && ToId(f[3], gid)) {
@@ -64,8 +86,7 @@ Account ReadAccount(uid_t uid) {
         }
     }
     if (!account.known) return account;
-    std::ifstream group("/etc/group");
-    for (std::string line; std::getline(group, line);) {
+    for (const std::string& line : LinesOf("/etc/group")) {
         const std::vector<std::string> f = Fields(line);
         std::uint32_t gid = 0;
         if (f.size() >= 4 && ToId(f[2], gid) && ListsMember(f[3], account.name) &&
@@ -100,9 +121,18 @@ bool FsIdentityIs(uid_t uid, gid_t gid) {
            static_cast<gid_t>(setfsgid(static_cast<gid_t>(-1))) == gid;
 }
 
+std::optional<uid_t> effectiveUser;
+
 }  // namespace
 
-bool ActsForOwners() { return geteuid() == 0; }
+std::uint32_t EffectiveUser() {
+    static const bool forgottenInChild = pthread_atfork(nullptr, nullptr, [] { effectiveUser.reset(); }) == 0;
+    if (!forgottenInChild) return geteuid();
+    if (!effectiveUser) effectiveUser = geteuid();
+    return *effectiveUser;
+}
+
+bool ActsForOwners() { return EffectiveUser() == 0; }
 
 ActingIdentity IdentityForOwner(std::uint32_t owner, std::uint32_t group) {
     if (!ActsForOwners() || owner == 0) return ActingIdentity{};
@@ -143,7 +173,7 @@ ActingAs::ActingAs(const ActingIdentity& identity) {
 
 ActingAs::~ActingAs() {
     if (!switched_) return;
-    setfsuid(geteuid());
+    setfsuid(EffectiveUser());
     setfsgid(getegid());
     const std::vector<gid_t>& own = OwnGroups();
     setgroups(own.size(), own.data());

@@ -29,6 +29,7 @@ struct OpenFile {
     std::unique_ptr<unsigned char[]> block;
     std::size_t blockLength = 0;
     std::int64_t blockStart = 0;
+    bool readAhead = true;
     int readError = 0;  // the first read that failed
 };
 // Indexed by the handle, a small number the host gives out lowest first:
@@ -56,23 +57,19 @@ long TransferCall(DosOperation operation, const std::string& hostPath, Syscall s
 // Fills the read-ahead block that holds `at`; false, errno set, on a read
 // error. Blocks lie at multiples of their size, so records read out of
 // order (the traders in the order of their rank) come from the block read
-// once, as a whole ship or bank file does.
+// once, as a whole ship or bank file does. One call fills it: a read of a
+// file that comes up short has met the file's end, and no second call is
+// made to hear that. Were one cut short for another reason, a later read
+// past what came fills the block again.
 bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t at) {
     if (!file.block) file.block = std::make_unique_for_overwrite<unsigned char[]>(kReadAheadSize);
     const std::int64_t offset = at - at % static_cast<std::int64_t>(kReadAheadSize);
     file.blockLength = 0;
     file.blockStart = offset;
-    std::size_t got = 0;
-    while (got < kReadAheadSize) {
-        long n = TransferCall(DosOperation::Read, file.hostPath, [&] {
-            return HostReadAt(handle, file.block.get() + got, kReadAheadSize - got,
-                              offset + static_cast<std::int64_t>(got));
-        });
-        if (n < 0) return false;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    file.blockLength = got;
+    const long n = TransferCall(DosOperation::Read, file.hostPath,
+                                [&] { return HostReadAt(handle, file.block.get(), kReadAheadSize, offset); });
+    if (n < 0) return false;
+    file.blockLength = static_cast<std::size_t>(n);
     return true;
 }
 
@@ -83,6 +80,16 @@ long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, st
     if (file.readError != 0) {
         errno = file.readError;
         return -1;
+    }
+    if (!file.readAhead) {
+        const long n = TransferCall(DosOperation::Read, file.hostPath,
+                                    [&] { return HostReadAt(handle, bytes, count, file.position); });
+        if (n < 0) {
+            file.readError = errno;
+            return -1;
+        }
+        file.position += n;
+        return n;
     }
     std::size_t done = 0;
     while (done < count) {
@@ -205,6 +212,13 @@ long WriteAll(const std::string& hostPath, std::size_t count, WriteFrom writeFro
 }
 
 }  // namespace
+
+void DosReadWithoutReadAhead(DosHandle handle) {
+    if (OpenFile* file = Find(handle)) {
+        file->readAhead = false;
+        file->blockLength = 0;
+    }
+}
 
 long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
     OpenFile* file = Find(handle);

@@ -43,6 +43,10 @@ long DosRead(DosHandle handle, void* buffer, std::size_t count);
 // unspecified.
 long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count);
 
+// Reads through `handle` from now on take just the bytes asked for, one
+// host call each, past the read-ahead: for a file of which a few bytes are
+// looked at, once.
+void DosReadWithoutReadAhead(DosHandle handle);
 // Writes all `count` bytes at the current position; gives `count` or -1.
 long DosWrite(DosHandle handle, const void* buffer, std::size_t count);
 bool DosSeek(DosHandle handle, std::int64_t offset);

@@ -73,7 +73,7 @@ bool SharedWith(std::uint32_t owner, std::uint32_t group, std::uint32_t mode, bo
 }
 
 // The user a call as `actor` is made with.
-std::uint32_t ActingUid(const ActingIdentity& actor) { return actor.asSelf ? geteuid() : actor.uid; }
+std::uint32_t ActingUid(const ActingIdentity& actor) { return actor.asSelf ? EffectiveUser() : actor.uid; }
 
 // One resolution under way: the folder it has reached, and the one account
 // other than root that could have changed the way to it so far.
@@ -286,8 +286,8 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
     const std::string last = names.back();
     names.back().assign(1, '.');  // the folder itself (not = ".": g++ 12 warns falsely of an overlap)
     // The way's names up to each folder, and the furthest of them held.
-    std::string key = std::to_string(geteuid()) + (startAccount ? "~" + std::to_string(*startAccount) : "") +
-                      (absolute ? ":/" : ":");
+    std::string key = std::to_string(EffectiveUser()) +
+                      (startAccount ? "~" + std::to_string(*startAccount) : "") + (absolute ? ":/" : ":");
     std::vector<std::size_t> ends{key.size()};
     for (const std::string& name : names) ends.push_back((key += name + '/').size());
     std::size_t from = names.size();

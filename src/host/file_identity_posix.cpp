@@ -1,9 +1,11 @@
 #include "host/file_identity.h"
 
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <array>
 #include <vector>
 
 namespace dvbullet {
@@ -40,11 +42,14 @@ const std::vector<FileIdentity>& ProgramIdentities(const std::string& programPat
     static bool lookedUp = false;
     if (lookedUp && lookedUpFor == programPath) return identities;
     identities.clear();
-    std::error_code failed;
-    const std::string named = std::filesystem::read_symlink("/proc/self/exe", failed).string();
+    // Read as the link it is, in one call.
+    std::array<char, PATH_MAX> link;
+    const ssize_t length = readlink("/proc/self/exe", link.data(), link.size());
+    const std::string named = length > 0 && static_cast<std::size_t>(length) < link.size()
+                                  ? std::string(link.data(), static_cast<std::size_t>(length))
+                                  : std::string();
     FileIdentity program;
-    for (const std::string& path :
-         {programPath, failed ? std::string() : named, std::string("/proc/self/exe")}) {
+    for (const std::string& path : {programPath, named, std::string("/proc/self/exe")}) {
         if (!path.empty() && IdentityOfPath(path, program)) identities.push_back(program);
     }
     lookedUpFor = programPath;

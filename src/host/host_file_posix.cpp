@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "host/acting_identity.h"
 #include "host/host_call.h"
 
 namespace dvbullet {
@@ -68,7 +69,7 @@ bool KeepsNoAttributes(int error) {
 
 HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
                               std::uint32_t group) {
-    if (geteuid() == 0) {
+    if (ActsForOwners()) {
         // Keeping the owner is a courtesy; the permission bits below matter.
         (void)DosHostCall(DosOperation::Attributes, hostPath,
                           [&] { return HostStatusOfCall(fchown(fd, owner, group)); });

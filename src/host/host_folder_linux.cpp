@@ -142,7 +142,7 @@ HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string&
 }
 
 std::uint32_t HostActingUser(const HostFolder& folder) {
-    return folder.actor.asSelf ? geteuid() : folder.actor.uid;
+    return folder.actor.asSelf ? EffectiveUser() : folder.actor.uid;
 }
 
 void HostRemoveFilesIn(const HostFolder& folder, const std::function<bool(const std::string& name)>& named,
@@ -201,7 +201,14 @@ HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string
     }));
 }
 
+// Asked of the folder's own handle where the file system reports the two
+// attributes with its other facts; else of the folder opened for the flags.
 HostStatus HostFolderRefusesReplacing(const HostFolder& folder) {
+    constexpr std::uint64_t kKeeping = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+    struct statx facts;
+    if (statx(folder.fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, 0, &facts) == 0 &&
+        (facts.stx_attributes_mask & kKeeping) == kKeeping)
+        return (facts.stx_attributes & kKeeping) != 0 ? HostFailure(EPERM) : HostStatus();
     const HostResult<long> opened = HostOpenFolderItself(folder);
     if (!opened) return {};
     const long fd = *opened;

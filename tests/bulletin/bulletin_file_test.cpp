@@ -336,17 +336,22 @@ TEST_F(BulletinFileTest, AReadOnlyBulletinIsNeverReplaced) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.ans"});
 }
 
-TEST_F(BulletinFileTest, AnAppendOnlyFolderKeepsItsBulletin) {
-    fs::create_directory(dir / "plain");
-    WriteFile(dir / "plain/bull.txt", "kept");
-    if (std::system(("chattr +a " + dir / "plain" + " 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "needs root and a file system with the append-only attribute (chattr +a)";
-    BulletinFile stream;
-    const HostStatus created = stream.Create(dir / "plain/bull.txt");
-    std::system(("chattr -a " + dir / "plain").c_str());
-    EXPECT_FALSE(created);
-    EXPECT_EQ(created.error(), EPERM);
-    EXPECT_EQ(Entries(dir / "plain"), std::vector<std::string>{"bull.txt"});
+TEST_F(BulletinFileTest, AnAppendOnlyOrImmutableFolderKeepsItsBulletin) {
+    for (const std::string attribute : {"a", "i"}) {
+        SCOPED_TRACE(attribute);
+        const std::string folder = dir / attribute;
+        fs::create_directory(folder);
+        WriteFile(folder + "/bull.txt", "kept");
+        if (std::system(("chattr +" + attribute + " " + folder + " 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP()
+                << "needs root and a file system with the append-only and immutable attributes (chattr)";
+        BulletinFile stream;
+        const HostStatus created = stream.Create(folder + "/bull.txt");
+        std::system(("chattr -" + attribute + " " + folder).c_str());
+        EXPECT_FALSE(created);
+        EXPECT_EQ(created.error(), EPERM);
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"bull.txt"});
+    }
 }
 
 // A pipe is written in place. Nobody reading it fails the create at once,

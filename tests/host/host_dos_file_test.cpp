@@ -162,8 +162,64 @@ TEST(DosReadAt, NearTheEndOfALongFileOnlyItsOwnBytes) {
     DosClose(handle);
 }
 
+int readsMade = 0;
+int CountReads(DosOperation operation, const std::string&) {
+    if (operation == DosOperation::Read) ++readsMade;
+    return 0;
+}
+
+// A file shorter than the read-ahead comes in one read: the short read is
+// its end. A read past that end asks again, and finds what was added since.
+TEST(DosReadAt, AShortFileInOneReadAndWhatWasAddedSinceFound) {
+    ScratchDir dir;
+    WriteFile(dir / "ship.dat", std::string(17250, 's'));
+    DosHandle handle = DosOpen(dir / "ship.dat", DosAccess::ReadOnly).valueOr(kNoHandle);
+    ASSERT_NE(handle, kNoHandle);
+    readsMade = 0;
+    SetDosFaultInjector(CountReads);
+    unsigned char buffer[126];
+    for (std::int64_t at = 0; at + 126 <= 17250; at += 126)
+        ASSERT_EQ(DosReadAt(handle, at, buffer, 126), 126);
+    EXPECT_EQ(readsMade, 1);
+    WriteFile(dir / "ship.dat", std::string(17250, 's') + "NEW");
+    EXPECT_EQ(DosReadAt(handle, 17250, buffer, 8), 3);
+    SetDosFaultInjector(nullptr);
+    EXPECT_EQ(std::string(buffer, buffer + 3), "NEW");
+    DosClose(handle);
+}
+
 int InjectReadEio(DosOperation operation, const std::string&) {
     return operation == DosOperation::Read ? EIO : 0;
+}
+
+// Without read-ahead each read takes its own bytes in one call, zeros past
+// the end as ever, and a failed read still stays known.
+TEST(DosReadAt, WithoutReadAheadJustTheBytesAsked) {
+    ScratchDir dir;
+    std::string bytes(40000, 'x');
+    bytes.replace(4, 1, "V");
+    bytes.replace(39996, 4, "TAIL");
+    WriteFile(dir / "game.exe", bytes);
+    DosHandle handle = DosOpen(dir / "game.exe", DosAccess::ReadOnly).valueOr(kNoHandle);
+    ASSERT_NE(handle, kNoHandle);
+    DosReadWithoutReadAhead(handle);
+    readsMade = 0;
+    SetDosFaultInjector(CountReads);
+    unsigned char buffer[8];
+    EXPECT_EQ(DosReadAt(handle, 4, buffer, 1), 1);
+    EXPECT_EQ(buffer[0], 'V');
+    std::fill(buffer, buffer + 8, 0xEE);
+    EXPECT_EQ(DosReadAt(handle, 39996, buffer, 8), 4);
+    EXPECT_EQ(std::string(buffer, buffer + 4), "TAIL");
+    for (int i = 4; i < 8; ++i) EXPECT_EQ(buffer[i], 0) << i;
+    EXPECT_EQ(DosReadAt(handle, 5, buffer, 1), 1);
+    EXPECT_EQ(readsMade, 3) << "nothing is kept from an earlier read";
+    SetDosFaultInjector(InjectReadEio);
+    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8), -1);
+    SetDosFaultInjector(nullptr);
+    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8), -1);
+    EXPECT_EQ(DosReadError(handle), EIO);
+    DosClose(handle);
 }
 
 TEST(DosReadAt, AFailedReadIsAnErrorAndStaysKnown) {

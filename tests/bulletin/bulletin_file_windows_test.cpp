@@ -336,11 +336,10 @@ TEST_F(WindowsBulletin, WhatARunKilledWhileItWaitsLeavesTheNextRunRemoves) {
     EXPECT_EQ(Entries(dir.path()).size(), left.size() + 2) << "only those beside the bulletins";
     EXPECT_EQ(ReadFile(dir / "bull.txt"), "previous plain");
     EXPECT_EQ(ReadFile(dir / "bull.ans"), "previous ansi");
-    for (const char* name : {"bull.txt", "bull.ans"}) {
-        const HostResult<BulletinTarget> target = ResolveBulletinTarget(dir / name);
-        ASSERT_TRUE(target);
-        RemoveLeftoversOf(*target);
-    }
+    const HostResult<BulletinTarget> plain = ResolveBulletinTarget(dir / "bull.txt");
+    const HostResult<BulletinTarget> ansi = ResolveBulletinTarget(dir / "bull.ans");
+    ASSERT_TRUE(plain && ansi);
+    RemoveLeftoversOf({&*plain, &*ansi});
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bull.ans", "bull.txt"}));
 }
 

@@ -7,9 +7,8 @@
 // 1 problems found (each one line on standard error; a written file is
 // written all the same), 2 a usage error or a value that does not fit its
 // field (nothing written), 3 the configuration cannot be read or written.
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,6 +23,7 @@
 #include "host/cp437.h"
 #include "host/dos_path.h"
 #include "host/end_handlers.h"
+#include "host/host_file.h"
 #include "host/process_start.h"
 #include "host/program_arguments.h"
 #include "host/refusal_note.h"
@@ -119,15 +119,13 @@ bool Fits(const Field& field, const std::string& value) {
 // Said when the file is not one record long: the make run reads it all
 // the same, the first 200 bytes, short ones as zeros.
 bool IsRecordSized(const LoadedConfig& loaded) {
-    struct stat st;
-    if (stat(loaded.hostPath.c_str(), &st) != 0 || st.st_size == static_cast<off_t>(kConfigRecordSize)) {
-        return true;
-    }
-    Problem(loaded.hostPath + ": " + std::to_string(st.st_size) + " bytes, not the " +
+    const HostResult<std::int64_t> size = HostFileSize(loaded.hostPath);
+    constexpr auto kRecord = static_cast<std::int64_t>(kConfigRecordSize);
+    if (!size || *size == kRecord) return true;
+    Problem(loaded.hostPath + ": " + std::to_string(*size) + " bytes, not the " +
             std::to_string(kConfigRecordSize) + " of a configuration record; a make run reads " +
-            (st.st_size < static_cast<off_t>(kConfigRecordSize)
-                 ? "the missing bytes as zeros"
-                 : "only the first " + std::to_string(kConfigRecordSize)));
+            (*size < kRecord ? "the missing bytes as zeros"
+                             : "only the first " + std::to_string(kConfigRecordSize)));
     return false;
 }
 

@@ -179,13 +179,8 @@ TEST_F(GeneralSections, CreditsSection) {
     totals.creditsInBank = 3000000;
     WriteCreditsSection(totals, out);
     EXPECT_EQ(totals.creditsTotal, 4000000.0);
-    EXPECT_EQ(plain(), Plain("Credits:   In Citadels:  " + Blanks(17) + "0\n" +
-                             "           On Ships:     " + Blanks(9) + "1,000,000\n" +
-                             "           In the bank:  " + Blanks(9) + "3,000,000\n\n"));
-    EXPECT_EQ(ansi(), BoxTop("Credits", 61) + TotalCredits(Blanks(8) + "4,000,000") +
-                          AmountRow("On Ships:    ", Blanks(9) + "1,000,000", 7, " 25") +
-                          AmountRow("In the Bank: ", Blanks(9) + "3,000,000", 21, " 75") +
-                          AmountRow("On Planets:  ", Blanks(17) + "0", 0, "  0") + kBoxBottom);
+    EXPECT_EQ(plain(), AsciiCredits("0", "1,000,000", "3,000,000"));
+    EXPECT_EQ(ansi(), CreditsBox("4,000,000", {"1,000,000", 7, " 25"}, {"3,000,000", 21, " 75"}, {"0", 0, "  0"}));
     EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(6, 77));
 }
 
@@ -238,12 +233,8 @@ TEST_F(GeneralSections, FightersSection) {
     totals.fightersOnPlanets = 5;
     WriteFightersSection(totals, out);
     EXPECT_EQ(totals.fightersTotal, 5);
-    EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(14) + "0\n" +
-                             "           On Ships:     " + Blanks(14) + "0\n" +
-                             "           On Planets:   " + Blanks(14) + "5\n\n"));
-    EXPECT_EQ(ansi(), BoxTop("Fighters", 60) + AmountRow("On Ships:    ", Blanks(17) + "0", 0, "  0") +
-                          AmountRow("In Sectors:  ", Blanks(17) + "0", 0, "  0") +
-                          AmountRow("On Planets:  ", Blanks(17) + "5", 28, "100") + kBoxBottom);
+    EXPECT_EQ(plain(), AsciiFighters("0", "0", "5"));
+    EXPECT_EQ(ansi(), FightersBox({"0", 0, "  0"}, {"0", 0, "  0"}, {"5", 28, "100"}));
     EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(5, 77));
 }
 
@@ -253,9 +244,7 @@ TEST_F(GeneralSections, FighterCountsAreGroupedAndPadded) {
     totals.fightersOnPlanets = 999;
     WriteFightersSection(totals, out);
     EXPECT_EQ(totals.fightersTotal, 1267566);
-    EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(6) + "1,234,567\n" +
-                             "           On Ships:     " + Blanks(9) + "32,000\n" +
-                             "           On Planets:   " + Blanks(12) + "999\n\n"));
+    EXPECT_EQ(plain(), AsciiFighters("1,234,567", "32,000", "999"));
     EXPECT_NE(ansi().find(Ansi("In Sectors:  " + Blanks(9) + "1,234,567  " + Blocks(27) + Blanks(1) + "   ( 97%)")),
               std::string::npos);
     EXPECT_NE(ansi().find(Ansi("On Ships:    " + Blanks(12) + "32,000  " + Blanks(28) + "   (  3%)")),

@@ -81,14 +81,9 @@ TEST_F(ConfigureForm, WindowsTitleAndLabels) {
     EXPECT_EQ(s.at(12, 0).ch, 0xB3);
     EXPECT_EQ(s.at(12, 79).ch, 0xB3);
 
-    // Title from inside column 17, its "v 1.20" from column 43 blinking light red.
-    EXPECT_EQ(TextAt(s, kInsideTop, kInsideLeft + 17, 44), "Drevik Bulletin Generator v 1.20 (Configure)");
-    EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 17, 26, 0x0E));
-    EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 43, 6, 0x8C));
-    EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 49, 12, 0x0E));
-    // "By Pemberly" from inside column 78 / 2 - 11 / 2 = 34.
-    EXPECT_EQ(TextAt(s, kInsideTop + 1, kInsideLeft + 34, 11), "By Pemberly");
-    EXPECT_TRUE(AllAttr(s, kInsideTop + 1, kInsideLeft + 34, 11, 0x0A));
+    // Title from inside column 17; "By Pemberly" from inside column
+    // 78 / 2 - 11 / 2 = 34.
+    ExpectProgramHeading(s, kInsideTop, kInsideLeft + 17, "Configure", kInsideLeft + 34);
 
     const char* labels[] = {"Drevik Directory:", "ASCII Bulletin File:", "ANSI Bulletin File:"};
     for (int i = 0; i < 3; ++i) {

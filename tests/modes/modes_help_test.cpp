@@ -30,13 +30,9 @@ protected:
 void ExpectHeading(const ScreenBuffer& s) {
     EXPECT_TRUE(ShowsBorder(s, kTop, kLeft, kBottom, kRight, 0x0A));
     EXPECT_TRUE(ShowsBlanks(s, kIn, kCol, kCol + 14, 0x0F));
-    EXPECT_TRUE(ShowsText(s, kIn, kCol + 15, 0x0E, "Drevik Bulletin Generator "));
-    // The title's own version number blinks in light red.
-    EXPECT_TRUE(ShowsText(s, kIn, kCol + 41, 0x8C, "v 1.20"));
-    EXPECT_TRUE(ShowsText(s, kIn, kCol + 47, 0x0E, " (Help)"));
+    ExpectProgramHeading(s, kIn, kCol + 15, "Help", kCol + 29);
     EXPECT_TRUE(ShowsBlanks(s, kIn, kCol + 54, kLastCol, 0x0F));
     EXPECT_TRUE(ShowsBlanks(s, kIn + 1, kCol, kCol + 28, 0x0F));
-    EXPECT_TRUE(ShowsText(s, kIn + 1, kCol + 29, 0x0A, "By Pemberly"));
     EXPECT_TRUE(ShowsBlanks(s, kIn + 1, kCol + 40, kLastCol, 0x0F));
 }
 

@@ -117,12 +117,7 @@ TEST_F(MakeEndToEnd, WritesBothBulletinsOfAGameAtTheEdges) {
                   "  3        10         -1  ** " + alpha + " Merchant Cruiser\r\n" +
                   AsciiPlanetHead("  3 planets.  (  2 Citadels -  67%)   ", "  2    0    0    0    0",
                                   Blanks(9) + "0") +
-                  "Credits:   In Citadels:  " + Blanks(17) + "0\r\n"
-                  "           On Ships:     " + Blanks(9) + "1,000,000\r\n"
-                  "           In the bank:  " + Blanks(9) + "2,000,000\r\n\r\n"
-                  "Fighters:  In sectors:   " + Blanks(14) + "0\r\n"
-                  "           On Ships:     " + Blanks(13) + "15\r\n"
-                  "           On Planets:   " + Blanks(14) + "5\r\n\r\n" +
+                  AsciiCredits("0", "1,000,000", "2,000,000") + AsciiFighters("0", "15", "5") +
                   kAsciiClosing);
 
     EXPECT_EQ(ReadFile(dir / "bull.ans"),
@@ -136,14 +131,8 @@ TEST_F(MakeEndToEnd, WritesBothBulletinsOfAGameAtTheEdges) {
                   LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
                   LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 0, "  0") +
                   ShieldsEdge("0 planetary shields are in use.", 21, 19) +
-                  BoxTop("Credits", 61) + TotalCredits(Blanks(8) + "3,000,000") +
-                  AmountRow("On Ships:    ", Blanks(9) + "1,000,000", 9, " 33") +
-                  AmountRow("In the Bank: ", Blanks(9) + "2,000,000", 18, " 67") +
-                  AmountRow("On Planets:  ", Blanks(17) + "0", 0, "  0") + kBoxBottom +
-                  BoxTop("Fighters", 60) +
-                  AmountRow("On Ships:    ", Blanks(16) + "15", 21, " 75") +
-                  AmountRow("In Sectors:  ", Blanks(17) + "0", 0, "  0") +
-                  AmountRow("On Planets:  ", Blanks(17) + "5", 7, " 25") + kBoxBottom +
+                  CreditsBox("3,000,000", {"1,000,000", 9, " 33"}, {"2,000,000", 18, " 67"}, {"0", 0, "  0"}) +
+                  FightersBox({"15", 21, " 75"}, {"0", 0, "  0"}, {"5", 7, " 25"}) +
                   kAnsiClosing);
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "bull.ans", "bull.txt", "dvbullet", "game"}));
 }
@@ -207,12 +196,7 @@ TEST_F(MakeEndToEnd, WithoutABankFileTheBankHoldsNothing) {
                   "  1         0          0  ** Dora" + Blanks(26) + " Blinker~x\r\n"
                   "  2        -1       -300  12 Eve" + Blanks(27) + " Blinker~x\r\n" +
                   AsciiPlanetHead("  8 planets.  (  1 Citadels -  13%)   ", "  0    0    0    0    1", "12,345") +
-                  "Credits:   In Citadels:  " + Blanks(13) + "3,000\r\n"
-                  "           On Ships:     " + Blanks(13) + "1,000\r\n"
-                  "           In the bank:  " + Blanks(17) + "0\r\n\r\n"
-                  "Fighters:  In sectors:   " + Blanks(12) + "400\r\n"
-                  "           On Ships:     " + Blanks(12) + "100\r\n"
-                  "           On Planets:   " + Blanks(12) + "100\r\n\r\n" +
+                  AsciiCredits("3,000", "1,000", "0") + AsciiFighters("400", "100", "100") +
                   kAsciiClosing);
 
     EXPECT_EQ(ReadFile(dir / "bull.ans"),
@@ -225,14 +209,8 @@ TEST_F(MakeEndToEnd, WithoutABankFileTheBankHoldsNothing) {
                   LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
                   LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 6, " 13") +
                   ShieldsEdge("12,345 planetary shields are in use.", 18, 17) +
-                  BoxTop("Credits", 61) + TotalCredits(Blanks(12) + "4,000") +
-                  AmountRow("On Ships:    ", Blanks(13) + "1,000", 7, " 25") +
-                  AmountRow("In the Bank: ", Blanks(17) + "0", 0, "  0") +
-                  AmountRow("On Planets:  ", Blanks(13) + "3,000", 21, " 75") + kBoxBottom +
-                  BoxTop("Fighters", 60) +
-                  AmountRow("On Ships:    ", Blanks(15) + "100", 4, " 17") +
-                  AmountRow("In Sectors:  ", Blanks(15) + "400", 18, " 67") +
-                  AmountRow("On Planets:  ", Blanks(15) + "100", 4, " 17") + kBoxBottom +
+                  CreditsBox("4,000", {"1,000", 7, " 25"}, {"0", 0, "  0"}, {"3,000", 21, " 75"}) +
+                  FightersBox({"100", 4, " 17"}, {"400", 18, " 67"}, {"100", 4, " 17"}) +
                   kAnsiClosing);
 }
 

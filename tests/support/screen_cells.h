@@ -47,6 +47,19 @@ inline testing::AssertionResult ShowsBorder(const ScreenBuffer& screen, int top,
     return result;
 }
 
+// The heading of a window that carries the program's name: "Drevik
+// Bulletin Generator " from (row, col) in yellow, its "v 1.20" blinking
+// light red, " (mode)" in yellow, and the author on the next row from
+// `authorCol` in light green.
+inline void ExpectProgramHeading(const ScreenBuffer& screen, int row, int col, const std::string& mode,
+                                 int authorCol) {
+    SCOPED_TRACE("the heading of " + mode);
+    EXPECT_TRUE(ShowsText(screen, row, col, 0x0E, "Drevik Bulletin Generator "));
+    EXPECT_TRUE(ShowsText(screen, row, col + 26, 0x8C, "v 1.20"));
+    EXPECT_TRUE(ShowsText(screen, row, col + 32, 0x0E, " (" + mode + ")"));
+    EXPECT_TRUE(ShowsText(screen, row + 1, authorCol, 0x0A, "By Pemberly"));
+}
+
 // Fills the screen with a pattern so that what a window covers is told apart.
 inline void FillScreenWithPattern() {
     ScreenBuffer& screen = Screen();

@@ -229,6 +229,15 @@ std::string Cp437ToUtf8(const std::string& cp437) {
     return ::testing::AssertionSuccess();
 }
 
+void ExpectProgramHeading(const TerminalScreen& screen, int row, int column, const std::string& mode,
+                          int authorColumn, BitSeven seven) {
+    SCOPED_TRACE("the heading of " + mode);
+    EXPECT_TRUE(ShowsText(screen, row, column, "Drevik Bulletin Generator ", 0x0E, seven));
+    EXPECT_TRUE(ShowsText(screen, row, column + 26, "v 1.20", 0x8C, seven));
+    EXPECT_TRUE(ShowsText(screen, row, column + 32, " (" + mode + ")", 0x0E, seven));
+    EXPECT_TRUE(ShowsText(screen, row + 1, authorColumn, "By Pemberly", 0x0A, seven));
+}
+
 ::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom,
                                        int right, unsigned char attribute) {
     const CellColours expected = ColoursOfAttribute(attribute);

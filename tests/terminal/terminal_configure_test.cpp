@@ -119,10 +119,7 @@ TEST(TerminalConfigureTest, FirstRunShowsTheFormAndCreatesTheFile) {
     EXPECT_TRUE(ShowsBlanks(s, 1, 1, 3, 10, 0x4F));
     // The main window across the screen.
     EXPECT_TRUE(ShowsFrame(s, 8, 0, 16, 79, 0x0F));
-    EXPECT_TRUE(ShowsText(s, 9, 18, "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, 9, 44, "v 1.20", 0x8C));
-    EXPECT_TRUE(ShowsText(s, 9, 50, " (Configure)", 0x0E));
-    EXPECT_TRUE(ShowsText(s, 10, 35, "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, 9, 18, "Configure", 35);
     EXPECT_TRUE(ShowsText(s, 12, 2, "Drevik Directory:", 0x09));
     EXPECT_TRUE(ShowsText(s, 13, 2, "ASCII Bulletin File:", 0x09));
     EXPECT_TRUE(ShowsText(s, 14, 2, "ANSI Bulletin File:", 0x09));

@@ -42,10 +42,7 @@ constexpr HelpWindow kOn80x25{6, 4};
 
 void ExpectHeading(const TerminalScreen& s, const HelpWindow& w) {
     EXPECT_TRUE(ShowsFrame(s, w.top, w.left, w.top + 12, w.left + 70, 0x0A));
-    EXPECT_TRUE(ShowsText(s, w.Row(0), w.Column(15), "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, w.Row(0), w.Column(41), "v 1.20", 0x8C));
-    EXPECT_TRUE(ShowsText(s, w.Row(0), w.Column(47), " (Help)", 0x0E));
-    EXPECT_TRUE(ShowsText(s, w.Row(1), w.Column(29), "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, w.Row(0), w.Column(15), "Help", w.Column(29));
     EXPECT_TRUE(ShowsText(s, w.Row(10), w.Column(23), kPrompt, 0x0F));
 }
 

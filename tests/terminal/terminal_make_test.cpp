@@ -53,10 +53,7 @@ TEST(TerminalMakeTest, UnknownVersionShowsOnTheProgressWindowUntilAKey) {
     EXPECT_TRUE(ShowsText(s, Row(6), Column(6), "DREVIK version UNKNOWN! -- Press a key to exit.", 0x0C));
 
     EXPECT_TRUE(ShowsFrame(s, kTop, kLeft, kBottom, kRight, 0x0F));
-    EXPECT_TRUE(ShowsText(s, Row(0), Column(5), "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, Row(0), Column(31), "v 1.20", 0x8C));
-    EXPECT_TRUE(ShowsText(s, Row(0), Column(37), " (Make Bulletin)", 0x0E));
-    EXPECT_TRUE(ShowsText(s, Row(1), Column(24), "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, Row(0), Column(5), "Make Bulletin", Column(24));
     // Step 1 is current, the others wait.
     EXPECT_TRUE(ShowsText(s, Row(3), Column(5), "\xFE", 0x8E));
     EXPECT_TRUE(ShowsText(s, Row(3), Column(7), "Initializing", 0x0B));

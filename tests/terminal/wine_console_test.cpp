@@ -143,10 +143,7 @@ TEST_F(WindowsProgram, TheHelpsFirstPageAndTheConsoleGivenBack) {
     auto row = [](int inside) { return kTop + 1 + inside; };
     auto column = [](int inside) { return kLeft + 1 + inside; };
     EXPECT_TRUE(ShowsFrame(s, kTop, kLeft, kTop + 12, kLeft + 70, 0x0A));
-    EXPECT_TRUE(ShowsText(s, row(0), column(15), "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, row(0), column(41), "v 1.20", 0x8C, BitSeven::BrightBackground));
-    EXPECT_TRUE(ShowsText(s, row(0), column(47), " (Help)", 0x0E));
-    EXPECT_TRUE(ShowsText(s, row(1), column(29), "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, row(0), column(15), "Help", column(29), BitSeven::BrightBackground);
     EXPECT_TRUE(ShowsText(s, row(2), column(2), "DVBULLET [/HELP] [/CONFIGURE] [/MAKE]", 0x0C));
     EXPECT_TRUE(ShowsText(s, row(3), column(4), "/HELP or HELP or /? or ?", 0x0B));
     EXPECT_TRUE(ShowsText(s, row(4), column(8), "will bring up this screen.", 0x03));

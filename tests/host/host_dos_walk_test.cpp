@@ -207,7 +207,8 @@ TEST_F(DosWalkAsRoot, WhatTheAccountCannotDoFailsAndWhatItMakesIsItsOwn) {
     EXPECT_EQ(ReadFile(dir / "root-only/file"), "root's");
     const HostResult<HostEntry> made = ResolveDosEntry(dir / "bbs/made");
     ASSERT_TRUE(made) << made.error();
-    const HostResult<long> fd = HostOpenIn(*made->folder, made->name, DosAccess::ReadWrite, HostCreation::New);
+    const HostResult<long> fd =
+        HostOpenIn(*made->folder, made->name, DosAccess::ReadWrite, HostCreation::New);
     ASSERT_TRUE(fd) << fd.error();
     close(static_cast<int>(*fd));
     struct stat st;

@@ -15,8 +15,8 @@
 #include "screen/keyboard.h"
 #include "screen/window.h"
 #include "support/fake_screen.h"
-#include "support/screen_cells.h"
 #include "support/scratch_dir.h"
+#include "support/screen_cells.h"
 
 using namespace dvbullet;
 
@@ -129,7 +129,8 @@ TEST_F(ConfigureForm, FieldsShowRecordOverFullWidthCurrentOneHighlighted) {
 
 TEST_F(ConfigureForm, TypedDirectoryShownInCapitalsAndStoredAs55Characters) {
     config = {};
-    std::vector<ScreenBuffer> seen = Run(Typed("c:\\game\\") + std::vector<int>{KeyEnter, KeyEnter, KeyEnter});
+    std::vector<ScreenBuffer> seen =
+        Run(Typed("c:\\game\\") + std::vector<int>{KeyEnter, KeyEnter, KeyEnter});
     ASSERT_EQ(seen.size(), 11u);
     const ScreenBuffer& typed = seen[8];
     EXPECT_EQ(TextAt(typed, kFieldRow, kFieldCol, 55), Blanks55("C:\\GAME\\"));
@@ -182,8 +183,8 @@ TEST_F(ConfigureForm, ShiftTabOnDirectoryCompletesAtOnce) {
 
 TEST_F(ConfigureForm, EditingOnlyAsciiPathStoresItAlone) {
     config.gameDirectory = std::string(55, 'D') + "\\";  // longer than the field
-    std::vector<int> keys = std::vector<int>{KeyEnter, KeyCtrlU} + Typed("d:\\bull.txt") +
-                            std::vector<int>{KeyEnter, KeyEnter};
+    std::vector<int> keys =
+        std::vector<int>{KeyEnter, KeyCtrlU} + Typed("d:\\bull.txt") + std::vector<int>{KeyEnter, KeyEnter};
     Run(keys);
     EXPECT_EQ(config.gameDirectory, std::string(55, 'D') + "\\");
     EXPECT_EQ(config.asciiBulletinPath, Blanks55("D:\\BULL.TXT"));

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "modes/help_screen.h"
 #include "screen/screen_buffer.h"
 #include "screen/window.h"
-#include "modes/help_screen.h"
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 
@@ -19,7 +19,6 @@ constexpr int kIn = kTop + 1, kCol = kLeft + 1, kLastCol = kRight - 1;
 
 class HelpScreen : public testing::Test {
 protected:
-
     const RecordedWait& Page(std::size_t n) {
         EXPECT_EQ(screen.log.waits.size(), 2u);
         return screen.log.waits.at(n);
@@ -95,8 +94,8 @@ TEST_F(HelpScreen, SecondPageDescribesTheProgramUnderTheSameHeading) {
 
 TEST_F(HelpScreen, EachPageWaitsFifteenHundredTicksForItsOwnKey) {
     screen.log.typedAhead = {'a'};
-    screen.log.answers = {KeyEnter};           // the first page ends by a key...
-    screen.log.typedDuringWait = {'b'};         // ...with another typed behind it
+    screen.log.answers = {KeyEnter};     // the first page ends by a key...
+    screen.log.typedDuringWait = {'b'};  // ...with another typed behind it
     ShowHelpScreen();
     ASSERT_EQ(screen.log.waits.size(), 2u);
     for (const RecordedWait& wait : screen.log.waits) {

@@ -13,18 +13,18 @@
 #include <set>
 #include <thread>
 
-#include "modes/make_mode.h"
-#include "modes/progress_window.h"
 #include "bulletin/folder_lock.h"
-#include "screen/keyboard.h"
-#include "screen/window.h"
 #include "host/end_handlers.h"
 #include "host/host_call.h"
+#include "modes/make_mode.h"
+#include "modes/progress_window.h"
+#include "screen/keyboard.h"
+#include "screen/window.h"
 #include "support/bulletin_game_fixture.h"
 #include "support/fake_screen.h"
-#include "support/screen_cells.h"
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"
+#include "support/screen_cells.h"
 
 using namespace dvbullet;
 
@@ -419,7 +419,8 @@ TEST_F(MakeModeTest, AnExceptionBetweenTheRenamesLeavesBothNew) {
     SetDosFaultInjector(nullptr);
     EXPECT_NE(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
     EXPECT_NE(ReadFile(dir / "BULL.ANS"), "yesterday's ANSI bulletin");
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "game"}));
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "game"}));
 }
 
 }  // namespace

@@ -114,18 +114,22 @@ inline std::string CreditsBox(const std::string& total, const BoxAmount& ships, 
 
 // The ANSI bulletin's box of fighters and its rows, in the box's order.
 inline std::string FightersBox(const BoxAmount& ships, const BoxAmount& sectors, const BoxAmount& planets) {
-    return BoxTop("Fighters", 60) + BoxAmountRow("On Ships:    ", ships) + BoxAmountRow("In Sectors:  ", sectors) +
-           BoxAmountRow("On Planets:  ", planets) + kBoxBottom;
+    return BoxTop("Fighters", 60) + BoxAmountRow("On Ships:    ", ships) +
+           BoxAmountRow("In Sectors:  ", sectors) + BoxAmountRow("On Planets:  ", planets) + kBoxBottom;
 }
 
 // The plain bulletin's lines of credits and of fighters, as stored.
-inline std::string AsciiCredits(const std::string& citadels, const std::string& ships, const std::string& bank) {
-    return "Credits:   In Citadels:  " + Right(citadels, 18) + "\r\n" + "           On Ships:     " +
-           Right(ships, 18) + "\r\n" + "           In the bank:  " + Right(bank, 18) + "\r\n\r\n";
+inline std::string AsciiCredits(const std::string& citadels, const std::string& ships,
+                                const std::string& bank) {
+    return "Credits:   In Citadels:  " + Right(citadels, 18) + "\r\n" +
+           "           On Ships:     " + Right(ships, 18) + "\r\n" +
+           "           In the bank:  " + Right(bank, 18) + "\r\n\r\n";
 }
-inline std::string AsciiFighters(const std::string& sectors, const std::string& ships, const std::string& planets) {
-    return "Fighters:  In sectors:   " + Right(sectors, 15) + "\r\n" + "           On Ships:     " +
-           Right(ships, 15) + "\r\n" + "           On Planets:   " + Right(planets, 15) + "\r\n\r\n";
+inline std::string AsciiFighters(const std::string& sectors, const std::string& ships,
+                                 const std::string& planets) {
+    return "Fighters:  In sectors:   " + Right(sectors, 15) + "\r\n" +
+           "           On Ships:     " + Right(ships, 15) + "\r\n" +
+           "           On Planets:   " + Right(planets, 15) + "\r\n\r\n";
 }
 
 inline const std::string kNoMoneyAnsi =

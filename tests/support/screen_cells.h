@@ -23,20 +23,21 @@ inline testing::AssertionResult ShowsText(const ScreenBuffer& screen, int row, i
     for (int i = 0; i < static_cast<int>(text.size()); ++i) {
         int got = screen.at(row, col + i).attr;
         if (got != attr)
-            return testing::AssertionFailure() << "row " << row << " col " << col + i << " colour 0x" << std::hex
-                                               << got << ", expected 0x" << attr;
+            return testing::AssertionFailure() << "row " << row << " col " << col + i << " colour 0x"
+                                               << std::hex << got << ", expected 0x" << attr;
     }
     return testing::AssertionSuccess();
 }
 
 // Every cell from `col` to `lastCol` on `row` is a blank in `attr`.
-inline testing::AssertionResult ShowsBlanks(const ScreenBuffer& screen, int row, int col, int lastCol, int attr) {
+inline testing::AssertionResult ShowsBlanks(const ScreenBuffer& screen, int row, int col, int lastCol,
+                                            int attr) {
     return ShowsText(screen, row, col, attr, std::string(static_cast<std::size_t>(lastCol - col + 1), ' '));
 }
 
 // A single-line border around the rectangle, all in `attr`.
-inline testing::AssertionResult ShowsBorder(const ScreenBuffer& screen, int top, int left, int bottom, int right,
-                                            int attr) {
+inline testing::AssertionResult ShowsBorder(const ScreenBuffer& screen, int top, int left, int bottom,
+                                            int right, int attr) {
     std::string horizontal(static_cast<std::size_t>(right - left - 1), '\xC4');
     auto result = ShowsText(screen, top, left, attr, "\xDA" + horizontal + "\xBF");
     if (result) result = ShowsText(screen, bottom, left, attr, "\xC0" + horizontal + "\xD9");

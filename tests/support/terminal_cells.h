@@ -75,9 +75,9 @@ void ExpectProgramHeading(const TerminalScreen& screen, int row, int column, con
 
 // Checks that every cell of the rectangle is a blank on the background of
 // `attribute` (a blank's foreground cannot be seen, so it is not compared).
-::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom,
-                                       int right, unsigned char attribute);
+::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom, int right,
+                                       unsigned char attribute);
 
 // Checks a single-line frame with these outer corners, all in `attribute`.
-::testing::AssertionResult ShowsFrame(const TerminalScreen& screen, int top, int left, int bottom,
-                                      int right, unsigned char attribute);
+::testing::AssertionResult ShowsFrame(const TerminalScreen& screen, int top, int left, int bottom, int right,
+                                      unsigned char attribute);

@@ -191,7 +191,8 @@ TEST(TerminalConfigureTest, AUnixPathTypedWithSlashesServesTheMakeMode) {
     ConfigureRun run;
     WriteSampleGame(run.dir / "GAME");
     ASSERT_TRUE(run.WaitForField(0, "", 0));
-    const std::string typed[3] = {run.dir.path() + "/game/", run.dir.path() + "/dv.asc", run.dir.path() + "/dv.ans"};
+    const std::string typed[3] = {run.dir.path() + "/game/", run.dir.path() + "/dv.asc",
+                                  run.dir.path() + "/dv.ans"};
     for (int f = 0; f < 3; ++f) {
         run.session().SendText(typed[f]);
         std::string stored = DosDirectory(run.dir.path());
@@ -217,7 +218,8 @@ TEST(TerminalConfigureTest, EscFirstRewritesTheFileAsLoaded) {
     EXPECT_TRUE(FieldsCurrent(s, 0));
     run.session().SendKeys({"Escape"});
     EXPECT_EQ(run.session().WaitForExit(), 0);
-    EXPECT_EQ(run.File(), LoadedSlot(kLoadedText[0], 0) + LoadedSlot(kLoadedText[1], 1) + LoadedSlot(kLoadedText[2], 2));
+    EXPECT_EQ(run.File(),
+              LoadedSlot(kLoadedText[0], 0) + LoadedSlot(kLoadedText[1], 1) + LoadedSlot(kLoadedText[2], 2));
 }
 
 TEST(TerminalConfigureTest, EscAfterEditsChangesNothing) {
@@ -227,7 +229,8 @@ TEST(TerminalConfigureTest, EscAfterEditsChangesNothing) {
     ASSERT_TRUE(run.WaitForField(0, "D:\\DREVIK\\", 0));
     run.session().SendKeys({"Escape"});
     EXPECT_EQ(run.session().WaitForExit(), 0);
-    EXPECT_EQ(run.File(), LoadedSlot(kLoadedText[0], 0) + LoadedSlot(kLoadedText[1], 1) + LoadedSlot(kLoadedText[2], 2));
+    EXPECT_EQ(run.File(),
+              LoadedSlot(kLoadedText[0], 0) + LoadedSlot(kLoadedText[1], 1) + LoadedSlot(kLoadedText[2], 2));
 }
 
 TEST(TerminalConfigureTest, ShiftTabOnTheFirstFieldCompletes) {

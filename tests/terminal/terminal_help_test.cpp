@@ -24,8 +24,8 @@ constexpr HelpWindow kOn80x25{6, 4};
 // Waits until the window has grown to its full size, `text` shows and the
 // prompt under it, which is written last (on a slow host a look at the
 // screen can fall between the two).
-::testing::AssertionResult WaitForPage(TmuxSession& session, const HelpWindow& w,
-                                       const std::string& text, TerminalScreen& screen) {
+::testing::AssertionResult WaitForPage(TmuxSession& session, const HelpWindow& w, const std::string& text,
+                                       TerminalScreen& screen) {
     const std::string glyphs = Cp437ToUtf8(text);
     bool shown = session.WaitFor(
         [&](const TerminalScreen& s) {
@@ -122,8 +122,9 @@ TEST(TerminalHelpTest, CentredOnALargerTerminal) {
 TEST(TerminalHelpTest, MakeModeRunsAfterTheHelp) {
     ScratchDir dir;
     WriteSampleGame(dir / "GAME");
-    WriteFile(dir / "DVBULLET.CFG", ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
-                                                 DosDirectory(dir.path()) + "DV.ANS"));
+    WriteFile(dir / "DVBULLET.CFG",
+              ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
+                           DosDirectory(dir.path()) + "DV.ANS"));
     ProgramOnTerminal program(dir, {"?", "MAKE"});
     TmuxSession& session = program.session;
     TerminalScreen screen;

@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
+
+#include "host/own_executable.h"
 
 namespace dvbullet {
 
@@ -30,21 +31,19 @@ bool IdentityOfDescriptor(int fd, FileIdentity& identity) {
 
 namespace {
 
-// The program's files, by the program path and by the file /proc/self/exe
-// names: under an emulator (qemu-user) /proc/self/exe itself is the
-// emulator's file, while its link names the program's. They stay the same
-// for the run, so they are looked up once for each program path.
+// The program's files, by the program path and by the names the host has
+// for its executable (own_executable.h). They stay the same for the run, so
+// they are looked up once for each program path.
 const std::vector<FileIdentity>& ProgramIdentities(const std::string& programPath) {
     static std::string lookedUpFor;
     static std::vector<FileIdentity> identities;
     static bool lookedUp = false;
     if (lookedUp && lookedUpFor == programPath) return identities;
     identities.clear();
-    std::error_code failed;
-    const std::string named = std::filesystem::read_symlink("/proc/self/exe", failed).string();
+    std::vector<std::string> paths = OwnExecutableNames();
+    paths.insert(paths.begin(), programPath);
     FileIdentity program;
-    for (const std::string& path :
-         {programPath, failed ? std::string() : named, std::string("/proc/self/exe")}) {
+    for (const std::string& path : paths) {
         if (!path.empty() && IdentityOfPath(path, program)) identities.push_back(program);
     }
     lookedUpFor = programPath;

@@ -52,6 +52,7 @@ Form ConfigureFormLayout() {
     Form form;
     form.fieldAttr = 0x07;
     form.currentAttr = 0x1F;
+    form.fields.reserve(kConfigFields.size());
     for (std::size_t i = 0; i < kConfigFields.size(); ++i) {
         const int offset = static_cast<int>(i);
         form.fields.push_back(FieldOfForm(kFirstConfigFieldId + offset, kFirstFieldRow + offset));
@@ -71,6 +72,7 @@ void ApplyConfigureForm(const FormState& state, BulletinConfig& config) {
 void RunConfigureForm(BulletinConfig& config) {
     OpenWindows();
     std::vector<std::string> texts;
+    texts.reserve(kConfigFields.size());
     for (const ConfigField& field : kConfigFields) texts.push_back(config.*field.text);
     FormState state = RunForm(ConfigureFormLayout(), texts);
     ApplyConfigureForm(state, config);

@@ -341,7 +341,7 @@ TEST_F(WindowsBulletin, WhatARunKilledWhileItWaitsLeavesTheNextRunRemoves) {
     for (const char* name : {"bull.txt", "bull.ans"}) {
         const HostResult<BulletinTarget> target = ResolveBulletinTarget(dir / name);
         ASSERT_TRUE(target);
-        RemoveLeftoversOf(*target);
+        RemoveLeftoversOf({&*target});
     }
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bull.ans", "bull.txt"}));
 }

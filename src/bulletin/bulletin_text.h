@@ -1,7 +1,7 @@
 #pragma once
-// The text of one bulletin as it will be stored. A plain bulletin is a DOS
-// text stream (each "\n" stored as CR LF); an ANSI bulletin is binary, its
-// writers putting "\r\n" themselves.
+// The text of one bulletin as it will be stored. A plain bulletin stores
+// each "\n" as CR LF, as a DOS text file does; an ANSI bulletin stores its
+// bytes as they are written, its writers putting "\r\n" themselves.
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -92,8 +92,8 @@ private:
 
 // The run's two bulletins, written side by side by every section.
 struct Bulletins {
-    BulletinText ascii{BulletinText::Mode::Text};   // plain text, "wt+"
-    BulletinText ansi{BulletinText::Mode::Binary};  // ANSI colours, "wb+"
+    BulletinText ascii{BulletinText::Mode::Text};   // plain text, CR LF line ends
+    BulletinText ansi{BulletinText::Mode::Binary};  // ANSI colours, bytes as written
 };
 
 }  // namespace dvbullet

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "config/config_fields.h"
 #include "host/acting_identity.h"
 #include "host/dos_path.h"
 #include "host/dos_replace.h"
@@ -13,8 +14,6 @@ namespace dvbullet {
 
 namespace {
 
-constexpr std::size_t kAsciiPathOffset = kGameDirectorySlot;
-constexpr std::size_t kAnsiPathOffset = kGameDirectorySlot + kBulletinPathSlot;
 constexpr char kConfigFileName[] = "DVBULLET.CFG";
 
 // A field ends at its zero, or at its slot's end when the slot holds none.
@@ -87,9 +86,8 @@ HostResult<std::string> ReadWholeFile(const std::string& path) {
 
 BulletinConfig ParseConfigRecord(const ConfigRecord& record) {
     BulletinConfig config;
-    config.gameDirectory = ReadField(record, 0, kGameDirectorySlot);
-    config.asciiBulletinPath = ReadField(record, kAsciiPathOffset, kBulletinPathSlot);
-    config.ansiBulletinPath = ReadField(record, kAnsiPathOffset, kBulletinPathSlot);
+    for (const ConfigField& field : kConfigFields)
+        config.*field.text = ReadField(record, field.offset, field.slot);
     return config;
 }
 
@@ -99,16 +97,13 @@ ConfigRecord ComposeConfigRecord(const BulletinConfig& config) {
 
 ConfigRecord ComposeConfigRecord(const BulletinConfig& config, const ConfigRecord& underneath) {
     ConfigRecord record = underneath;
-    WriteField(record, 0, kGameDirectorySlot, config.gameDirectory);
-    WriteField(record, kAsciiPathOffset, kBulletinPathSlot, config.asciiBulletinPath);
-    WriteField(record, kAnsiPathOffset, kBulletinPathSlot, config.ansiBulletinPath);
+    for (const ConfigField& field : kConfigFields)
+        WriteField(record, field.offset, field.slot, config.*field.text);
     return record;
 }
 
 void ApplyLoadRules(BulletinConfig& config) {
-    TrimTrailingBlanks(config.gameDirectory);
-    TrimTrailingBlanks(config.asciiBulletinPath);
-    TrimTrailingBlanks(config.ansiBulletinPath);
+    for (const ConfigField& field : kConfigFields) TrimTrailingBlanks(config.*field.text);
     // A slash separates directories on the host as well.
     const std::string& directory = config.gameDirectory;
     if (directory.empty() || (directory.back() != '\\' && directory.back() != '/')) {
@@ -228,9 +223,10 @@ HostStatus WalkPathsAsConfigChanger(const std::string& configPath) {
 
 BulletinConfig PaddedToFormWidth(const BulletinConfig& config) {
     BulletinConfig padded = config;
-    for (std::string* field : {&padded.gameDirectory, &padded.asciiBulletinPath, &padded.ansiBulletinPath}) {
+    for (const ConfigField& field : kConfigFields) {
+        std::string& text = padded.*field.text;
         const auto width = static_cast<std::size_t>(kConfigFieldWidth);
-        if (field->size() < width) field->resize(width, ' ');
+        if (text.size() < width) text.resize(width, ' ');
     }
     return padded;
 }

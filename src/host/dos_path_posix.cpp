@@ -10,6 +10,7 @@
 
 #include "host/cp437.h"
 #include "host/host_folder.h"
+#include "host/host_folder_posix.h"
 
 namespace dvbullet {
 

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
+
+#include "host/own_executable.h"
 
 namespace dvbullet {
 
@@ -32,24 +33,19 @@ bool IdentityOfDescriptor(int fd, FileIdentity& identity) {
 
 namespace {
 
-// The program's files, by the program path and by the file /proc/self/exe
-// names: under an emulator (qemu-user) /proc/self/exe itself is the
-// emulator's file, while its link names the program's. They stay the same
-// for the run, so they are looked up once for each program path.
+// The program's files, by the program path and by the names the host has
+// for its executable (own_executable.h). They stay the same for the run, so
+// they are looked up once for each program path.
 const std::vector<FileIdentity>& ProgramIdentities(const std::string& programPath) {
     static std::string lookedUpFor;
     static std::vector<FileIdentity> identities;
     static bool lookedUp = false;
     if (lookedUp && lookedUpFor == programPath) return identities;
     identities.clear();
-    // Read as the link it is, in one call.
-    std::array<char, PATH_MAX> link;
-    const ssize_t length = readlink("/proc/self/exe", link.data(), link.size());
-    const std::string named = length > 0 && static_cast<std::size_t>(length) < link.size()
-                                  ? std::string(link.data(), static_cast<std::size_t>(length))
-                                  : std::string();
+    std::vector<std::string> paths = OwnExecutableNames();
+    paths.insert(paths.begin(), programPath);
     FileIdentity program;
-    for (const std::string& path : {programPath, named, std::string("/proc/self/exe")}) {
+    for (const std::string& path : paths) {
         if (!path.empty() && IdentityOfPath(path, program)) identities.push_back(program);
     }
     lookedUpFor = programPath;

@@ -130,7 +130,7 @@ LockAttempt TryFolderLock(FolderLock lock) {
         }
         const int fresh = OpenLockFile(file);
         if (fresh < 0) return LockAttempt::Impossible;
-        const bool moved = dup3(fresh, fd, O_CLOEXEC) == fd;
+        const bool moved = dup2(fresh, fd) == fd && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
         close(fresh);
         if (!moved) return LockAttempt::Impossible;
     }

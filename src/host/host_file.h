@@ -59,4 +59,7 @@ std::uint32_t HostUsualFileMode();
 HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
                               std::uint32_t group);
 
+// The size in bytes of the file at `hostPath`, following a symbolic link.
+HostResult<std::int64_t> HostFileSize(const std::string& hostPath);
+
 }  // namespace dvbullet

@@ -80,4 +80,10 @@ HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t
     return moded;
 }
 
+HostResult<std::int64_t> HostFileSize(const std::string& hostPath) {
+    struct stat st;
+    if (stat(hostPath.c_str(), &st) != 0) return HostFailureFromErrno();
+    return static_cast<std::int64_t>(st.st_size);
+}
+
 }  // namespace dvbullet

@@ -155,4 +155,12 @@ HostStatus HostRemove(const std::string& path) {
     return DeleteFileW(WidePath(path).c_str()) ? HostStatus() : LastWindowsFailure();
 }
 
+HostResult<std::int64_t> HostFileSize(const std::string& hostPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(WidePath(hostPath).c_str(), GetFileExInfoStandard, &data))
+        return LastWindowsFailure();
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                     data.nFileSizeLow);
+}
+
 }  // namespace dvbullet

@@ -4,8 +4,8 @@
 // a folder renamed or swapped for a link while the run works redirects
 // nothing; and each runs with the identity the run acts with in that folder
 // (acting_identity.h). A call that opens something gives its descriptor. On
-// Windows a folder is its path and the calls take the
-// entry's full path.
+// Windows a folder is its path and the calls take the entry's full path.
+// The calls only POSIX hosts have are in host_folder_posix.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,23 +61,6 @@ HostStatus HostRemoveIn(const HostFolder& folder, const std::string& name);
 HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name);
 // Success when the acting identity may write the entry, else why not.
 HostStatus HostWritableIn(const HostFolder& folder, const std::string& name);
-// What the entry is: Missing when there is none.
-HostResult<HostFileInfo> HostInfoIn(const HostFolder& folder, const std::string& name);
-// POSIX: gives `each` the folder's names ("." and ".." left out) in the
-// host's order, until it says false, through one buffer of a fixed size:
-// a folder of any size costs no more memory than a small one. Only the
-// first kMostNamesListed names are looked at, so that a folder filled with
-// names cannot hold a run up for long. The error when the folder cannot be
-// listed.
-constexpr long kMostNamesListed = 1L << 20;
-HostStatus HostListFolder(const HostFolder& folder, const std::function<bool(const std::string& name)>& each);
-// POSIX: the name in `folder` that equals `name` but for ASCII case, the
-// first of them in byte order; empty when none does (among the names
-// listed). The error when the folder cannot be listed: an unreadable folder
-// is no empty one.
-HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name);
-// The folder opened for reading (to lock it, or ask its attributes).
-HostResult<long> HostOpenFolderItself(const HostFolder& folder);
 // The user the run acts as in `folder` (acting_identity.h).
 std::uint32_t HostActingUser(const HostFolder& folder);
 
@@ -106,15 +89,16 @@ HostResult<long> HostOpenInPlaceIn(const HostFolder& folder, const std::string& 
 HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& name, unsigned mode);
 
 // Linux: a new file in `folder` without a name, gone with its descriptor
-// until it is named; EOPNOTSUPP or EISDIR where the
-// file system (or the kernel) cannot make one, and on Windows, which has
-// no such files, always EOPNOTSUPP.
+// until it is named; EOPNOTSUPP or EISDIR where the file system (or the
+// kernel) cannot make one, and on every other host, which has no such
+// files, always EOPNOTSUPP.
 HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
 // Gives the unnamed file open as `fd` the name `name` in `folder`.
 HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
 // EPERM when `folder` is marked append-only or immutable, so that no new
 // file can take an old one's place in it; else success (also when it cannot
-// be told, and on Windows, which has no such marks).
+// be told: on Windows, which has no such marks, and on a POSIX host but
+// Linux, whose marks POSIX does not name).
 HostStatus HostFolderRefusesReplacing(const HostFolder& folder);
 
 }  // namespace dvbullet

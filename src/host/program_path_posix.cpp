@@ -9,6 +9,7 @@
 
 #include "host/acting_identity.h"
 #include "host/changeable_way.h"
+#include "host/own_executable.h"
 
 namespace dvbullet {
 
@@ -37,9 +38,8 @@ std::string DefaultSearchPath() {
 }
 
 std::string OwnExecutable(const std::string& given) {
-    std::error_code failed;
-    std::string own = std::filesystem::read_symlink("/proc/self/exe", failed).string();
-    return failed ? given : own;
+    std::string own = OwnExecutablePath();
+    return own.empty() ? given : own;
 }
 
 std::string RefusalLine(const std::string& program, const ChangeableEntry& way) {

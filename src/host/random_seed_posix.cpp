@@ -1,5 +1,6 @@
 #include "host/random_seed.h"
 
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -1,10 +1,11 @@
 #include "modes/configure_form.h"
 
-#include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/bulletin_config.h"
+#include "config/config_fields.h"
 #include "config/system_folders.h"
 #include "host/dos_path.h"
 #include "modes/config_report.h"
@@ -23,13 +24,9 @@ constexpr int kLabelAttr = 0x09;
 constexpr int kFieldColumn = 22;
 constexpr int kFirstFieldRow = 3;
 
-std::array<std::string*, 3> RecordFields(BulletinConfig& config) {
-    return {&config.gameDirectory, &config.asciiBulletinPath, &config.ansiBulletinPath};
-}
-
 // Neither the directory nor the paths are looked up (no check hook): the
 // picture alone keeps out what no file name may hold.
-FormField ConfigField(int id, int row) {
+FormField FieldOfForm(int id, int row) {
     FormField field;
     field.id = id;
     field.row = row;
@@ -45,9 +42,8 @@ void OpenWindows() {
     WinPrintCentred(1, 0x4F, "Configure");
     WinOpenCentred(kConfigureWindow, 0x80, 0x0F, 0x0F);
     PrintProgramHeading("Configure");
-    WinPrintf(3, 1, kLabelAttr, "Drevik Directory:");
-    WinPrintf(4, 1, kLabelAttr, "ASCII Bulletin File:");
-    WinPrintf(5, 1, kLabelAttr, "ANSI Bulletin File:");
+    int row = kFirstFieldRow;
+    for (const ConfigField& field : kConfigFields) WinPrintf(row++, 1, kLabelAttr, "%s", field.label);
 }
 
 }  // namespace
@@ -56,28 +52,29 @@ Form ConfigureFormLayout() {
     Form form;
     form.fieldAttr = 0x07;
     form.currentAttr = 0x1F;
-    form.fields = {
-        ConfigField(kGameDirectoryFieldId, kFirstFieldRow),
-        ConfigField(kAsciiPathFieldId, kFirstFieldRow + 1),
-        ConfigField(kAnsiPathFieldId, kFirstFieldRow + 2),
-    };
-    form.startId = kGameDirectoryFieldId;
+    form.fields.reserve(kConfigFields.size());
+    for (std::size_t i = 0; i < kConfigFields.size(); ++i) {
+        const int offset = static_cast<int>(i);
+        form.fields.push_back(FieldOfForm(kFirstConfigFieldId + offset, kFirstFieldRow + offset));
+    }
+    form.startId = kFirstConfigFieldId;
     return form;
 }
 
 void ApplyConfigureForm(const FormState& state, BulletinConfig& config) {
     if (state.outcome != FormOutcome::Completed) return;
-    std::array<std::string*, 3> record = RecordFields(config);
-    for (std::size_t i = 0; i < record.size() && i < state.fields.size(); ++i) {
+    for (std::size_t i = 0; i < kConfigFields.size() && i < state.fields.size(); ++i) {
         // The field's text is always its full width, blanks included.
-        if (state.fields[i].edited) *record[i] = state.fields[i].text;
+        if (state.fields[i].edited) config.*kConfigFields[i].text = state.fields[i].text;
     }
 }
 
 void RunConfigureForm(BulletinConfig& config) {
     OpenWindows();
-    FormState state = RunForm(ConfigureFormLayout(),
-                              {config.gameDirectory, config.asciiBulletinPath, config.ansiBulletinPath});
+    std::vector<std::string> texts;
+    texts.reserve(kConfigFields.size());
+    for (const ConfigField& field : kConfigFields) texts.push_back(config.*field.text);
+    FormState state = RunForm(ConfigureFormLayout(), texts);
     ApplyConfigureForm(state, config);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The configure mode: the configuration opened or created, a caption
-// window, the main window and a form of three fields editing it in place,
-// the record saved.
+// window, the main window and a form with a field for each of the
+// configuration's (config/config_fields.h) editing it in place, the record
+// saved.
 #include <string>
 
 #include "config/bulletin_config.h"
@@ -10,10 +11,9 @@
 
 namespace dvbullet {
 
-// Field ids of the form, in the order of its fields.
-constexpr int kGameDirectoryFieldId = 1001;
-constexpr int kAsciiPathFieldId = 1002;
-constexpr int kAnsiPathFieldId = 1003;
+// The id of the form's first field; the others follow it in the table's
+// order.
+constexpr int kFirstConfigFieldId = 1001;
 // The main window's size with its border (the caption window is smaller).
 constexpr WindowSize kConfigureWindow{9, 80};
 
@@ -24,11 +24,11 @@ int RunConfigureMode(const std::string& programPath);
 // The windows and the form over `config`; leaves both windows open.
 void RunConfigureForm(BulletinConfig& config);
 
-// The form's three fields and colours.
+// The form's fields and colours.
 Form ConfigureFormLayout();
 
 // What reaches `config` when the form has ended: on completion every edited
-// field as its full 55 characters, nothing else.
+// field as its full kConfigFieldWidth characters, nothing else.
 void ApplyConfigureForm(const FormState& state, BulletinConfig& config);
 
 }  // namespace dvbullet

@@ -7,9 +7,8 @@
 // 1 problems found (each one line on standard error; a written file is
 // written all the same), 2 a usage error or a value that does not fit its
 // field (nothing written), 3 the configuration cannot be read or written.
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,12 +17,14 @@
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_target.h"
 #include "config/bulletin_config.h"
+#include "config/config_fields.h"
 #include "config/system_folders.h"
 #include "gamedata/game_files.h"
 #include "gamedata/installation_probe.h"
 #include "host/cp437.h"
 #include "host/dos_path.h"
 #include "host/end_handlers.h"
+#include "host/host_file.h"
 #include "host/process_start.h"
 #include "host/program_arguments.h"
 #include "host/refusal_note.h"
@@ -61,17 +62,6 @@ constexpr char kHelp[] =
     "same); 2 a usage error or a value that does not fit its field (nothing is\n"
     "written); 3 the configuration file cannot be read or written.\n";
 
-// One field of the record: its name on the command line and in the output.
-struct Field {
-    const char* name;
-    std::string BulletinConfig::*value;
-};
-constexpr Field kFields[] = {
-    {"game-directory", &BulletinConfig::gameDirectory},
-    {"ascii-bulletin", &BulletinConfig::asciiBulletinPath},
-    {"ansi-bulletin", &BulletinConfig::ansiBulletinPath},
-};
-
 // Its paths and fields may hold control bytes: escaped, they never reach the
 // terminal the line is read on.
 void Problem(const std::string& line) {
@@ -98,7 +88,7 @@ std::string ConfigFileOf(const std::string& given) {
 
 // A value fits its field when the form could hold it: no more characters
 // than the field is wide, each one the field takes when it is typed.
-bool Fits(const Field& field, const std::string& value) {
+bool Fits(const ConfigField& field, const std::string& value) {
     if (value.size() > static_cast<std::size_t>(kConfigFieldWidth)) {
         Problem(std::string(field.name) + " has " + std::to_string(value.size()) +
                 " characters; the field holds " + std::to_string(kConfigFieldWidth) + ": " +
@@ -119,15 +109,13 @@ bool Fits(const Field& field, const std::string& value) {
 // Said when the file is not one record long: the make run reads it all
 // the same, the first 200 bytes, short ones as zeros.
 bool IsRecordSized(const LoadedConfig& loaded) {
-    struct stat st;
-    if (stat(loaded.hostPath.c_str(), &st) != 0 || st.st_size == static_cast<off_t>(kConfigRecordSize)) {
-        return true;
-    }
-    Problem(loaded.hostPath + ": " + std::to_string(st.st_size) + " bytes, not the " +
+    const HostResult<std::int64_t> size = HostFileSize(loaded.hostPath);
+    constexpr auto kRecord = static_cast<std::int64_t>(kConfigRecordSize);
+    if (!size || *size == kRecord) return true;
+    Problem(loaded.hostPath + ": " + std::to_string(*size) + " bytes, not the " +
             std::to_string(kConfigRecordSize) + " of a configuration record; a make run reads " +
-            (st.st_size < static_cast<off_t>(kConfigRecordSize)
-                 ? "the missing bytes as zeros"
-                 : "only the first " + std::to_string(kConfigRecordSize)));
+            (*size < kRecord ? "the missing bytes as zeros"
+                             : "only the first " + std::to_string(kConfigRecordSize)));
     return false;
 }
 
@@ -140,15 +128,15 @@ int Show(const std::string& file) {
     // The record holds code page 437, as the form writes it; a terminal or a
     // script reads UTF-8, a Windows console its own code page; neither is
     // sent a control byte.
-    for (const Field& field : kFields)
+    for (const ConfigField& field : kConfigFields)
         WriteOutputText(std::string(field.name) + "=" +
-                        EscapeControlBytes(Cp437TextToUtf8(loaded.config.*field.value)) + "\n");
+                        EscapeControlBytes(Cp437TextToUtf8(loaded.config.*field.text)) + "\n");
     return IsRecordSized(loaded) ? 0 : kExitProblems;
 }
 
 // The game's files as a make run opens them: found without regard to case,
 // in DOS or host spelling, and opened for reading.
-int CheckGameFiles(const std::string& gameDirectory) {
+int CheckGameFiles(const ConfigField& field, const std::string& gameDirectory) {
     int problems = 0;
     for (const char* name :
          {kOverlayFileName, kExecutableFileName, kDataFileName, kShipFileName, kBankFileName}) {
@@ -157,7 +145,7 @@ int CheckGameFiles(const std::string& gameDirectory) {
             DosClose(*opened);
             continue;
         }
-        std::string line = "game-directory: " + AbsoluteHostPath(gameDirectory + name) + ": " +
+        std::string line = std::string(field.name) + ": " + AbsoluteHostPath(gameDirectory + name) + ": " +
                            Reason(gameDirectory + name, opened.error());
         if (name == std::string(kBankFileName))
             line += " (a make run counts every bank balance as 0 without it)";
@@ -166,7 +154,7 @@ int CheckGameFiles(const std::string& gameDirectory) {
     }
     const OverlayProbe overlay = ProbeOverlay(gameDirectory);
     if (overlay.status == ProbeStatus::Read && overlay.gameVersion == 0) {
-        Problem("game-directory: " + AbsoluteHostPath(gameDirectory + kOverlayFileName) +
+        Problem(std::string(field.name) + ": " + AbsoluteHostPath(gameDirectory + kOverlayFileName) +
                 ": not a game version a make run knows (byte " + std::to_string(overlay.versionByte) +
                 " at offset 4)");
         ++problems;
@@ -176,7 +164,7 @@ int CheckGameFiles(const std::string& gameDirectory) {
 
 // A bulletin's folder as a make run uses it: there, and taking a new file
 // beside the bulletin (made without a name and dropped again).
-int CheckBulletin(const Field& field, const std::string& dosPath) {
+int CheckBulletin(const ConfigField& field, const std::string& dosPath) {
     const HostResult<BulletinTarget> target = ResolveBulletinTarget(dosPath);
     BulletinFile file;
     const HostStatus created = target ? file.Create(*target, dosPath) : target.status();
@@ -191,7 +179,7 @@ int CheckBulletin(const Field& field, const std::string& dosPath) {
 
 // A value as the record holds it: code page 437, as the form writes it,
 // from the UTF-8 it is given in.
-bool ToRecordText(const Field& field, const std::string& value, std::string& stored) {
+bool ToRecordText(const ConfigField& field, const std::string& value, std::string& stored) {
     if (Utf8TextToCp437(value, stored)) return true;
     Problem(std::string(field.name) +
             " holds a character code page 437 does not have, or is no UTF-8: " + value);
@@ -202,8 +190,9 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
     BulletinConfig config;
     for (std::size_t i = 0; i < values.size(); ++i) {
         std::string stored;
-        if (!ToRecordText(kFields[i], values[i], stored) || !Fits(kFields[i], stored)) return kExitUsage;
-        config.*kFields[i].value = stored;
+        if (!ToRecordText(kConfigFields[i], values[i], stored) || !Fits(kConfigFields[i], stored))
+            return kExitUsage;
+        config.*kConfigFields[i].text = stored;
     }
     const std::string path = ConfigFileOf(file);
     // A configuration in a system program folder belongs to no game, and a
@@ -224,9 +213,12 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
         Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
         return kExitConfigUnusable;
     }
-    int problems = CheckGameFiles(loaded.config.gameDirectory);
-    problems += CheckBulletin(kFields[1], loaded.config.asciiBulletinPath);
-    problems += CheckBulletin(kFields[2], loaded.config.ansiBulletinPath);
+    int problems = 0;
+    for (const ConfigField& field : kConfigFields) {
+        const std::string& value = loaded.config.*field.text;
+        problems += field.use == ConfigFieldUse::Bulletin ? CheckBulletin(field, value)
+                                                          : CheckGameFiles(field, value);
+    }
     return problems == 0 ? 0 : kExitProblems;
 }
 
@@ -259,6 +251,6 @@ int main(int argc, char** argv) {
     }
     if (!args.empty()) args[0] = file;
     if (args.size() == 1) return Show(args[0]);
-    if (args.size() == 4) return Write(args[0], {args[1], args[2], args[3]});
+    if (args.size() == 1 + kConfigFields.size()) return Write(args[0], {args.begin() + 1, args.end()});
     return Usage();
 }

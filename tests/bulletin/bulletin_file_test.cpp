@@ -23,6 +23,7 @@
 #include "host/refusal_note.h"
 #include "support/fake_clock.h"
 #include "support/held_folder.h"
+#include "support/host_tier.h"
 #include "support/scratch_dir.h"
 
 using namespace dvbullet;
@@ -48,6 +49,8 @@ protected:
 };
 
 TEST_F(BulletinFileTest, TheTargetAppearsOnlyWhenInstalledAndNothingElseIsLeft) {
+    if (!kLinuxCalls)
+        GTEST_SKIP() << "a new file without a name is Linux's own; elsewhere it has a hidden one";
     const std::string target = dir / "BULL.TXT";
     BulletinFile stream;
     ASSERT_EQ(stream.Create(target).error(), 0);
@@ -295,6 +298,8 @@ TEST_F(BulletinFileTest, SharesTargetWithSeesThroughLinks) {
 // of the new files: through exit(), a termination signal, and SIGKILL, which
 // no handler sees: the new file has no name until the bulletin is complete.
 TEST_F(BulletinFileTest, AnEarlyEndLeavesNoUnfinishedFile) {
+    if (!kLinuxCalls)
+        GTEST_SKIP() << "a new file without a name is Linux's own; elsewhere it has a hidden one";
     WriteFile(dir / "bull.txt", "previous");
     for (int how : {0, SIGTERM, SIGKILL}) {
         pid_t child = fork();
@@ -337,6 +342,8 @@ TEST_F(BulletinFileTest, AReadOnlyBulletinIsNeverReplaced) {
 }
 
 TEST_F(BulletinFileTest, AnAppendOnlyOrImmutableFolderKeepsItsBulletin) {
+    if (!kLinuxCalls)
+        GTEST_SKIP() << "a folder's append-only and immutable marks are read with Linux's own calls";
     for (const std::string attribute : {"a", "i"}) {
         SCOPED_TRACE(attribute);
         const std::string folder = dir / attribute;

@@ -320,8 +320,9 @@ TEST_F(WindowsBulletin, WhatARunKilledWhileItWaitsLeavesTheNextRunRemoves) {
     ASSERT_TRUE(holder.holds());
     const std::wstring readyName = L"dvtest-ready-" + std::to_wstring(GetCurrentProcessId());
     const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
-    PROCESS_INFORMATION child = StartChildTest(L"KilledRun.DISABLED_FinishesBoth*",
-                                               {{kChildFolder, WidePath(dir.path())}, {kChildReady, readyName}});
+    PROCESS_INFORMATION child =
+        StartChildTest(L"KilledRun.DISABLED_FinishesBoth*",
+                       {{kChildFolder, WidePath(dir.path())}, {kChildReady, readyName}});
     ASSERT_TRUE(child.hProcess);
     const DWORD waited = WaitForSingleObject(ready, 20000);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // into the wait for the holder
@@ -331,7 +332,8 @@ TEST_F(WindowsBulletin, WhatARunKilledWhileItWaitsLeavesTheNextRunRemoves) {
     holder.LetGo();
     std::vector<std::string> left;
     for (const std::string& name : Entries(dir.path()))
-        if (IsUnfinishedNameOf(name, "bull.txt") || IsUnfinishedNameOf(name, "bull.ans")) left.push_back(name);
+        if (IsUnfinishedNameOf(name, "bull.txt") || IsUnfinishedNameOf(name, "bull.ans"))
+            left.push_back(name);
     EXPECT_EQ(left.size(), 3u);
     EXPECT_EQ(Entries(dir.path()).size(), left.size() + 2) << "only those beside the bulletins";
     EXPECT_EQ(ReadFile(dir / "bull.txt"), "previous plain");

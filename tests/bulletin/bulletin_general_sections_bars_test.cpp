@@ -62,12 +62,12 @@ TEST(BarRows, CitadelPercentageUsesTheUnroundedQuotient) {
         int percentage;
     };
     const Case cases[] = {
-        {29, 200, 15}, {21, 40, 52}, {1, 200, 1}, {2, 3, 67},
-        {0, 5, 0},     {5, 5, 100},  {1, 8, 13},  {1, 3, 33},
+        {29, 200, 15}, {21, 40, 52}, {1, 200, 1}, {2, 3, 67}, {0, 5, 0}, {5, 5, 100}, {1, 8, 13}, {1, 3, 33},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CitadelPercentage(static_cast<std::int16_t>(c.citadels), static_cast<std::int16_t>(c.planets)),
-                  c.percentage)
+        EXPECT_EQ(
+            CitadelPercentage(static_cast<std::int16_t>(c.citadels), static_cast<std::int16_t>(c.planets)),
+            c.percentage)
             << c.citadels << "/" << c.planets;
     }
 }
@@ -161,7 +161,8 @@ TEST(BarRowsAgainstX87, CreditAndFighterShares) {
         const auto fighters = static_cast<std::int32_t>(random() % 3000000) + 1;
         const auto part = static_cast<std::int32_t>(random() % static_cast<std::uint64_t>(fighters + 1));
         const float share = static_cast<float>(static_cast<long double>(part) / fighters);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(CountFraction(part, fighters)), std::bit_cast<std::uint32_t>(share));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(CountFraction(part, fighters)),
+                  std::bit_cast<std::uint32_t>(share));
         for (const float f : {fraction, share}) {
             const BarRow row = MeasureBar(f, kMoneyBarWidth);
             const X87Bar want = X87Measure(f, kMoneyBarWidth);

@@ -76,7 +76,8 @@ protected:
 TEST_F(GeneralSections, NothingBuiltNoMoneyNoFighters) {
     totals.shieldsInUse = 7;  // never shown without planets
     WriteGeneralSections(totals, out);
-    EXPECT_EQ(plain(), Plain("   No planets have been built.\n\n" + kNoMoneyPlain + kNoFightersPlain) + kAsciiClosing);
+    EXPECT_EQ(plain(),
+              Plain("   No planets have been built.\n\n" + kNoMoneyPlain + kNoFightersPlain) + kAsciiClosing);
     EXPECT_EQ(ansi(), Ansi("\r\nESC[0;31;1;40m  No planets have been built.\r\n\r\n") + kNoMoneyAnsi +
                           kNoFightersAnsi + kAnsiClosing);
     // The coloured file ends in bright yellow: no reset follows.
@@ -110,22 +111,38 @@ TEST_F(GeneralSections, LevelRows) {
         std::string row;          // one coloured row that must appear
     };
     const Case cases[] = {
-        {5, 0, {0, 0, 0, 0, 0}, "  5 planets.  (  0 Citadels -   0%)   ",
+        {5,
+         0,
+         {0, 0, 0, 0, 0},
+         "  5 planets.  (  0 Citadels -   0%)   ",
          LevelRow("  No Citadel", 50, "100")},
-        {5, 0, {0, 0, 0, 0, 0}, "  5 planets.  (  0 Citadels -   0%)   ",
-         LevelRow("     Level 3", 0, "  0")},
-        {8, 1, {0, 0, 1, 0, 0}, "  8 planets.  (  1 Citadels -  13%)   ",
-         LevelRow("     Level 3", 6, " 13")},
-        {200, 1, {0, 0, 0, 0, 1}, "200 planets.  (  1 Citadels -   1%)   ",
+        {5, 0, {0, 0, 0, 0, 0}, "  5 planets.  (  0 Citadels -   0%)   ", LevelRow("     Level 3", 0, "  0")},
+        {8, 1, {0, 0, 1, 0, 0}, "  8 planets.  (  1 Citadels -  13%)   ", LevelRow("     Level 3", 6, " 13")},
+        {200,
+         1,
+         {0, 0, 0, 0, 1},
+         "200 planets.  (  1 Citadels -   1%)   ",
          LevelRow("     Level 5", 0, "  0")},
-        {200, 199, {0, 199, 0, 0, 0}, "200 planets.  (199 Citadels - 100%)   ",
+        {200,
+         199,
+         {0, 199, 0, 0, 0},
+         "200 planets.  (199 Citadels - 100%)   ",
          LevelRow("     Level 2", 49, "100")},
-        {200, 29, {29, 0, 0, 0, 0}, "200 planets.  ( 29 Citadels -  15%)   ",
+        {200,
+         29,
+         {29, 0, 0, 0, 0},
+         "200 planets.  ( 29 Citadels -  15%)   ",
          LevelRow("     Level 1", 7, " 14")},
-        {40, 21, {0, 0, 0, 21, 0}, " 40 planets.  ( 21 Citadels -  52%)   ",
+        {40,
+         21,
+         {0, 0, 0, 21, 0},
+         " 40 planets.  ( 21 Citadels -  52%)   ",
          LevelRow("     Level 4", 26, " 52")},
         // Wider than their fields: written in full, the line grows.
-        {1200, 1000, {1000, 0, 0, 0, 0}, "1200 planets.  (1000 Citadels -  83%)   ",
+        {1200,
+         1000,
+         {1000, 0, 0, 0, 0},
+         "1200 planets.  (1000 Citadels -  83%)   ",
          LevelRow("     Level 1", 41, " 83")},
     };
     for (const Case& c : cases) {
@@ -179,13 +196,9 @@ TEST_F(GeneralSections, CreditsSection) {
     totals.creditsInBank = 3000000;
     WriteCreditsSection(totals, out);
     EXPECT_EQ(totals.creditsTotal, 4000000.0);
-    EXPECT_EQ(plain(), Plain("Credits:   In Citadels:  " + Blanks(17) + "0\n" +
-                             "           On Ships:     " + Blanks(9) + "1,000,000\n" +
-                             "           In the bank:  " + Blanks(9) + "3,000,000\n\n"));
-    EXPECT_EQ(ansi(), BoxTop("Credits", 61) + TotalCredits(Blanks(8) + "4,000,000") +
-                          AmountRow("On Ships:    ", Blanks(9) + "1,000,000", 7, " 25") +
-                          AmountRow("In the Bank: ", Blanks(9) + "3,000,000", 21, " 75") +
-                          AmountRow("On Planets:  ", Blanks(17) + "0", 0, "  0") + kBoxBottom);
+    EXPECT_EQ(plain(), AsciiCredits("0", "1,000,000", "3,000,000"));
+    EXPECT_EQ(ansi(),
+              CreditsBox("4,000,000", {"1,000,000", 7, " 25"}, {"3,000,000", 21, " 75"}, {"0", 0, "  0"}));
     EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(6, 77));
 }
 
@@ -218,8 +231,8 @@ TEST_F(GeneralSections, AmountsRoundHalfToEvenAndGrowTheirLines) {
         WriteCreditsSection(totals, out);
         EXPECT_NE(plain().find(Plain("           On Ships:     " + c.plainLine + "\n")), std::string::npos)
             << c.amount;
-        EXPECT_NE(ansi().find(Ansi("ESC[32;1;40mOn Ships:    " + c.colouredNumber + "  " + Blocks(28) +
-                                   "   (100%)")),
+        EXPECT_NE(ansi().find(
+                      Ansi("ESC[32;1;40mOn Ships:    " + c.colouredNumber + "  " + Blocks(28) + "   (100%)")),
                   std::string::npos)
             << c.amount;
     }
@@ -238,12 +251,8 @@ TEST_F(GeneralSections, FightersSection) {
     totals.fightersOnPlanets = 5;
     WriteFightersSection(totals, out);
     EXPECT_EQ(totals.fightersTotal, 5);
-    EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(14) + "0\n" +
-                             "           On Ships:     " + Blanks(14) + "0\n" +
-                             "           On Planets:   " + Blanks(14) + "5\n\n"));
-    EXPECT_EQ(ansi(), BoxTop("Fighters", 60) + AmountRow("On Ships:    ", Blanks(17) + "0", 0, "  0") +
-                          AmountRow("In Sectors:  ", Blanks(17) + "0", 0, "  0") +
-                          AmountRow("On Planets:  ", Blanks(17) + "5", 28, "100") + kBoxBottom);
+    EXPECT_EQ(plain(), AsciiFighters("0", "0", "5"));
+    EXPECT_EQ(ansi(), FightersBox({"0", 0, "  0"}, {"0", 0, "  0"}, {"5", 28, "100"}));
     EXPECT_EQ(BoxLineWidths(ansi()), std::vector<int>(5, 77));
 }
 
@@ -253,11 +262,10 @@ TEST_F(GeneralSections, FighterCountsAreGroupedAndPadded) {
     totals.fightersOnPlanets = 999;
     WriteFightersSection(totals, out);
     EXPECT_EQ(totals.fightersTotal, 1267566);
-    EXPECT_EQ(plain(), Plain("Fighters:  In sectors:   " + Blanks(6) + "1,234,567\n" +
-                             "           On Ships:     " + Blanks(9) + "32,000\n" +
-                             "           On Planets:   " + Blanks(12) + "999\n\n"));
-    EXPECT_NE(ansi().find(Ansi("In Sectors:  " + Blanks(9) + "1,234,567  " + Blocks(27) + Blanks(1) + "   ( 97%)")),
-              std::string::npos);
+    EXPECT_EQ(plain(), AsciiFighters("1,234,567", "32,000", "999"));
+    EXPECT_NE(
+        ansi().find(Ansi("In Sectors:  " + Blanks(9) + "1,234,567  " + Blocks(27) + Blanks(1) + "   ( 97%)")),
+        std::string::npos);
     EXPECT_NE(ansi().find(Ansi("On Ships:    " + Blanks(12) + "32,000  " + Blanks(28) + "   (  3%)")),
               std::string::npos);
 }
@@ -267,8 +275,8 @@ TEST_F(GeneralSections, FighterTotalIsA32BitSum) {
         std::int32_t sectors, planets, ships, total;
     };
     const Case cases[] = {
-        {5, 0, -5, 0},                       // cancels out: the no-fighters texts
-        {2147483647, 1, 0, -2147483647 - 1}, // wraps around
+        {5, 0, -5, 0},                        // cancels out: the no-fighters texts
+        {2147483647, 1, 0, -2147483647 - 1},  // wraps around
         {-3, 10, 0, 7},
     };
     for (const Case& c : cases) {
@@ -282,8 +290,10 @@ TEST_F(GeneralSections, FighterTotalIsA32BitSum) {
         EXPECT_EQ(ansi() == Ansi(kNoFightersAnsi), c.total == 0);
     }
     // -3 of 7: no blocks, a negative percentage; 10 of 7: a full bar.
-    EXPECT_NE(ansi().find(Ansi("In Sectors:  " + Blanks(16) + "-3  " + Blanks(28) + "   (-42%)")), std::string::npos);
-    EXPECT_NE(ansi().find(Ansi("On Planets:  " + Blanks(16) + "10  " + Blocks(28) + "   (143%)")), std::string::npos);
+    EXPECT_NE(ansi().find(Ansi("In Sectors:  " + Blanks(16) + "-3  " + Blanks(28) + "   (-42%)")),
+              std::string::npos);
+    EXPECT_NE(ansi().find(Ansi("On Planets:  " + Blanks(16) + "10  " + Blocks(28) + "   (143%)")),
+              std::string::npos);
 }
 
 TEST_F(GeneralSections, WholeRunInOrder) {

@@ -93,7 +93,8 @@ TEST(NumberFormatting, FieldThenGroupThenPad) {
 // Infinities and NaNs, whose sign C's printf may write or not, are written
 // alike on every host, as the C library of Linux writes them.
 TEST(NumberFormatting, NumbersAreWrittenAsPrintfWritesThem) {
-    const long counts[] = {0, 7, -7, 10, 99, 100, -100, 999, 1000, -32768, 2147483647, -2147483648L, LONG_MAX, LONG_MIN};
+    const long counts[] = {0,   7,    -7,     10,         99,           100,      -100,
+                           999, 1000, -32768, 2147483647, -2147483648L, LONG_MAX, LONG_MIN};
     for (long value : counts) {
         for (int width : {0, 3, 15, 18, 64, 65}) {
             char expected[80];

@@ -1,9 +1,9 @@
-#include "bulletin/ranking.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+
+#include "bulletin/ranking.h"
 
 using namespace dvbullet;
 
@@ -77,7 +77,9 @@ TEST(SortRanking, AFullGameOf148RandomRanksComesOutDescending) {
         SortAll(entries);
         EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
                                    [](const RankEntry& a, const RankEntry& b) { return a.key > b.key; }));
-        auto byRecord = [](const RankEntry& a, const RankEntry& b) { return a.recordNumber < b.recordNumber; };
+        auto byRecord = [](const RankEntry& a, const RankEntry& b) {
+            return a.recordNumber < b.recordNumber;
+        };
         std::sort(entries.begin(), entries.end(), byRecord);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             EXPECT_EQ(entries[i].key, before[i].key) << "record " << before[i].recordNumber;

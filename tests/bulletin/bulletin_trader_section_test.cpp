@@ -1,10 +1,9 @@
-#include "bulletin/trader_section.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "bulletin/bulletin_clock.h"
 #include "bulletin/bulletin_text.h"
+#include "bulletin/trader_section.h"
 #include "gamedata/game_files.h"
 #include "gamedata/game_totals.h"
 #include "gamedata/installation_probe.h"
@@ -38,7 +37,7 @@ TEST(BulletinClockText, OnlyHoursAboveTwelveArePm) {
         int hour, minute, second;
         const char* time;
     } cases[] = {
-        {23, 59, 59, "11:59:59 PM"}, {12, 0, 0, "12:00:00 AM"}, {0, 0, 0, "00:00:00 AM"},
+        {23, 59, 59, "11:59:59 PM"}, {12, 0, 0, "12:00:00 AM"},  {0, 0, 0, "00:00:00 AM"},
         {13, 5, 9, "01:05:09 PM"},   {12, 30, 0, "12:30:00 AM"}, {0, 10, 0, "00:10:00 AM"},
     };
     for (const auto& c : cases) {
@@ -80,12 +79,33 @@ protected:
 FixtureGame ThreeTraders() {
     FixtureGame game;
     game.traders = {
-        {.record = 2, .name = "Alpha", .fighters = 50, .corpNumber = 0, .alignment = -1, .rank = 10,
-         .credits = 1000, .shipType = 1, .bank = 500},
-        {.record = 3, .name = "Captain Bartholomew Ravensworth III", .fighters = -10, .corpNumber = 7,
-         .alignment = 0, .rank = 30, .credits = 2000, .shipType = 2, .bank = 0},
-        {.record = 4, .name = "Cha\x1brlie\x7f", .fighters = 30000, .corpNumber = 123, .alignment = 5,
-         .rank = 20, .credits = 0.5, .shipType = 20, .bank = 250},
+        {.record = 2,
+         .name = "Alpha",
+         .fighters = 50,
+         .corpNumber = 0,
+         .alignment = -1,
+         .rank = 10,
+         .credits = 1000,
+         .shipType = 1,
+         .bank = 500},
+        {.record = 3,
+         .name = "Captain Bartholomew Ravensworth III",
+         .fighters = -10,
+         .corpNumber = 7,
+         .alignment = 0,
+         .rank = 30,
+         .credits = 2000,
+         .shipType = 2,
+         .bank = 0},
+        {.record = 4,
+         .name = "Cha\x1brlie\x7f",
+         .fighters = 30000,
+         .corpNumber = 123,
+         .alignment = 5,
+         .rank = 20,
+         .credits = 0.5,
+         .shipType = 20,
+         .bank = 250},
         {.record = 5, .name = "Gone", .activeFlag = 0, .rank = 99, .credits = 7777, .bank = 7777},
     };
     return game;
@@ -98,17 +118,20 @@ TEST_F(TraderSectionTest, RanksActiveTradersAndWritesBothTables) {
     const std::string bravo = "Captain Bartholomew Ravenswort";
     const std::string charlie = "Cha?rlie?" + std::string(21, ' ');
     const std::string alpha = "Alpha" + std::string(25, ' ');
-    EXPECT_EQ(out.ascii.bytes(),
-              asciiHead +
-                  "  1        30          0   7 " + bravo + " Scout\r\n"
-                  "  2        20          5  123 " + charlie + " \r\n"
-                  "  3        10         -1  ** " + alpha + " Merchant Cruiser\r\n");
-    EXPECT_EQ(out.ansi.bytes(),
-              ansiHead +
-                  "\x1b[0;47;1;44m  1        30          0   7 " + bravo + " Scout\x1b[0;32;40m\r\n"
-                  "\x1b[0;32;40m  2     \x1b[32m   20          5  \x1b[32m123 \x1b[36;1m" + charlie + " \r\n"
-                  "\x1b[0;32;40m  3     \x1b[31m   10         -1  \x1b[34m** \x1b[36;1m" + alpha +
-                  " \x1b[0;32;40mMerchant \x1b[0;33;40mCruiser\r\n");
+    EXPECT_EQ(out.ascii.bytes(), asciiHead + "  1        30          0   7 " + bravo +
+                                     " Scout\r\n"
+                                     "  2        20          5  123 " +
+                                     charlie +
+                                     " \r\n"
+                                     "  3        10         -1  ** " +
+                                     alpha + " Merchant Cruiser\r\n");
+    EXPECT_EQ(out.ansi.bytes(), ansiHead + "\x1b[0;47;1;44m  1        30          0   7 " + bravo +
+                                    " Scout\x1b[0;32;40m\r\n"
+                                    "\x1b[0;32;40m  2     \x1b[32m   20          5  \x1b[32m123 \x1b[36;1m" +
+                                    charlie +
+                                    " \r\n"
+                                    "\x1b[0;32;40m  3     \x1b[31m   10         -1  \x1b[34m** \x1b[36;1m" +
+                                    alpha + " \x1b[0;32;40mMerchant \x1b[0;33;40mCruiser\r\n");
     EXPECT_EQ(totals.creditsOnShips, 3000.5);
     EXPECT_EQ(totals.creditsInBank, 750.0);
     EXPECT_EQ(totals.fightersOnShips, 30040);
@@ -119,14 +142,21 @@ TEST_F(TraderSectionTest, RanksActiveTradersAndWritesBothTables) {
 TEST_F(TraderSectionTest, TheOnlyTraderKeepsTheHighlightAndAMissingBankAddsNothing) {
     FixtureGame game;
     game.bankFile = false;
-    game.traders = {{.record = 149, .name = "Solo", .corpNumber = 0, .alignment = -5, .rank = -3,
-                     .credits = 40, .shipType = 1, .bank = 900}};
+    game.traders = {{.record = 149,
+                     .name = "Solo",
+                     .corpNumber = 0,
+                     .alignment = -5,
+                     .rank = -3,
+                     .credits = 40,
+                     .shipType = 1,
+                     .bank = 900}};
     Open(game);
     Write();
     const std::string solo = "Solo" + std::string(26, ' ');
-    EXPECT_EQ(out.ascii.bytes(), asciiHead + "  1        -3         -5  ** " + solo + " Merchant Cruiser\r\n");
-    EXPECT_EQ(out.ansi.bytes(),
-              ansiHead + "\x1b[0;47;1;44m  1        -3         -5  ** " + solo + " Merchant Cruiser\x1b[0;32;40m\r\n");
+    EXPECT_EQ(out.ascii.bytes(),
+              asciiHead + "  1        -3         -5  ** " + solo + " Merchant Cruiser\r\n");
+    EXPECT_EQ(out.ansi.bytes(), ansiHead + "\x1b[0;47;1;44m  1        -3         -5  ** " + solo +
+                                    " Merchant Cruiser\x1b[0;32;40m\r\n");
     EXPECT_EQ(totals.creditsOnShips, 40.0);
     EXPECT_EQ(totals.creditsInBank, 0.0);
 }
@@ -155,8 +185,10 @@ TEST_F(TraderSectionTest, ACutShortDataFileListsOnlyTheTradersItHolds) {
     Write();
     const std::string& text = out.ascii.bytes();
     std::string rows = text.substr(asciiHead.size());
-    EXPECT_EQ(rows, "  1         2          0  ** Bob" + std::string(27, ' ') + " \r\n"
-                    "  2         1          0  ** Ann" + std::string(27, ' ') + " \r\n");
+    EXPECT_EQ(rows, "  1         2          0  ** Bob" + std::string(27, ' ') +
+                        " \r\n"
+                        "  2         1          0  ** Ann" +
+                        std::string(27, ' ') + " \r\n");
 }
 
 }  // namespace

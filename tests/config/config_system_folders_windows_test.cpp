@@ -1,8 +1,7 @@
 // Where a configuration is never made on Windows: the Windows folder and
 // Program Files, and every folder beneath them.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 

@@ -16,13 +16,12 @@
 using Bytes = std::vector<std::uint8_t>;
 
 // A failed property is a crash, so libFuzzer keeps the input that broke it.
-#define FUZZ_CHECK(condition, what)                                                    \
-    do {                                                                               \
-        if (!(condition)) {                                                            \
-            std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, __LINE__, \
-                         what);                                                        \
-            std::abort();                                                              \
-        }                                                                              \
+#define FUZZ_CHECK(condition, what)                                                             \
+    do {                                                                                        \
+        if (!(condition)) {                                                                     \
+            std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", __FILE__, __LINE__, what); \
+            std::abort();                                                                       \
+        }                                                                                       \
     } while (0)
 
 namespace fuzz_detail {

@@ -93,10 +93,11 @@ public:
         for (std::size_t done = 0; done < bytes.size(); done += 255) {
             const std::size_t count = std::min<std::size_t>(255, bytes.size() - done);
             const std::size_t where = offset + done;
-            patches_.insert(patches_.end(),
-                            {static_cast<std::uint8_t>(file), static_cast<std::uint8_t>(where & 0xFF),
-                             static_cast<std::uint8_t>(where >> 8 & 0xFF), static_cast<std::uint8_t>(where >> 16 & 0xFF),
-                             static_cast<std::uint8_t>(count)});
+            patches_.insert(
+                patches_.end(),
+                {static_cast<std::uint8_t>(file), static_cast<std::uint8_t>(where & 0xFF),
+                 static_cast<std::uint8_t>(where >> 8 & 0xFF), static_cast<std::uint8_t>(where >> 16 & 0xFF),
+                 static_cast<std::uint8_t>(count)});
             patches_.insert(patches_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(done),
                             bytes.begin() + static_cast<std::ptrdiff_t>(done + count));
         }
@@ -104,8 +105,9 @@ public:
     Bytes Encode() const {
         Bytes out{flags_};
         for (std::size_t size : sizes_) {
-            out.insert(out.end(), {static_cast<std::uint8_t>(size & 0xFF), static_cast<std::uint8_t>(size >> 8 & 0xFF),
-                                   static_cast<std::uint8_t>(size >> 16 & 0xFF)});
+            out.insert(out.end(),
+                       {static_cast<std::uint8_t>(size & 0xFF), static_cast<std::uint8_t>(size >> 8 & 0xFF),
+                        static_cast<std::uint8_t>(size >> 16 & 0xFF)});
         }
         out.insert(out.end(), patches_.begin(), patches_.end());
         return out;

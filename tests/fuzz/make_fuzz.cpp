@@ -10,10 +10,10 @@
 
 #include "bulletin/general_sections.h"
 #include "bulletin/trader_section.h"
-#include "gamedata/game_passes.h"
-#include "gamedata/installation_probe.h"
 #include "fuzz_support.h"
 #include "game_carving.h"
+#include "gamedata/game_passes.h"
+#include "gamedata/installation_probe.h"
 
 using namespace dvbullet;
 
@@ -22,7 +22,8 @@ namespace {
 using namespace carving;
 
 const std::string kPlainEnd = "    ** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
-const std::string kAnsiEnd = "    \x1b[0;33;1;40m** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
+const std::string kAnsiEnd =
+    "    \x1b[0;33;1;40m** Drevik General Bulletin of Useful Info by Pemberly **\r\n";
 constexpr LocalDateTime kNow{2026, 12, 31, 23, 59, 59};
 
 // A carved file as the run would find it: absent when left out.

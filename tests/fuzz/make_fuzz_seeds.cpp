@@ -115,11 +115,22 @@ void FullSizes(Carver& carver) {
     carver.SetSize(kBank, 149 * 6);
 }
 
-const std::vector<std::string> kShipNames = {
-    "~cSkiff",           "~dMerchant ~DHauler", "Courier",       "~bBrawler",   "~g~GGlider",
-    "~EBarge",           "~CLancer",            "~4Warden",      "~FMystic",    "~IPatrol",
-    "~BRaider ~b~bMk II", "~KBulwark",          "~JEmber",       "~q~5Phantom", "~x Tilde ~ Test",
-    "~fDreadnought Prime"};
+const std::vector<std::string> kShipNames = {"~cSkiff",
+                                             "~dMerchant ~DHauler",
+                                             "Courier",
+                                             "~bBrawler",
+                                             "~g~GGlider",
+                                             "~EBarge",
+                                             "~CLancer",
+                                             "~4Warden",
+                                             "~FMystic",
+                                             "~IPatrol",
+                                             "~BRaider ~b~bMk II",
+                                             "~KBulwark",
+                                             "~JEmber",
+                                             "~q~5Phantom",
+                                             "~x Tilde ~ Test",
+                                             "~fDreadnought Prime"};
 
 Carver FullGame() {
     Carver carver;
@@ -129,8 +140,10 @@ Carver FullGame() {
     PutTraders(carver, {{2, "Maren Ashgrove", 120, 50, 1, 400, 3, 15000.5, 2500},
                         {3, "Corwin Dunmore", 900, -30, 0, 1200, 10, 750000, 125000},
                         {4, "Quill \x1b[5mBlink", 120, 0, 12, 0, 15, 1, 0},
-                        {7, "Ysolde of the Long Name That Goes On Past Thirty", -5, -400, 123, -20, 99, 3.25e9, 1e12}});
-    PutPlanets(carver, {{2, 1, 500, 10, 1000}, {3, 2, 40, 100, 2e6}, {5, 6, 3000, 250, 12345.67}, {9, 7, 1, 1, 1}});
+                        {7, "Ysolde of the Long Name That Goes On Past Thirty", -5, -400, 123, -20, 99,
+                         3.25e9, 1e12}});
+    PutPlanets(carver,
+               {{2, 1, 500, 10, 1000}, {3, 2, 40, 100, 2e6}, {5, 6, 3000, 250, 12345.67}, {9, 7, 1, 1, 1}});
     PutSectors(carver, {{10, 2}, {10, 1}, {25, -10}, {-3, 5}, {500, 0}});
     return carver;
 }
@@ -194,10 +207,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_fuzz_seeds DIRECTORY\n");
         return 2;
     }
-    const std::vector<std::pair<const char*, Carver>> seeds = {
-        {"full_game_v1", FullGame()},         {"no_bank_v2", SecondVersionWithoutBank()},
-        {"empty_game", EmptyGame()},          {"unknown_version", UnknownVersion()},
-        {"missing_ship_file", MissingShipFile()}, {"extreme_values", ExtremeValues()}};
+    const std::vector<std::pair<const char*, Carver>> seeds = {{"full_game_v1", FullGame()},
+                                                               {"no_bank_v2", SecondVersionWithoutBank()},
+                                                               {"empty_game", EmptyGame()},
+                                                               {"unknown_version", UnknownVersion()},
+                                                               {"missing_ship_file", MissingShipFile()},
+                                                               {"extreme_values", ExtremeValues()}};
     for (const auto& [name, carver] : seeds) {
         const Bytes bytes = carver.Encode();
         std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary | std::ios::trunc);

@@ -53,9 +53,11 @@ void CheckDouble(double value) {
         // The nearest Real48: within half a unit of its last place, same sign.
         const double back = Real48ToDouble(out);
         FUZZ_CHECK(std::signbit(back) == std::signbit(value), "encoding lost the sign");
-        FUZZ_CHECK(std::fabs(back - value) <= std::ldexp(std::fabs(value), -40), "encoding is not the nearest");
+        FUZZ_CHECK(std::fabs(back - value) <= std::ldexp(std::fabs(value), -40),
+                   "encoding is not the nearest");
     } else if (code == 3 || code == 4) {
-        FUZZ_CHECK(out == LargestMagnitude(std::signbit(value)), "out of range does not write the largest magnitude");
+        FUZZ_CHECK(out == LargestMagnitude(std::signbit(value)),
+                   "out of range does not write the largest magnitude");
     } else {
         FUZZ_CHECK(out == kZeroBytes, "zero, underflow or not-a-number does not write six zero bytes");
     }

@@ -46,13 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::count(forms.ansiName.begin(), forms.ansiName.end(), '\x1b'),
                "a control byte other than a sequence's ESC in the ANSI form");
     FUZZ_CHECK(forms.plainName.size() <= raw.size(), "plain form longer than the raw name");
-    FUZZ_CHECK(raw.size() - forms.plainName.size() <= 2 * kCodeCount, "plain form deleted more than the codes");
+    FUZZ_CHECK(raw.size() - forms.plainName.size() <= 2 * kCodeCount,
+               "plain form deleted more than the codes");
     FUZZ_CHECK((raw.size() - forms.plainName.size()) % 2 == 0, "plain form deleted half a code");
     FUZZ_CHECK(IsSubsequence(forms.plainName, raw), "plain form is not the raw name less some characters");
 
     const auto escapes = [](const std::string& text) { return std::count(text.begin(), text.end(), '\x1b'); };
     const auto added = escapes(forms.ansiName) - escapes(raw);
-    FUZZ_CHECK(added >= 0 && added <= static_cast<long>(kCodeCount), "ANSI form holds a wrong count of sequences");
+    FUZZ_CHECK(added >= 0 && added <= static_cast<long>(kCodeCount),
+               "ANSI form holds a wrong count of sequences");
     FUZZ_CHECK(forms.ansiName.size() <= raw.size() + kCodeCount * (kLongestSequence - 2),
                "ANSI form longer than one sequence per code allows");
     FUZZ_CHECK(added > 0 || forms.ansiName == raw, "ANSI form changed without putting in a sequence");

@@ -30,7 +30,8 @@ TEST(ExtendedExact, ConversionsAreExact) {
     ExpectParts(Extended::FromInt(1), false, kTop, 0);
     ExpectParts(Extended::FromInt(-3), true, kTop | (kTop >> 1), 1);
     ExpectParts(Extended::FromInt(std::numeric_limits<std::int64_t>::min()), true, kTop, 63);
-    ExpectParts(Extended::FromInt(std::numeric_limits<std::int64_t>::max()), false, ~std::uint64_t{0} << 1, 62);
+    ExpectParts(Extended::FromInt(std::numeric_limits<std::int64_t>::max()), false, ~std::uint64_t{0} << 1,
+                62);
     ExpectParts(Extended::FromDouble(0.5), false, kTop, -1);
     ExpectParts(Extended::FromFloat(-0.75f), true, kTop | (kTop >> 1), -1);
     // The double nearest 0.005 is 0x1.47AE147AE147Bp-8.
@@ -43,7 +44,7 @@ TEST(ExtendedExact, ConversionsAreExact) {
 }
 
 TEST(ExtendedExact, RoundsOnceToNearestTiesToEven) {
-    const Extended two63 = Extended::FromParts(false, kTop, 63);      // 2^63
+    const Extended two63 = Extended::FromParts(false, kTop, 63);        // 2^63
     const Extended oddWide = Extended::FromParts(false, kTop | 1, 63);  // 2^63 + 1
     const Extended half = Extended::FromDouble(0.5);
     const Extended tiny = Extended::FromDouble(std::ldexp(1.0, -40));
@@ -82,10 +83,14 @@ TEST(ExtendedExact, TruncatesTowardZero) {
         double value;
         std::int64_t expected;
     };
-    const Case cases[] = {{0.0, 0},          {0.999, 0},
-                          {-0.999, 0},       {2.5, 2},
-                          {-2.5, -2},        {14.999999, 14},
-                          {1e18, 1000000000000000000}, {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()},
+    const Case cases[] = {{0.0, 0},
+                          {0.999, 0},
+                          {-0.999, 0},
+                          {2.5, 2},
+                          {-2.5, -2},
+                          {14.999999, 14},
+                          {1e18, 1000000000000000000},
+                          {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()},
                           {1e30, std::numeric_limits<std::int64_t>::max()},
                           {-1e30, std::numeric_limits<std::int64_t>::min()}};
     for (const Case& c : cases) {
@@ -101,10 +106,10 @@ TEST(ExtendedExact, NarrowsWithSubnormalsAndInfinity) {
         double expected;
     };
     const Case cases[] = {
-        {kTop, -1075, 0.0},                        // half the smallest subnormal: tie to 0
-        {kTop | 1, -1075, smallest},               // just above half
-        {kTop | (kTop >> 1), -1074, 2 * smallest}, // 1.5 ulp: tie to even 2
-        {kTop | (kTop >> 2), -1073, 2 * smallest}, // 2.5 ulp: tie to even 2
+        {kTop, -1075, 0.0},                         // half the smallest subnormal: tie to 0
+        {kTop | 1, -1075, smallest},                // just above half
+        {kTop | (kTop >> 1), -1074, 2 * smallest},  // 1.5 ulp: tie to even 2
+        {kTop | (kTop >> 2), -1073, 2 * smallest},  // 2.5 ulp: tie to even 2
         {kTop, -1080, 0.0},
         {~std::uint64_t{0}, -1023, std::numeric_limits<double>::min()},  // up to the smallest normal
         {~std::uint64_t{0}, 1023, std::numeric_limits<double>::infinity()},
@@ -265,8 +270,8 @@ Extended FromX87(long double value) {
         (got.isZero() || got.exponent() == want.exponent())) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << std::hexfloat << "got " << got.significand() << "p"
-                                         << got.exponent() << ", x87 " << expected;
+    return ::testing::AssertionFailure()
+           << std::hexfloat << "got " << got.significand() << "p" << got.exponent() << ", x87 " << expected;
 }
 
 ::testing::AssertionResult SameBits(double got, double want) {
@@ -292,11 +297,11 @@ public:
         std::uniform_int_distribution<int> coin(0, 1);
         double value = 0;
         switch (kind(random_)) {
-        case 0: value = std::ldexp(FullSignificand(), Exponent(-80, 130)); break;
-        case 1: value = std::ldexp(SparseSignificand(), Exponent(-30, 70)); break;
-        case 2: value = static_cast<double>(random_() >> Exponent(1, 63)); break;
-        case 3: value = static_cast<double>(random_() % 100000000000ull) / 100.0; break;
-        default: value = std::ldexp(1.0, Exponent(-64, 64)) * (1 + coin(random_)); break;
+            case 0: value = std::ldexp(FullSignificand(), Exponent(-80, 130)); break;
+            case 1: value = std::ldexp(SparseSignificand(), Exponent(-30, 70)); break;
+            case 2: value = static_cast<double>(random_() >> Exponent(1, 63)); break;
+            case 3: value = static_cast<double>(random_() % 100000000000ull) / 100.0; break;
+            default: value = std::ldexp(1.0, Exponent(-64, 64)) * (1 + coin(random_)); break;
         }
         return coin(random_) ? -value : value;
     }

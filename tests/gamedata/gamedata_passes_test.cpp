@@ -56,7 +56,8 @@ TEST(CountPlanet, FollowsTheLevelCode) {
         CountPlanet(totals, Planet(c.levelCode, c.fighters, c.shields), c.credits);
         EXPECT_EQ(totals.planetCount, c.planets);
         EXPECT_EQ(totals.citadelPlanetCount, c.citadels);
-        for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(totals.citadelLevelCount[k], c.levels[k]) << "level " << k;
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_EQ(totals.citadelLevelCount[k], c.levels[k]) << "level " << k;
         EXPECT_EQ(totals.shieldsInUse, c.shieldsInUse);
         EXPECT_EQ(totals.creditsInCitadels, c.creditsInCitadels);
         EXPECT_EQ(totals.fightersOnPlanets, c.fightersOnPlanets);
@@ -99,15 +100,16 @@ struct SectorCase {
 
 TEST(CountSector, CountsOwnersAboveOneOrBelowMinusNine) {
     const SectorCase cases[] = {
-        {10, 2, 10},  {10, 1, 0},       {10, 0, 0},       {10, -1, 0},      {10, -9, 0},
-        {10, -10, 10}, {10, 32767, 10}, {10, -32768, 10}, {0, 2, 0},        {0, -10, 0},
-        {-7, 5, -7},  {-32768, -20, -32768}, {32767, 149, 32767},
+        {10, 2, 10},         {10, 1, 0},       {10, 0, 0}, {10, -1, 0}, {10, -9, 0}, {10, -10, 10},
+        {10, 32767, 10},     {10, -32768, 10}, {0, 2, 0},  {0, -10, 0}, {-7, 5, -7}, {-32768, -20, -32768},
+        {32767, 149, 32767},
     };
     for (const SectorCase& c : cases) {
         SCOPED_TRACE("fighters " + std::to_string(c.fighters) + " owner " + std::to_string(c.owner));
         GameTotals totals;
         totals.fightersInSectors = 1000;
-        CountSector(totals, SectorRecord{static_cast<std::int16_t>(c.fighters), static_cast<std::int16_t>(c.owner)});
+        CountSector(totals,
+                    SectorRecord{static_cast<std::int16_t>(c.fighters), static_cast<std::int16_t>(c.owner)});
         EXPECT_EQ(totals.fightersInSectors, 1000 + c.added);
     }
 }
@@ -132,9 +134,9 @@ TEST(ScanPlanets, ReadsPlanetsTwoTo149AndNoOthers) {
     GameFixture files;
     files.PutData(1552 + 0, PlanetBytes(6, 1000, 1000, 0x90));  // planets 0 and 1 are never read
     files.PutData(1552 + 1, PlanetBytes(6, 1000, 1000, 0x90));
-    files.PutData(1552 + 2, PlanetBytes(2, 10, 5, 0x81));       // 1 credit
+    files.PutData(1552 + 2, PlanetBytes(2, 10, 5, 0x81));  // 1 credit
     files.PutData(1552 + 3, PlanetBytes(1, 20, 5, 0x82));
-    files.PutData(1552 + 149, PlanetBytes(6, 30, 40, 0x83));    // 4 credits
+    files.PutData(1552 + 149, PlanetBytes(6, 30, 40, 0x83));  // 4 credits
     files.PutData(1552 + 150, PlanetBytes(6, 1000, 1000, 0x90));
     files.Open();
     GameTotals totals;

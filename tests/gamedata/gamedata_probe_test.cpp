@@ -142,7 +142,9 @@ TEST_F(Probe, FilesThatCannotBeOpenedSaySo) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-int FailReads(DosOperation operation, const std::string&) { return operation == DosOperation::Read ? EIO : 0; }
+int FailReads(DosOperation operation, const std::string&) {
+    return operation == DosOperation::Read ? EIO : 0;
+}
 
 TEST_F(Probe, AFailedReadIsNoUnknownVersion) {
     WriteOverlay(111);

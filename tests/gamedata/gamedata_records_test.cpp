@@ -84,11 +84,11 @@ struct TextCase {
 // Each text field in a record full of 'x': its length tells the clamp.
 TEST(Records, LengthBytesAreUnsignedAndClampedPerField) {
     const TextCase cases[] = {
-        {"player name", 0, 0},     {"player name", 40, 40},   {"player name", 45, 40},
-        {"player name", 255, 40},  {"player second", 41, 40}, {"player second", 128, 40},
-        {"planet first", 39, 39},  {"planet first", 200, 40}, {"planet second", 255, 40},
-        {"ship first", 44, 44},    {"ship first", 255, 44},   {"ship second", 27, 27},
-        {"ship second", 28, 27},   {"ship second", 255, 27},
+        {"player name", 0, 0},    {"player name", 40, 40},   {"player name", 45, 40},
+        {"player name", 255, 40}, {"player second", 41, 40}, {"player second", 128, 40},
+        {"planet first", 39, 39}, {"planet first", 200, 40}, {"planet second", 255, 40},
+        {"ship first", 44, 44},   {"ship first", 255, 44},   {"ship second", 27, 27},
+        {"ship second", 28, 27},  {"ship second", 255, 27},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " length byte " + std::to_string(c.lengthByte));

@@ -12,11 +12,13 @@ using namespace dvbullet;
 
 namespace {
 
-ProgramResult Sample(const std::vector<std::string>& args) { return RunProgram(DVSAMPLE_PATH, "dvsample", args); }
+ProgramResult Sample(const std::vector<std::string>& args) {
+    return RunProgram(DVSAMPLE_PATH, "dvsample", args);
+}
 
 int Int16At(const std::string& file, std::size_t offset) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint8_t>(file[offset]) |
-                                                                static_cast<std::uint8_t>(file[offset + 1]) << 8));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(
+        static_cast<std::uint8_t>(file[offset]) | static_cast<std::uint8_t>(file[offset + 1]) << 8));
 }
 
 TEST(SampleGame, WritesEveryFileAtFullSize) {
@@ -109,9 +111,15 @@ TEST(SampleGame, RefusesBadArgumentsAndExplainsItself) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--no-bank"), std::string::npos);
     const std::vector<std::vector<std::string>> bad = {
-        {}, {"--version", "3", dir / "g"}, {"--traders", "149", dir / "g"}, {"--seed", "x", dir / "g"},
-        {"--seed", "4294967296", dir / "g"}, {"--seed", "-1", dir / "g"},
-        {"--colour", dir / "g"}, {dir / "g", dir / "h"}, {"--version"},
+        {},
+        {"--version", "3", dir / "g"},
+        {"--traders", "149", dir / "g"},
+        {"--seed", "x", dir / "g"},
+        {"--seed", "4294967296", dir / "g"},
+        {"--seed", "-1", dir / "g"},
+        {"--colour", dir / "g"},
+        {dir / "g", dir / "h"},
+        {"--version"},
     };
     for (const auto& args : bad) {
         const ProgramResult result = Sample(args);

@@ -12,6 +12,7 @@
 #include "host/dos_file.h"
 #include "host/dos_path.h"
 #include "host/process_start.h"
+#include "support/host_tier.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -62,6 +63,8 @@ TEST(ResolveDosPath, CaseBlindMatchPrefersExactThenByteOrder) {
 // A folder that may be passed but not listed: a name in another case cannot
 // be looked up in it, and that is an error of its own, not "no such file".
 TEST(ResolveDosPath, AFolderThatCannotBeListedIsAnError) {
+    if (!kLinuxCalls)
+        GTEST_SKIP() << "a walk through a folder it may search but not read needs O_PATH or O_SEARCH";
     ScratchDir dir;
     std::filesystem::create_directories(dir / "game");
     WriteFile(dir / "game/dvdata.dat", "x");

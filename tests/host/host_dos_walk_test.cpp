@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kOtherAccount = 65533;  // a second account, listed nowhere
 
-bool Resolve(const std::string& dosPath, HostEntry& entry, int& error) {
-    HostResult<HostEntry> resolved = ResolveDosEntry(dosPath);
-    error = resolved.error();
-    if (resolved) entry = std::move(*resolved);
-    return resolved.ok();
-}
-
 TEST(DosWalk, FindsNamesInAnyCaseAndEndsWhereTheLinksEnd) {
     ScratchDir dir;
     fs::create_directories(dir / "Game");
@@ -52,14 +45,12 @@ TEST(DosWalk, FindsNamesInAnyCaseAndEndsWhereTheLinksEnd) {
         {dir / "none/x", "", HostFileKind::Missing, ENOENT},
     };
     for (const Case& c : cases) {
-        HostEntry entry;
-        int error = 0;
-        const bool resolved = Resolve(c.dosPath, entry, error);
-        EXPECT_EQ(resolved, c.hostPath != "") << c.dosPath;
-        EXPECT_EQ(error, c.error) << c.dosPath;
-        if (!resolved) continue;
-        EXPECT_EQ(entry.hostPath(), c.hostPath) << c.dosPath;
-        EXPECT_EQ(entry.info.kind, c.kind) << c.dosPath;
+        const HostResult<HostEntry> entry = ResolveDosEntry(c.dosPath);
+        EXPECT_EQ(entry.ok(), c.hostPath != "") << c.dosPath;
+        EXPECT_EQ(entry.error(), c.error) << c.dosPath;
+        if (!entry) continue;
+        EXPECT_EQ(entry->hostPath(), c.hostPath) << c.dosPath;
+        EXPECT_EQ(entry->info.kind, c.kind) << c.dosPath;
     }
 }
 
@@ -72,11 +63,10 @@ TEST(DosWalk, ACodePage437PathNamesTheHostsUtf8Name) {
     WriteFile(dir / "caf\xC3\xA9/DvData.dat", "data");
     for (const std::string& dosPath :
          {dir.path() + "\\CAF\x82\\DVDATA.DAT", dir / "caf\xC3\xA9/dvdata.dat"}) {
-        HostEntry entry;
-        int error = 0;
-        ASSERT_TRUE(Resolve(dosPath, entry, error)) << dosPath;
-        EXPECT_EQ(entry.hostPath(), dir / "caf\xC3\xA9/DvData.dat");
-        EXPECT_EQ(entry.info.kind, HostFileKind::Regular);
+        const HostResult<HostEntry> entry = ResolveDosEntry(dosPath);
+        ASSERT_TRUE(entry) << dosPath << ": " << entry.error();
+        EXPECT_EQ(entry->hostPath(), dir / "caf\xC3\xA9/DvData.dat");
+        EXPECT_EQ(entry->info.kind, HostFileKind::Regular);
     }
 }
 
@@ -88,12 +78,10 @@ TEST(DosWalk, ARelativePathIsTheWorkingFoldersAndComesBackWhole) {
     WriteFile(dir / "game/DVDATA.DAT", "data");
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
-    HostEntry entry;
-    int error = 0;
-    const bool resolved = Resolve("GAME\\dvdata.dat", entry, error);
+    const HostResult<HostEntry> entry = ResolveDosEntry("GAME\\dvdata.dat");
     fs::current_path(before);
-    ASSERT_TRUE(resolved) << error;
-    EXPECT_EQ(entry.hostPath(), fs::canonical(dir.path()).string() + "/game/DVDATA.DAT");
+    ASSERT_TRUE(entry) << entry.error();
+    EXPECT_EQ(entry->hostPath(), fs::canonical(dir.path()).string() + "/game/DVDATA.DAT");
 }
 
 // Every call on an entry goes through the folder the walk reached: a folder
@@ -102,13 +90,12 @@ TEST(DosWalk, AFolderSwappedForALinkLaterRedirectsNothing) {
     ScratchDir dir;
     fs::create_directories(dir / "out");
     fs::create_directories(dir / "elsewhere");
-    HostEntry entry;
-    int error = 0;
-    ASSERT_TRUE(Resolve(dir / "out/bull.txt", entry, error)) << error;
+    const HostResult<HostEntry> entry = ResolveDosEntry(dir / "out/bull.txt");
+    ASSERT_TRUE(entry) << entry.error();
     fs::rename(dir / "out", dir / "moved");
     fs::create_symlink("elsewhere", dir / "out");
     const HostResult<long> fd =
-        HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+        HostOpenIn(*entry->folder, entry->name, DosAccess::ReadWrite, HostCreation::New);
     ASSERT_TRUE(fd) << fd.error();
     close(static_cast<int>(*fd));
     EXPECT_TRUE(FileExists(dir / "moved/bull.txt"));
@@ -122,14 +109,14 @@ TEST(DosWalk, AFolderOnTheWaySwappedForALinkLaterRedirectsNothing) {
     fs::create_directories(dir / "bbs/game");
     fs::create_directories(dir / "bbs/text");
     fs::create_directories(dir / "elsewhere/text");
-    HostEntry entry;
-    int error = 0;
-    ASSERT_TRUE(Resolve(dir / "bbs/game/DVDATA.DAT", entry, error)) << error;
+    const HostResult<HostEntry> first = ResolveDosEntry(dir / "bbs/game/DVDATA.DAT");
+    ASSERT_TRUE(first) << first.error();
     fs::rename(dir / "bbs", dir / "moved");
     fs::create_directory_symlink("elsewhere", dir / "bbs");
-    ASSERT_TRUE(Resolve(dir / "bbs/text/bull.txt", entry, error)) << error;
+    const HostResult<HostEntry> later = ResolveDosEntry(dir / "bbs/text/bull.txt");
+    ASSERT_TRUE(later) << later.error();
     const HostResult<long> fd =
-        HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+        HostOpenIn(*later->folder, later->name, DosAccess::ReadWrite, HostCreation::New);
     ASSERT_TRUE(fd) << fd.error();
     close(static_cast<int>(*fd));
     EXPECT_TRUE(FileExists(dir / "moved/text/bull.txt"));
@@ -192,15 +179,13 @@ TEST_F(DosWalkAsRoot, ActsAsTheOneAccountThatCouldChangeTheWay) {
         {"bbs/other/link", true, EACCES, "the way to it passes through the files of two accounts"},
     };
     for (const Case& c : cases) {
-        HostEntry entry;
-        int error = 0;
-        const bool resolved = Resolve(dir / c.path, entry, error);
-        EXPECT_EQ(error, c.error) << c.path;
-        EXPECT_NE(RefusalFor(dir / c.path, error).find(c.why), std::string::npos) << c.path;
-        if (!resolved) continue;
-        EXPECT_EQ(entry.folder->actor.asSelf, c.asSelf) << c.path;
+        const HostResult<HostEntry> entry = ResolveDosEntry(dir / c.path);
+        EXPECT_EQ(entry.error(), c.error) << c.path;
+        EXPECT_NE(RefusalFor(dir / c.path, entry.error()).find(c.why), std::string::npos) << c.path;
+        if (!entry) continue;
+        EXPECT_EQ(entry->folder->actor.asSelf, c.asSelf) << c.path;
         if (!c.asSelf) {
-            EXPECT_EQ(entry.folder->actor.uid, account) << c.path;
+            EXPECT_EQ(entry->folder->actor.uid, account) << c.path;
         }
     }
 }
@@ -211,17 +196,19 @@ TEST_F(DosWalkAsRoot, WhatTheAccountCannotDoFailsAndWhatItMakesIsItsOwn) {
     Folder("bbs", account, 0755);
     Link("bbs/planted", "../root-only/new", account);
     Link("bbs/victim", "../root-only/file", account);
-    HostEntry entry;
-    int error = 0;
-    ASSERT_TRUE(Resolve(dir / "bbs/planted", entry, error));
-    EXPECT_EQ(HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New).error(), EACCES);
+    const HostResult<HostEntry> planted = ResolveDosEntry(dir / "bbs/planted");
+    ASSERT_TRUE(planted) << planted.error();
+    EXPECT_EQ(HostOpenIn(*planted->folder, planted->name, DosAccess::ReadWrite, HostCreation::New).error(),
+              EACCES);
     EXPECT_FALSE(FileExists(dir / "root-only/new"));
-    ASSERT_TRUE(Resolve(dir / "bbs/victim", entry, error));
-    EXPECT_FALSE(HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::Existing));
+    const HostResult<HostEntry> victim = ResolveDosEntry(dir / "bbs/victim");
+    ASSERT_TRUE(victim) << victim.error();
+    EXPECT_FALSE(HostOpenIn(*victim->folder, victim->name, DosAccess::ReadWrite, HostCreation::Existing));
     EXPECT_EQ(ReadFile(dir / "root-only/file"), "root's");
-    ASSERT_TRUE(Resolve(dir / "bbs/made", entry, error));
+    const HostResult<HostEntry> made = ResolveDosEntry(dir / "bbs/made");
+    ASSERT_TRUE(made) << made.error();
     const HostResult<long> fd =
-        HostOpenIn(*entry.folder, entry.name, DosAccess::ReadWrite, HostCreation::New);
+        HostOpenIn(*made->folder, made->name, DosAccess::ReadWrite, HostCreation::New);
     ASSERT_TRUE(fd) << fd.error();
     close(static_cast<int>(*fd));
     struct stat st;
@@ -255,15 +242,13 @@ TEST_F(DosWalkAsRoot, AFileWithSecondNamesInASharedFolderIsUsedOnlyByItsOwner) {
         {"open/single", true},  {"bbs/single", true},
     };
     for (const Case& c : cases) {
-        HostEntry entry;
-        int error = 0;
-        EXPECT_EQ(Resolve(dir / c.path, entry, error), c.used) << c.path;
+        const HostResult<HostEntry> entry = ResolveDosEntry(dir / c.path);
+        EXPECT_EQ(entry.ok(), c.used) << c.path;
         if (c.used) continue;
-        EXPECT_EQ(error, EACCES) << c.path;
-        EXPECT_NE(RefusalFor(dir / c.path, error)
-                      .find("not used: a file with 4 names, in a folder that others than"),
-                  std::string::npos)
-            << c.path << ": " << RefusalFor(dir / c.path, error);
+        EXPECT_EQ(entry.error(), EACCES) << c.path;
+        const std::string why = RefusalFor(dir / c.path, entry.error());
+        EXPECT_NE(why.find("not used: a file with 4 names, in a folder that others than"), std::string::npos)
+            << c.path << ": " << why;
     }
 }
 
@@ -297,15 +282,14 @@ TEST_F(DosWalkAsRoot, TheConfigurationsChangerIsWhosePathsItHolds) {
         EXPECT_EQ(changers->account == account, c.byAccount) << c.path;
     }
     StartWalksAs(account);
-    HostEntry entry;
-    int error = 0;
-    const bool resolved = Resolve(dir / "root-only/file", entry, error);
+    const HostResult<HostEntry> asAccount = ResolveDosEntry(dir / "root-only/file");
     StartWalksAs(std::nullopt);
-    ASSERT_TRUE(resolved) << error;
-    EXPECT_FALSE(entry.folder->actor.asSelf) << "walked as the account from the root folder on";
-    EXPECT_EQ(entry.folder->actor.uid, account);
-    ASSERT_TRUE(Resolve(dir / "root-only/file", entry, error));
-    EXPECT_TRUE(entry.folder->actor.asSelf) << "a walk of root's own paths is root's again";
+    ASSERT_TRUE(asAccount) << asAccount.error();
+    EXPECT_FALSE(asAccount->folder->actor.asSelf) << "walked as the account from the root folder on";
+    EXPECT_EQ(asAccount->folder->actor.uid, account);
+    const HostResult<HostEntry> asRoot = ResolveDosEntry(dir / "root-only/file");
+    ASSERT_TRUE(asRoot) << asRoot.error();
+    EXPECT_TRUE(asRoot->folder->actor.asSelf) << "a walk of root's own paths is root's again";
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The host file layer on Windows: its errors by their errno names, DOS paths
 // as they are, read-only files, the identity of a file by any of its names.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <filesystem>

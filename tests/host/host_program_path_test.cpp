@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/program_path.h"
+#include "support/host_tier.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -78,6 +79,7 @@ TEST(ProgramPath, EmptyAndRelativeEntriesAreTakenFromTheCurrentDirectory) {
 }
 
 TEST(ProgramPath, WithoutAMatchTheExecutableItself) {
+    if (!kLinuxCalls) GTEST_SKIP() << "the executable is named through /proc, Linux's own";
     ScratchDir dir;
     EXPECT_EQ(ProgramPathFromArgv0("dvbullet", dir.path().c_str()), OwnExecutable());
     EXPECT_EQ(ProgramPathFromArgv0("", dir.path().c_str()), OwnExecutable());

@@ -15,8 +15,8 @@
 #include "screen/keyboard.h"
 #include "screen/window.h"
 #include "support/fake_screen.h"
-#include "support/screen_cells.h"
 #include "support/scratch_dir.h"
+#include "support/screen_cells.h"
 
 using namespace dvbullet;
 
@@ -81,14 +81,9 @@ TEST_F(ConfigureForm, WindowsTitleAndLabels) {
     EXPECT_EQ(s.at(12, 0).ch, 0xB3);
     EXPECT_EQ(s.at(12, 79).ch, 0xB3);
 
-    // Title from inside column 17, its "v 1.20" from column 43 blinking light red.
-    EXPECT_EQ(TextAt(s, kInsideTop, kInsideLeft + 17, 44), "Drevik Bulletin Generator v 1.20 (Configure)");
-    EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 17, 26, 0x0E));
-    EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 43, 6, 0x8C));
-    EXPECT_TRUE(AllAttr(s, kInsideTop, kInsideLeft + 49, 12, 0x0E));
-    // "By Pemberly" from inside column 78 / 2 - 11 / 2 = 34.
-    EXPECT_EQ(TextAt(s, kInsideTop + 1, kInsideLeft + 34, 11), "By Pemberly");
-    EXPECT_TRUE(AllAttr(s, kInsideTop + 1, kInsideLeft + 34, 11, 0x0A));
+    // Title from inside column 17; "By Pemberly" from inside column
+    // 78 / 2 - 11 / 2 = 34.
+    ExpectProgramHeading(s, kInsideTop, kInsideLeft + 17, "Configure", kInsideLeft + 34);
 
     const char* labels[] = {"Drevik Directory:", "ASCII Bulletin File:", "ANSI Bulletin File:"};
     for (int i = 0; i < 3; ++i) {
@@ -134,7 +129,8 @@ TEST_F(ConfigureForm, FieldsShowRecordOverFullWidthCurrentOneHighlighted) {
 
 TEST_F(ConfigureForm, TypedDirectoryShownInCapitalsAndStoredAs55Characters) {
     config = {};
-    std::vector<ScreenBuffer> seen = Run(Typed("c:\\game\\") + std::vector<int>{KeyEnter, KeyEnter, KeyEnter});
+    std::vector<ScreenBuffer> seen =
+        Run(Typed("c:\\game\\") + std::vector<int>{KeyEnter, KeyEnter, KeyEnter});
     ASSERT_EQ(seen.size(), 11u);
     const ScreenBuffer& typed = seen[8];
     EXPECT_EQ(TextAt(typed, kFieldRow, kFieldCol, 55), Blanks55("C:\\GAME\\"));
@@ -187,8 +183,8 @@ TEST_F(ConfigureForm, ShiftTabOnDirectoryCompletesAtOnce) {
 
 TEST_F(ConfigureForm, EditingOnlyAsciiPathStoresItAlone) {
     config.gameDirectory = std::string(55, 'D') + "\\";  // longer than the field
-    std::vector<int> keys = std::vector<int>{KeyEnter, KeyCtrlU} + Typed("d:\\bull.txt") +
-                            std::vector<int>{KeyEnter, KeyEnter};
+    std::vector<int> keys =
+        std::vector<int>{KeyEnter, KeyCtrlU} + Typed("d:\\bull.txt") + std::vector<int>{KeyEnter, KeyEnter};
     Run(keys);
     EXPECT_EQ(config.gameDirectory, std::string(55, 'D') + "\\");
     EXPECT_EQ(config.asciiBulletinPath, Blanks55("D:\\BULL.TXT"));

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "modes/help_screen.h"
 #include "screen/screen_buffer.h"
 #include "screen/window.h"
-#include "modes/help_screen.h"
 #include "support/fake_screen.h"
 #include "support/screen_cells.h"
 
@@ -19,7 +19,6 @@ constexpr int kIn = kTop + 1, kCol = kLeft + 1, kLastCol = kRight - 1;
 
 class HelpScreen : public testing::Test {
 protected:
-
     const RecordedWait& Page(std::size_t n) {
         EXPECT_EQ(screen.log.waits.size(), 2u);
         return screen.log.waits.at(n);
@@ -30,13 +29,9 @@ protected:
 void ExpectHeading(const ScreenBuffer& s) {
     EXPECT_TRUE(ShowsBorder(s, kTop, kLeft, kBottom, kRight, 0x0A));
     EXPECT_TRUE(ShowsBlanks(s, kIn, kCol, kCol + 14, 0x0F));
-    EXPECT_TRUE(ShowsText(s, kIn, kCol + 15, 0x0E, "Drevik Bulletin Generator "));
-    // The title's own version number blinks in light red.
-    EXPECT_TRUE(ShowsText(s, kIn, kCol + 41, 0x8C, "v 1.20"));
-    EXPECT_TRUE(ShowsText(s, kIn, kCol + 47, 0x0E, " (Help)"));
+    ExpectProgramHeading(s, kIn, kCol + 15, "Help", kCol + 29);
     EXPECT_TRUE(ShowsBlanks(s, kIn, kCol + 54, kLastCol, 0x0F));
     EXPECT_TRUE(ShowsBlanks(s, kIn + 1, kCol, kCol + 28, 0x0F));
-    EXPECT_TRUE(ShowsText(s, kIn + 1, kCol + 29, 0x0A, "By Pemberly"));
     EXPECT_TRUE(ShowsBlanks(s, kIn + 1, kCol + 40, kLastCol, 0x0F));
 }
 
@@ -99,8 +94,8 @@ TEST_F(HelpScreen, SecondPageDescribesTheProgramUnderTheSameHeading) {
 
 TEST_F(HelpScreen, EachPageWaitsFifteenHundredTicksForItsOwnKey) {
     screen.log.typedAhead = {'a'};
-    screen.log.answers = {KeyEnter};           // the first page ends by a key...
-    screen.log.typedDuringWait = {'b'};         // ...with another typed behind it
+    screen.log.answers = {KeyEnter};     // the first page ends by a key...
+    screen.log.typedDuringWait = {'b'};  // ...with another typed behind it
     ShowHelpScreen();
     ASSERT_EQ(screen.log.waits.size(), 2u);
     for (const RecordedWait& wait : screen.log.waits) {

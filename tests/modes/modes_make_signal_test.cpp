@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "modes/make_mode.h"
 #include "host/host_call.h"
+#include "modes/make_mode.h"
 #include "support/bulletin_game_fixture.h"
 #include "support/fake_clock.h"
 #include "support/fake_screen.h"

@@ -13,17 +13,18 @@
 #include <set>
 #include <thread>
 
-#include "modes/make_mode.h"
-#include "modes/progress_window.h"
 #include "bulletin/folder_lock.h"
-#include "screen/keyboard.h"
-#include "screen/window.h"
 #include "host/end_handlers.h"
 #include "host/host_call.h"
+#include "modes/make_mode.h"
+#include "modes/progress_window.h"
+#include "screen/keyboard.h"
+#include "screen/window.h"
 #include "support/bulletin_game_fixture.h"
 #include "support/fake_screen.h"
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"
+#include "support/screen_cells.h"
 
 using namespace dvbullet;
 
@@ -108,13 +109,7 @@ TEST_F(ProgressWindowTest, OpensCentredWithTitleVersionAuthorAndEveryStepWaiting
     EXPECT_EQ(s.at(16, 69).ch, 0xD9);
     EXPECT_EQ(s.at(8, 9).attr, 0x0F);
     EXPECT_EQ(s.at(12, 40).attr, 0x0F);
-    EXPECT_EQ(InsideText(s, 0, 5, 48), "Drevik Bulletin Generator v 1.20 (Make Bulletin)");
-    EXPECT_EQ(InsideAttr(s, 0, 5, 26), 0x0E);
-    EXPECT_EQ(InsideText(s, 0, 31, 6), "v 1.20");
-    EXPECT_EQ(InsideAttr(s, 0, 31, 6), 0x8C);
-    EXPECT_EQ(InsideAttr(s, 0, 37, 16), 0x0E);
-    EXPECT_EQ(InsideText(s, 1, 24, 11), "By Pemberly");
-    EXPECT_EQ(InsideAttr(s, 1, 24, 11), 0x0A);
+    ExpectProgramHeading(s, kInsideTop, kInsideLeft + 5, "Make Bulletin", kInsideLeft + 24);
     EXPECT_EQ(CurrentSteps(s), std::set<int>{});
 }
 
@@ -424,7 +419,8 @@ TEST_F(MakeModeTest, AnExceptionBetweenTheRenamesLeavesBothNew) {
     SetDosFaultInjector(nullptr);
     EXPECT_NE(ReadFile(dir / "BULL.TXT"), "yesterday's plain bulletin");
     EXPECT_NE(ReadFile(dir / "BULL.ANS"), "yesterday's ANSI bulletin");
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "game"}));
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "game"}));
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST(BulletinCommit, RunsSharingAFolderNeverMixTheirBulletins) {
         const std::string plain = ReadFile(dir / "shared/BULL.TXT");
         const std::string ansi = ReadFile(dir / "shared/BULL.ANS");
         ASSERT_NE(Holds(plain, "Alphonse Quill"), Holds(plain, "Bettina Rook")) << round;
-        ASSERT_EQ(Holds(plain, "Alphonse Quill"), Holds(ansi, "Alphonse Quill")) << "mixed in round " << round;
+        ASSERT_EQ(Holds(plain, "Alphonse Quill"), Holds(ansi, "Alphonse Quill"))
+            << "mixed in round " << round;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shared"), fs::directory_iterator{}), 2);
 }

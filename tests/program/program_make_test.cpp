@@ -28,8 +28,8 @@ std::string TitleAt(std::time_t when) {
     const char* half = hour > 12 ? "PM" : "AM";
     if (hour > 12) hour -= 12;
     char text[80];
-    std::snprintf(text, sizeof text, "Drevik Trader Statistics : %02d/%02d/%02d %02d:%02d:%02d %s", t.tm_mon + 1,
-                  t.tm_mday, t.tm_year + 1900 + 12 - 2000, hour, t.tm_min, t.tm_sec, half);
+    std::snprintf(text, sizeof text, "Drevik Trader Statistics : %02d/%02d/%02d %02d:%02d:%02d %s",
+                  t.tm_mon + 1, t.tm_mday, t.tm_year + 1900 + 12 - 2000, hour, t.tm_min, t.tm_sec, half);
     return text;
 }
 
@@ -59,7 +59,8 @@ protected:
     std::string RunTitle(const std::string& asciiBulletin) {
         for (std::time_t t = before; t <= after; ++t) {
             std::string title = TitleAt(t);
-            if (asciiBulletin.size() >= 14 && asciiBulletin.compare(14, title.size(), title) == 0) return title;
+            if (asciiBulletin.size() >= 14 && asciiBulletin.compare(14, title.size(), title) == 0)
+                return title;
         }
         ADD_FAILURE() << "no title of the run's time in: " << asciiBulletin.substr(0, 80);
         return TitleAt(before);
@@ -80,12 +81,37 @@ FixtureGame EdgeGame() {
     game.shipNames[1] = "~cMerchant ~dCruiser";
     game.shipNames[2] = "Scout";
     game.traders = {
-        {.record = 2, .name = "Alpha", .fighters = 25, .corpNumber = 0, .alignment = -1, .rank = 10,
-         .credits = 600000, .shipType = 1, .bank = 1000000},
-        {.record = 3, .name = "Captain Bartholomew Ravensworth III", .fighters = -10, .corpNumber = 7,
-         .alignment = 0, .rank = 30, .credits = 400000, .shipType = 2, .bank = 1000000},
-        {.record = 4, .name = "Cha\x1b[2Jrlie", .corpNumber = 123, .alignment = 5, .rank = 20, .shipType = 20},
-        {.record = 5, .name = "Retired", .fighters = 999, .activeFlag = 0, .rank = 99, .credits = 5000, .bank = 5000},
+        {.record = 2,
+         .name = "Alpha",
+         .fighters = 25,
+         .corpNumber = 0,
+         .alignment = -1,
+         .rank = 10,
+         .credits = 600000,
+         .shipType = 1,
+         .bank = 1000000},
+        {.record = 3,
+         .name = "Captain Bartholomew Ravensworth III",
+         .fighters = -10,
+         .corpNumber = 7,
+         .alignment = 0,
+         .rank = 30,
+         .credits = 400000,
+         .shipType = 2,
+         .bank = 1000000},
+        {.record = 4,
+         .name = "Cha\x1b[2Jrlie",
+         .corpNumber = 123,
+         .alignment = 5,
+         .rank = 20,
+         .shipType = 20},
+        {.record = 5,
+         .name = "Retired",
+         .fighters = 999,
+         .activeFlag = 0,
+         .rank = 99,
+         .credits = 5000,
+         .bank = 5000},
     };
     game.planets = {
         {.number = 2, .fighters = 500, .levelCode = 1, .credits = 1000},
@@ -110,42 +136,34 @@ TEST_F(MakeEndToEnd, WritesBothBulletinsOfAGameAtTheEdges) {
     const std::string bravo = "Captain Bartholomew Ravenswort";
     const std::string charlie = "Cha?[2Jrlie" + Blanks(19);
     const std::string alpha = "Alpha" + Blanks(25);
-    EXPECT_EQ(ascii,
-              AsciiHead(title) +
-                  "  1        30          0   7 " + bravo + " Scout\r\n"
-                  "  2        20          5  123 " + charlie + " \r\n"
-                  "  3        10         -1  ** " + alpha + " Merchant Cruiser\r\n" +
-                  AsciiPlanetHead("  3 planets.  (  2 Citadels -  67%)   ", "  2    0    0    0    0",
-                                  Blanks(9) + "0") +
-                  "Credits:   In Citadels:  " + Blanks(17) + "0\r\n"
-                  "           On Ships:     " + Blanks(9) + "1,000,000\r\n"
-                  "           In the bank:  " + Blanks(9) + "2,000,000\r\n\r\n"
-                  "Fighters:  In sectors:   " + Blanks(14) + "0\r\n"
-                  "           On Ships:     " + Blanks(13) + "15\r\n"
-                  "           On Planets:   " + Blanks(14) + "5\r\n\r\n" +
-                  kAsciiClosing);
+    EXPECT_EQ(ascii, AsciiHead(title) + "  1        30          0   7 " + bravo +
+                         " Scout\r\n"
+                         "  2        20          5  123 " +
+                         charlie +
+                         " \r\n"
+                         "  3        10         -1  ** " +
+                         alpha + " Merchant Cruiser\r\n" +
+                         AsciiPlanetHead("  3 planets.  (  2 Citadels -  67%)   ", "  2    0    0    0    0",
+                                         Blanks(9) + "0") +
+                         AsciiCredits("0", "1,000,000", "2,000,000") + AsciiFighters("0", "15", "5") +
+                         kAsciiClosing);
 
-    EXPECT_EQ(ReadFile(dir / "bull.ans"),
-              AnsiHead(title) +
-                  E + "0;47;1;44m  1        30          0   7 " + bravo + " Scout" + E + "0;32;40m\r\n" +
-                  E + "0;32;40m  2     " + E + "32m   20          5  " + E + "32m123 " + E + "36;1m" + charlie + " \r\n" +
-                  E + "0;32;40m  3     " + E + "31m   10         -1  " + E + "34m** " + E + "36;1m" + alpha + " " +
-                  E + "0;32;40mMerchant " + E + "0;33;40mCruiser\r\n" +
-                  AnsiCitadelBox(AnsiPlanetsLine("  3", "  2", " 67"), AnsiLevelCounts("  2", "  0", "  0", "  0", "  0")) +
-                  LevelRow("  No Citadel", 16, " 33") + LevelRow("     Level 1", 33, " 67") +
-                  LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
-                  LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 0, "  0") +
-                  ShieldsEdge("0 planetary shields are in use.", 21, 19) +
-                  BoxTop("Credits", 61) + TotalCredits(Blanks(8) + "3,000,000") +
-                  AmountRow("On Ships:    ", Blanks(9) + "1,000,000", 9, " 33") +
-                  AmountRow("In the Bank: ", Blanks(9) + "2,000,000", 18, " 67") +
-                  AmountRow("On Planets:  ", Blanks(17) + "0", 0, "  0") + kBoxBottom +
-                  BoxTop("Fighters", 60) +
-                  AmountRow("On Ships:    ", Blanks(16) + "15", 21, " 75") +
-                  AmountRow("In Sectors:  ", Blanks(17) + "0", 0, "  0") +
-                  AmountRow("On Planets:  ", Blanks(17) + "5", 7, " 25") + kBoxBottom +
-                  kAnsiClosing);
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "bull.ans", "bull.txt", "dvbullet", "game"}));
+    EXPECT_EQ(
+        ReadFile(dir / "bull.ans"),
+        AnsiHead(title) + E + "0;47;1;44m  1        30          0   7 " + bravo + " Scout" + E +
+            "0;32;40m\r\n" + E + "0;32;40m  2     " + E + "32m   20          5  " + E + "32m123 " + E +
+            "36;1m" + charlie + " \r\n" + E + "0;32;40m  3     " + E + "31m   10         -1  " + E +
+            "34m** " + E + "36;1m" + alpha + " " + E + "0;32;40mMerchant " + E + "0;33;40mCruiser\r\n" +
+            AnsiCitadelBox(AnsiPlanetsLine("  3", "  2", " 67"),
+                           AnsiLevelCounts("  2", "  0", "  0", "  0", "  0")) +
+            LevelRow("  No Citadel", 16, " 33") + LevelRow("     Level 1", 33, " 67") +
+            LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
+            LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 0, "  0") +
+            ShieldsEdge("0 planetary shields are in use.", 21, 19) +
+            CreditsBox("3,000,000", {"1,000,000", 9, " 33"}, {"2,000,000", 18, " 67"}, {"0", 0, "  0"}) +
+            FightersBox({"15", 21, " 75"}, {"0", 0, "  0"}, {"5", 7, " 25"}) + kAnsiClosing);
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{"DVBULLET.CFG", "bull.ans", "bull.txt", "dvbullet", "game"}));
 }
 
 // The program at a fixed clock writes the bulletins the program writes, with
@@ -188,9 +206,11 @@ FixtureGame NoBankGame() {
         {.record = 7, .name = "Eve", .corpNumber = 12, .alignment = -300, .rank = -1, .bank = 5000},
     };
     for (int p = 2; p <= 8; ++p) {
-        game.planets.push_back({.number = p, .fighters = 500, .levelCode = 1, .shields = 999, .credits = 1000});
+        game.planets.push_back(
+            {.number = p, .fighters = 500, .levelCode = 1, .shields = 999, .credits = 1000});
     }
-    game.planets.push_back({.number = 149, .fighters = 100, .levelCode = 6, .shields = 12345, .credits = 3000});
+    game.planets.push_back(
+        {.number = 149, .fighters = 100, .levelCode = 6, .shields = 12345, .credits = 3000});
     game.sectors = {{0, 200, 2}, {999, 200, -10}, {5, 50, 1}, {6, 50, -9}, {7, 0, 5}};
     return game;
 }
@@ -202,43 +222,34 @@ TEST_F(MakeEndToEnd, WithoutABankFileTheBankHoldsNothing) {
     const std::string ascii = ReadFile(dir / "bull.txt");
     const std::string title = RunTitle(ascii);
 
-    EXPECT_EQ(ascii,
-              AsciiHead(title) +
-                  "  1         0          0  ** Dora" + Blanks(26) + " Blinker~x\r\n"
-                  "  2        -1       -300  12 Eve" + Blanks(27) + " Blinker~x\r\n" +
-                  AsciiPlanetHead("  8 planets.  (  1 Citadels -  13%)   ", "  0    0    0    0    1", "12,345") +
-                  "Credits:   In Citadels:  " + Blanks(13) + "3,000\r\n"
-                  "           On Ships:     " + Blanks(13) + "1,000\r\n"
-                  "           In the bank:  " + Blanks(17) + "0\r\n\r\n"
-                  "Fighters:  In sectors:   " + Blanks(12) + "400\r\n"
-                  "           On Ships:     " + Blanks(12) + "100\r\n"
-                  "           On Planets:   " + Blanks(12) + "100\r\n\r\n" +
-                  kAsciiClosing);
+    EXPECT_EQ(
+        ascii,
+        AsciiHead(title) + "  1         0          0  ** Dora" + Blanks(26) +
+            " Blinker~x\r\n"
+            "  2        -1       -300  12 Eve" +
+            Blanks(27) + " Blinker~x\r\n" +
+            AsciiPlanetHead("  8 planets.  (  1 Citadels -  13%)   ", "  0    0    0    0    1", "12,345") +
+            AsciiCredits("3,000", "1,000", "0") + AsciiFighters("400", "100", "100") + kAsciiClosing);
 
     EXPECT_EQ(ReadFile(dir / "bull.ans"),
-              AnsiHead(title) +
-                  E + "0;47;1;44m  1         0          0  ** Dora" + Blanks(26) + " Blinker~x" + E + "0;32;40m\r\n" +
-                  E + "0;32;40m  2     " + E + "31m   -1       -300  " + E + "32m12 " + E + "36;1mEve" + Blanks(27) +
-                  " " + E + "0;31;40;1m" + E + "0;5;34;40mBlinker~x\r\n" +
-                  AnsiCitadelBox(AnsiPlanetsLine("  8", "  1", " 13"), AnsiLevelCounts("  0", "  0", "  0", "  0", "  1")) +
+              AnsiHead(title) + E + "0;47;1;44m  1         0          0  ** Dora" + Blanks(26) +
+                  " Blinker~x" + E + "0;32;40m\r\n" + E + "0;32;40m  2     " + E + "31m   -1       -300  " +
+                  E + "32m12 " + E + "36;1mEve" + Blanks(27) + " " + E + "0;31;40;1m" + E +
+                  "0;5;34;40mBlinker~x\r\n" +
+                  AnsiCitadelBox(AnsiPlanetsLine("  8", "  1", " 13"),
+                                 AnsiLevelCounts("  0", "  0", "  0", "  0", "  1")) +
                   LevelRow("  No Citadel", 43, " 88") + LevelRow("     Level 1", 0, "  0") +
                   LevelRow("     Level 2", 0, "  0") + LevelRow("     Level 3", 0, "  0") +
                   LevelRow("     Level 4", 0, "  0") + LevelRow("     Level 5", 6, " 13") +
                   ShieldsEdge("12,345 planetary shields are in use.", 18, 17) +
-                  BoxTop("Credits", 61) + TotalCredits(Blanks(12) + "4,000") +
-                  AmountRow("On Ships:    ", Blanks(13) + "1,000", 7, " 25") +
-                  AmountRow("In the Bank: ", Blanks(17) + "0", 0, "  0") +
-                  AmountRow("On Planets:  ", Blanks(13) + "3,000", 21, " 75") + kBoxBottom +
-                  BoxTop("Fighters", 60) +
-                  AmountRow("On Ships:    ", Blanks(15) + "100", 4, " 17") +
-                  AmountRow("In Sectors:  ", Blanks(15) + "400", 18, " 67") +
-                  AmountRow("On Planets:  ", Blanks(15) + "100", 4, " 17") + kBoxBottom +
-                  kAnsiClosing);
+                  CreditsBox("4,000", {"1,000", 7, " 25"}, {"0", 0, "  0"}, {"3,000", 21, " 75"}) +
+                  FightersBox({"100", 4, " 17"}, {"400", 18, " 67"}, {"100", 4, " 17"}) + kAnsiClosing);
 }
 
 FixtureGame EmptyGame() {
     FixtureGame game;
-    game.traders = {{.record = 2, .name = "Nobody", .fighters = 50, .activeFlag = 0, .credits = 80, .bank = 90}};
+    game.traders = {
+        {.record = 2, .name = "Nobody", .fighters = 50, .activeFlag = 0, .credits = 80, .bank = 90}};
     game.planets = {{.number = 5, .fighters = 9, .levelCode = 0, .shields = 40, .credits = 70}};
     return game;
 }
@@ -258,10 +269,12 @@ TEST_F(MakeEndToEnd, AGameWithNothingInItSaysSoInBothBulletins) {
     const std::string title = RunTitle(ascii);
     EXPECT_EQ(ascii, AsciiHead(title) + kAsciiEmptyBody);
     EXPECT_EQ(ReadFile(dir / "bull.ans"),
-              AnsiHead(title) + "                    " + E + "0;31;1;40m>> This game has no players in it. <<\r\n\r\n" +
-                  "\r\n" + E + "0;31;1;40m  No planets have been built.\r\n\r\n" + E +
+              AnsiHead(title) + "                    " + E +
+                  "0;31;1;40m>> This game has no players in it. <<\r\n\r\n" + "\r\n" + E +
+                  "0;31;1;40m  No planets have been built.\r\n\r\n" + E +
                   "0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n" + E +
-                  "0;31;1;40m  There are no fighters in sectors, on ships, or on planets...\r\n\r\n" + kAnsiClosing);
+                  "0;31;1;40m  There are no fighters in sectors, on ships, or on planets...\r\n\r\n" +
+                  kAnsiClosing);
 }
 
 // Ship names as an executable could hold them: a clipboard write (OSC 52,
@@ -291,12 +304,11 @@ TEST_F(MakeEndToEnd, ControlBytesOfShipNamesShowAsQuestionMarksInBothBulletins) 
     EXPECT_EQ(ascii.find('\x1b'), std::string::npos);
 
     const std::string ansi = ReadFile(dir / "bull.ans");
-    const std::string ansiRows =
-        E + "0;47;1;44m  1        30          0  ** Ann" + Blanks(27) + raider + E + "0;32;40m\r\n" +
-        E + "0;32;40m  2     " + E + "32m   20          0  " + E + "34m** " + E + "36;1mBo" + Blanks(28) +
-        " ?]52;c;aGk=?" + E + "0;31;40mRaider\r\n" +
-        E + "0;32;40m  3     " + E + "32m   10          0  " + E + "34m** " + E + "36;1mCy" + Blanks(28) +
-        hulk + "\r\n";
+    const std::string ansiRows = E + "0;47;1;44m  1        30          0  ** Ann" + Blanks(27) + raider + E +
+                                 "0;32;40m\r\n" + E + "0;32;40m  2     " + E + "32m   20          0  " + E +
+                                 "34m** " + E + "36;1mBo" + Blanks(28) + " ?]52;c;aGk=?" + E +
+                                 "0;31;40mRaider\r\n" + E + "0;32;40m  3     " + E + "32m   10          0  " +
+                                 E + "34m** " + E + "36;1mCy" + Blanks(28) + hulk + "\r\n";
     const std::string head = AnsiHead(title);
     EXPECT_EQ(ansi.substr(0, head.size() + ansiRows.size()), head + ansiRows);
     for (const char* raw : {"\x1b]", "\x1b[2J", "\x07", "\x7f"})
@@ -382,7 +394,8 @@ TEST_F(MakeEndToEnd, ARelativePathIsReportedByTheFullHostPathLookedAt) {
     Configure("GAME\\", dir / "bull.txt", dir / "bull.ans");
     ProgramResult result = Make(RunOptions{.workDir = dir / "elsewhere"});
     EXPECT_EQ(result.exitCode, 96);
-    EXPECT_NE(result.err.find("dvbullet: " + dir / "elsewhere/GAME/DREVIK.OVR: File not found"), std::string::npos)
+    EXPECT_NE(result.err.find("dvbullet: " + dir / "elsewhere/GAME/DREVIK.OVR: File not found"),
+              std::string::npos)
         << result.err;
 }
 
@@ -396,11 +409,13 @@ TEST_F(MakeEndToEnd, AMissingGameFileEndsTheRunBeforeAnyBulletinIsMade) {
         fs::remove(dir / "game/" + c.file);
         ProgramResult result = Make();
         EXPECT_EQ(result.exitCode, c.exitCode) << c.file;
-        EXPECT_NE(result.err.find("dvbullet: " + dir / "game/" + c.file + ": File not found"), std::string::npos)
+        EXPECT_NE(result.err.find("dvbullet: " + dir / "game/" + c.file + ": File not found"),
+                  std::string::npos)
             << result.err;
         EXPECT_FALSE(FileExists(dir / "bull.txt"));
         EXPECT_FALSE(FileExists(dir / "bull.ans"));
-        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "dvbullet", "game"})) << c.file;
+        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "dvbullet", "game"}))
+            << c.file;
     }
 }
 
@@ -425,7 +440,8 @@ TEST_F(MakeEndToEnd, AFailedWriteEnds95AndKeepsThePreviousBulletins) {
     EXPECT_NE(result.err.find(dir / "full.ans"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFile(dir / "bull.txt"), "yesterday's plain bulletin\r\n");
     EXPECT_TRUE(fs::is_symlink(dir / "full.ans"));
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", "bull.txt", "dvbullet", "full.ans", "game"}));
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{"DVBULLET.CFG", "bull.txt", "dvbullet", "full.ans", "game"}));
 }
 
 // A bulletin marked read-only is kept as it is, as a file that cannot be
@@ -449,7 +465,8 @@ TEST_F(MakeEndToEnd, AReadOnlyBulletinEnds95AndIsKept) {
         EXPECT_EQ(result.exitCode, 95) << name << ": " << result.err;
         EXPECT_NE(result.err.find(dir / name), std::string::npos) << result.err;
         EXPECT_EQ(ReadFile(dir / name), "yesterday's bulletin\r\n") << name;
-        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", name, "dvbullet", "game"})) << name;
+        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"DVBULLET.CFG", name, "dvbullet", "game"}))
+            << name;
     }
 }
 

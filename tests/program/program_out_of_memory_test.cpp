@@ -2,7 +2,6 @@
 // message and 254, never by a signal, and leaves the previous bulletins as
 // they were with nothing of its own beside them.
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -55,7 +54,8 @@ protected:
     void ExpectPreviousBulletinsAlone() {
         EXPECT_EQ(ReadFile(dir / "BULL.TXT"), kOldPlain);
         EXPECT_EQ(ReadFile(dir / "BULL.ANS"), kOldAnsi);
-        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "dvbullet", "game"}));
+        EXPECT_EQ(Entries(dir.path()),
+                  (std::vector<std::string>{"BULL.ANS", "BULL.TXT", "DVBULLET.CFG", "dvbullet", "game"}));
     }
 
     ScratchDir dir;

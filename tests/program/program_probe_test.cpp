@@ -1,7 +1,6 @@
 // The probe as a scheduled bulletin run meets it: the built program in make
 // mode, without a terminal, on sample games with one thing changed.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -19,7 +18,9 @@ public:
         sampleArgs.push_back(dir / "game");
         sampled = RunProgram(DVSAMPLE_PATH, "dvsample", sampleArgs).exitCode == 0;
         std::string record(200, '\0');
-        auto put = [&](std::size_t offset, const std::string& text) { record.replace(offset, text.size(), text); };
+        auto put = [&](std::size_t offset, const std::string& text) {
+            record.replace(offset, text.size(), text);
+        };
         put(0, dir / "game");
         put(60, dir / "BULLETIN.TXT");
         put(130, dir / "BULLETIN.ANS");
@@ -37,7 +38,9 @@ public:
         return RunProgram(program, program, {"/MAKE"}, options);
     }
 
-    bool BulletinsWritten() const { return FileExists(dir / "BULLETIN.TXT") || FileExists(dir / "BULLETIN.ANS"); }
+    bool BulletinsWritten() const {
+        return FileExists(dir / "BULLETIN.TXT") || FileExists(dir / "BULLETIN.ANS");
+    }
 
     ScratchDir dir;
     std::string program;
@@ -92,8 +95,8 @@ TEST(ProbeProgram, AMissingExecutableEndsWith97AndAMissingOverlayWith96) {
 TEST(ProbeProgram, AnUnreadableOverlayCountsAsMissing) {
     const Installation game;
     ASSERT_TRUE(game.sampled);
-    for (const char* name : {"DVBULLET.CFG", "game/DREVIK.EXE", "game/DVDATA.DAT", "game/SHIPFILE.DAT",
-                             "game/ZADUVIVE.DAT"})
+    for (const char* name :
+         {"DVBULLET.CFG", "game/DREVIK.EXE", "game/DVDATA.DAT", "game/SHIPFILE.DAT", "game/ZADUVIVE.DAT"})
         chmod((game.dir / name).c_str(), 0666);
     chmod((game.dir / "game").c_str(), 0777);
     chmod((game.dir / "game/DREVIK.OVR").c_str(), 0);

@@ -39,7 +39,8 @@ TEST_P(ConfigMessageOnTerminal, StaysReadableAfterTheProgramEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ConfigMessageOnTerminal,
-    testing::Values(MessageCase{"MakeWithoutConfiguration", "make", false, "Error opening Configuration file."},
+    testing::Values(MessageCase{"MakeWithoutConfiguration", "make", false,
+                                "Error opening Configuration file."},
                     MessageCase{"SetupOnADirectory", "setup", true, "Unable to create Configuration File."}),
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 

@@ -122,7 +122,13 @@ const EditCase kEditCases[] = {
     {"CtrlRightFromSeparator", "C:\\GAME\\X", 7, false, KeyCtrlRight, "C:\\GAME\\X", 8, false},
     {"CtrlRightAfterLastWordToEnd", "C:\\GAME\\", 3, false, KeyCtrlRight, "C:\\GAME\\", 8, false},
     {"CtrlRightInTrailingBlanksStays", "AB", 6, false, KeyCtrlRight, "AB", 6, false},
-    {"CtrlRightCountsCodePageLettersAsWord", "\x8E" "B.C", 0, false, KeyCtrlRight, "\x8E" "B.C", 3, false},
+    {"CtrlRightCountsCodePageLettersAsWord",
+     "\x8E"
+     "B.C",
+     0, false, KeyCtrlRight,
+     "\x8E"
+     "B.C",
+     3, false},
     {"BackspaceDeletesLeftAndShifts", "ABCD", 2, false, KeyBackspace, "ACD", 1, true},
     {"BackspaceAtFirstPositionDoesNothing", "ABCD", 0, false, KeyBackspace, "ABCD", 0, false},
     {"BackspaceOverBlankChangesNothing", "AB", 5, false, KeyBackspace, "AB", 4, false},
@@ -277,7 +283,8 @@ TEST(FormTyping, FieldIsEnteredInOverwriteModeAgain) {
 
 TEST(FormEndings, EscShowsEveryFieldsTextFromBeforeTheForm) {
     Form form = ThreeFields();
-    FormState state = Press(form, BeginForm(form, {"ONE", "TWO"}), {'X', KeyEnter, KeyCtrlU, KeyEnter, 'Z', KeyEsc});
+    FormState state =
+        Press(form, BeginForm(form, {"ONE", "TWO"}), {'X', KeyEnter, KeyCtrlU, KeyEnter, 'Z', KeyEsc});
     EXPECT_EQ(state.outcome, FormOutcome::Abandoned);
     EXPECT_EQ(state.fields[0].text, Padded("ONE"));
     EXPECT_EQ(state.fields[1].text, Padded("TWO"));
@@ -297,7 +304,8 @@ TEST(FormEndings, KeysAfterTheEndChangeNothing) {
 TEST(FormEndings, CompletedFormTellsWhichFieldsWereEdited) {
     Form form = ThreeFields();
     // Typing the same letter again still counts as editing the field.
-    FormState state = Press(form, BeginForm(form, {"ONE", "TWO", "SIX"}), {KeyEnter, 'T', KeyEnter, KeyEnter});
+    FormState state =
+        Press(form, BeginForm(form, {"ONE", "TWO", "SIX"}), {KeyEnter, 'T', KeyEnter, KeyEnter});
     EXPECT_EQ(state.outcome, FormOutcome::Completed);
     EXPECT_FALSE(state.fields[0].edited);
     EXPECT_TRUE(state.fields[1].edited);
@@ -326,7 +334,8 @@ TEST(FormRestore, CtrlRUndoesCtrlYOnItsFieldOnly) {
 
 TEST(FormBlank, CtrlYBlanksFromCursorAndAllFieldsAfter) {
     Form form = ThreeFields();
-    FormState state = Press(form, BeginForm(form, {"ONE", "C:\\GAME", "SIX"}), {KeyDown, KeyRight, KeyRight, KeyCtrlY});
+    FormState state =
+        Press(form, BeginForm(form, {"ONE", "C:\\GAME", "SIX"}), {KeyDown, KeyRight, KeyRight, KeyCtrlY});
     EXPECT_EQ(state.fields[0].text, Padded("ONE"));
     EXPECT_FALSE(state.fields[0].edited);
     EXPECT_EQ(state.fields[1].text, Padded("C:"));
@@ -395,7 +404,8 @@ TEST(FormHooks, CompletionAsksEveryHookAndStopsAtRefusal) {
     Form form = FormWithHooks(log);
     FormState state = Press(form, BeginForm(form, {"ONE", "TWO", "SIX"}), {KeyCtrlEnter});
     EXPECT_EQ(state.outcome, FormOutcome::Completed);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"7:" + Padded("ONE"), "8:" + Padded("TWO"), "9:" + Padded("SIX")}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"7:" + Padded("ONE"), "8:" + Padded("TWO"), "9:" + Padded("SIX")}));
 
     log.calls.clear();
     log.refuseFor = 8;

@@ -1,9 +1,8 @@
 // The console presenter on Windows: its keys by their key events, and, where
 // the test runs on a console (under wine: on a terminal, as scripts/windows
 // runs the suite), its cells, cursor and keys on the console itself.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -48,11 +47,11 @@ TEST(ConsoleKeys, KeyEventsGiveTheFormsKeys) {
         {{true, 'R', kCtrl, 0x12, 1}, {KeyCtrlR}},
         {{true, 'H', kCtrl, 0x08, 1}, {KeyCtrlBackspace}},  // as a terminal sends it
         {{true, 'J', kCtrl, 0x0A, 1}, {KeyCtrlEnter}},
-        {{true, 'X', kAlt, U'x', 1}, {KeyOther}},                   // no Alt keys in a form
+        {{true, 'X', kAlt, U'x', 1}, {KeyOther}},                         // no Alt keys in a form
         {{true, VK_OEM_4, kCtrl | RIGHT_ALT_PRESSED, U'\\', 1}, {'\\'}},  // AltGr types
-        {{true, 'E', 0, U'\u00E9', 1}, {0x82}},                     // code page 437's e acute
-        {{true, 'E', 0, U'\u20AC', 1}, {KeyOther}},                 // not in code page 437
-        {{false, 'C', 0, U'c', 1}, {}},                             // let go
+        {{true, 'E', 0, U'\u00E9', 1}, {0x82}},                           // code page 437's e acute
+        {{true, 'E', 0, U'\u20AC', 1}, {KeyOther}},                       // not in code page 437
+        {{false, 'C', 0, U'c', 1}, {}},                                   // let go
         {{true, VK_SHIFT, kShift, 0, 1}, {}},
         {{true, VK_CONTROL, kCtrl, 0, 1}, {}},
     };
@@ -153,7 +152,8 @@ KEY_EVENT_RECORD Down(WORD virtualKey, DWORD state, wchar_t character) {
 TEST_F(OnTheConsole, CellsGoInAsGlyphsAndPcAttributesAndEveryEndGivesTheConsoleBack) {
     ScreenBuffer screen(presenter().rows(), presenter().columns());
     const unsigned char bytes[] = {0xDA, 0xC4, 0xBF, 0x01, 0xB1, 0xDB, 0x82, 'A', 0x00};
-    const wchar_t glyphs[] = {L'\u250C', L'\u2500', L'\u2510', L'\u263A', L'\u2592', L'\u2588', L'\u00E9', L'A', L' '};
+    const wchar_t glyphs[] = {L'\u250C', L'\u2500', L'\u2510', L'\u263A', L'\u2592',
+                              L'\u2588', L'\u00E9', L'A',      L' '};
     const unsigned char attributes[] = {0x4F, 0x4E, 0x1E, 0x07, 0x8C, 0x70, 0x0A, 0x9F, 0x00};
     for (int i = 0; i < 9; ++i) screen.at(4, 10 + i) = Cell{bytes[i], attributes[i]};
     screen.cursor = {6, 20};

@@ -18,7 +18,7 @@ TEST(Cp437, GlyphsOfTheCharactersTheProgramShows) {
         {0xB2, U'\u2593'}, {0xDB, U'\u2588'}, {0xDC, U'\u2584'}, {0xDF, U'\u2580'}, {0xCD, U'\u2550'},
         {0xBA, U'\u2551'}, {0xC9, U'\u2554'}, {0xBC, U'\u255D'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
         {0x80, U'\u00C7'}, {0x9B, U'\u00A2'}, {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0x01, U'\u263A'},
-        {0x07, U'\u2022'}, {0x1A, U'\u2192'}, {0x7F, U'\u2302'}, {0x00, U' '},     {'A', U'A'},
+        {0x07, U'\u2022'}, {0x1A, U'\u2192'}, {0x7F, U'\u2302'}, {0x00, U' '},      {'A', U'A'},
         {'~', U'~'},       {' ', U' '},
     };
     for (auto [byte, glyph] : glyphs) EXPECT_EQ(Cp437ToUnicode(byte), glyph) << int(byte);
@@ -62,13 +62,13 @@ TEST(TerminalColours, AttributePartsOfTheProgramsColours) {
         bool bright, blink;
     };
     const Case cases[] = {
-        {0x4F, 7, 1, true, false},  // white on red
-        {0x4E, 3, 1, true, false},  // yellow on red
-        {0x74, 1, 7, false, false}, // red on light grey
-        {0x1F, 7, 4, true, false},  // white on blue
-        {0x8C, 1, 0, true, true},   // light red, blinking
-        {0x03, 6, 0, false, false}, // cyan
-        {0x09, 4, 0, true, false},  // light blue
+        {0x4F, 7, 1, true, false},   // white on red
+        {0x4E, 3, 1, true, false},   // yellow on red
+        {0x74, 1, 7, false, false},  // red on light grey
+        {0x1F, 7, 4, true, false},   // white on blue
+        {0x8C, 1, 0, true, true},    // light red, blinking
+        {0x03, 6, 0, false, false},  // cyan
+        {0x09, 4, 0, true, false},   // light blue
     };
     for (const Case& c : cases) {
         AttributeParts p = SplitAttribute(c.attr);
@@ -89,12 +89,11 @@ TEST(Cp437Text, GoesToUtf8AndBackAndRefusesWhatItCannotHold) {
         const char* text;
         bool utf8;  // valid UTF-8
     } cases[] = {
-        {"plain", true},
-        {"\xE2\x82\xAC", true},   // the euro sign: UTF-8, but not in the code page
-        {"caf\x82", false},        // code page 437 as it is stored
-        {"\xC0\xAF", false},       // an overlong slash
-        {"\xED\xA0\x80", false},   // a surrogate
-        {"\xE2\x82", false},       // cut short
+        {"plain", true},         {"\xE2\x82\xAC", true},  // the euro sign: UTF-8, but not in the code page
+        {"caf\x82", false},                               // code page 437 as it is stored
+        {"\xC0\xAF", false},                              // an overlong slash
+        {"\xED\xA0\x80", false},                          // a surrogate
+        {"\xE2\x82", false},                              // cut short
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <string>
 
+#include "screen/file_error_report.h"
 #include "screen/screen_buffer.h"
 #include "screen/window.h"
-#include "screen/file_error_report.h"
 #include "support/fake_screen.h"
 #include "support/scratch_dir.h"
 #include "support/screen_cells.h"
@@ -21,7 +21,6 @@ constexpr int kIn = kTop + 1, kCol = kLeft + 1;
 
 class FileErrorReport : public testing::Test {
 protected:
-
     // The screen as it stood while the report waited for its key.
     const ScreenBuffer& Shown() {
         EXPECT_EQ(screen.log.waits.size(), 1u);
@@ -40,7 +39,8 @@ TEST_F(FileErrorReport, ShowsWhatFailedWhyAndWhatToDo) {
     EXPECT_TRUE(ShowsText(s, kIn + 2, kCol + 2, 0x4F, "Reason:   "));
     EXPECT_TRUE(ShowsText(s, kIn + 2, kCol + 12, 0x4E, "File not found, or path is nonexistent."));
     EXPECT_TRUE(ShowsText(s, kIn + 3, kCol + 20, 0x4F, "- Recommendation -"));
-    EXPECT_TRUE(ShowsText(s, kIn + 4, kCol + 2, 0x4E, "Confirm the filename is valid.  If it is, make sure it"));
+    EXPECT_TRUE(
+        ShowsText(s, kIn + 4, kCol + 2, 0x4E, "Confirm the filename is valid.  If it is, make sure it"));
     EXPECT_TRUE(ShowsText(s, kIn + 5, kCol + 2, 0x4E, "exists.  If not, configure the program."));
     EXPECT_TRUE(ShowsText(s, kIn + 6, kCol + 18, 0x4F, "Press a key when ready."));
     // The rest of the inside is blank white on red.
@@ -59,8 +59,8 @@ TEST_F(FileErrorReport, ReasonAndAdviceFollowTheErrorByName) {
         int error;
         std::string reason, advice1, advice2;
     } cases[] = {
-        {ENOENT, "File not found, or path is nonexistent.", "Confirm the filename is valid.  If it is, make sure it",
-         "exists.  If not, configure the program."},
+        {ENOENT, "File not found, or path is nonexistent.",
+         "Confirm the filename is valid.  If it is, make sure it", "exists.  If not, configure the program."},
         {EMFILE, "No more file handles.", "Please increase the FILES= line in your CONFIG.SYS.",
          "Your DOS manual should be able to show you how."},
         {EACCES, "Cannot access file.", "Confirm that the filename is valid.  If it is,",
@@ -73,8 +73,8 @@ TEST_F(FileErrorReport, ReasonAndAdviceFollowTheErrorByName) {
         {ENODEV, "An unknown error occured.", "I am unfamiliar with this error, please see the",
          "documentation for help on this."},
         // Where the host's reason has a DOS counterpart, DOS's words.
-        {ENOTDIR, "File not found, or path is nonexistent.", "Confirm the filename is valid.  If it is, make sure it",
-         "exists.  If not, configure the program."},
+        {ENOTDIR, "File not found, or path is nonexistent.",
+         "Confirm the filename is valid.  If it is, make sure it", "exists.  If not, configure the program."},
         {EISDIR, "Cannot access file.", "Confirm that the filename is valid.  If it is,",
          "make sure the file exists.  If not, reconfigure."},
         {EPERM, "Cannot access file.", "Confirm that the filename is valid.  If it is,",
@@ -98,8 +98,8 @@ TEST_F(FileErrorReport, ReasonAndAdviceFollowTheErrorByName) {
 }
 
 TEST_F(FileErrorReport, LongPathIsCutAtTheWindowsEdge) {
-    const std::string path = "C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\THAT\\GOES\\ON\\AND\\ON\\DVDATA.DAT" +
-                             std::string(200, 'X');
+    const std::string path =
+        "C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\THAT\\GOES\\ON\\AND\\ON\\DVDATA.DAT" + std::string(200, 'X');
     ReportFileError(path, ENOENT);
     const ScreenBuffer& s = Shown();
     EXPECT_TRUE(ShowsText(s, kIn + 1, kCol + 12, 0x4E, path.substr(0, 47)));
@@ -168,11 +168,13 @@ TEST_F(FileErrorReport, LogsOnePlainLineOnStandardError) {
     testing::internal::CaptureStderr();
     ReportFileError(dir / "DVDATA.DAT", ENOENT);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "dvbullet: " + dir / "DVDATA.DAT" + ": File not found, or path is nonexistent. (No such file or directory)\n");
+              "dvbullet: " + dir / "DVDATA.DAT" +
+                  ": File not found, or path is nonexistent. (No such file or directory)\n");
     testing::internal::CaptureStderr();
     ReportFileError(dir / "BULL.ANS", ETXTBSY);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "dvbullet: " + dir / "BULL.ANS" + ": File in use by another program. (another program holds it open)\n");
+              "dvbullet: " + dir / "BULL.ANS" +
+                  ": File in use by another program. (another program holds it open)\n");
 }
 
 // A path from the configuration may carry bytes that would drive a

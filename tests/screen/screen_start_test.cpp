@@ -1,5 +1,7 @@
 // Start-up and end of the screen layer, each run in a child process
 // without a terminal, so its exit code and standard error can be seen.
+#include "screen/screen_start.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,9 +9,8 @@
 
 #include "screen/keyboard.h"
 #include "screen/no_terminal.h"
-#include "screen/screen.h"
 #include "screen/program_end.h"
-#include "screen/screen_start.h"
+#include "screen/screen.h"
 #include "screen/window.h"
 #include "support/run_program.h"
 

@@ -41,8 +41,8 @@ std::vector<Cell> Snapshot() {
 void FillPattern() {
     for (int r = 0; r < Screen().rows(); ++r)
         for (int c = 0; c < Screen().columns(); ++c)
-            Screen().at(r, c) = Cell{static_cast<std::uint8_t>('A' + (r + c) % 26),
-                                     static_cast<std::uint8_t>(0x10 + r % 7)};
+            Screen().at(r, c) =
+                Cell{static_cast<std::uint8_t>('A' + (r + c) % 26), static_cast<std::uint8_t>(0x10 + r % 7)};
 }
 
 std::string Rule(char left, char fill, char right, int inner) {
@@ -160,13 +160,10 @@ TEST(WindowCentring, TopAndLeftFollowTheScreenSize) {
         {25, 80, 12, 70, 6, 4},   // help
         {25, 80, 8, 79, 8, 0},    // configure, the full width
         {25, 80, 4, 41, 10, 19},  // 5 by 42
-        {30, 100, 8, 60, 10, 19},
-        {30, 100, 12, 70, 8, 14},
-        {24, 80, 8, 60, 7, 9},    // fewer rows than 25
-        {24, 80, 12, 70, 5, 4},
-        {9, 80, 8, 60, 0, 9},     // exactly as many rows as the window
-        {8, 80, 8, 60, -1, -1},   // taller than the screen
-        {25, 79, 8, 79, -1, -1},  // wider than the screen
+        {30, 100, 8, 60, 10, 19}, {30, 100, 12, 70, 8, 14}, {24, 80, 8, 60, 7, 9},  // fewer rows than 25
+        {24, 80, 12, 70, 5, 4},   {9, 80, 8, 60, 0, 9},  // exactly as many rows as the window
+        {8, 80, 8, 60, -1, -1},                          // taller than the screen
+        {25, 79, 8, 79, -1, -1},                         // wider than the screen
     };
     for (const Case& c : cases) {
         StartScreen(MakeNoTerminal(c.screenRows, c.screenColumns));
@@ -396,7 +393,8 @@ TEST_F(WindowTest, ANewSizeCentresTheWindowsAgainAndKeepsWhatTheyCover) {
     // What lay below the 9 rows kept on the way is gone, as off a terminal.
     for (int r = 0; r < 25; ++r) {
         for (int c = 0; c < 80; ++c) {
-            const Cell pattern{static_cast<std::uint8_t>('A' + (r + c) % 26), static_cast<std::uint8_t>(0x10 + r % 7)};
+            const Cell pattern{static_cast<std::uint8_t>('A' + (r + c) % 26),
+                               static_cast<std::uint8_t>(0x10 + r % 7)};
             ASSERT_EQ(Screen().at(r, c), r < 9 ? pattern : Cell{}) << r << "," << c;
         }
     }

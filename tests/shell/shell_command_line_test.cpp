@@ -54,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"help"}, kHelp}, Case{{"HELP"}, kHelp}, Case{{"hElP"}, kHelp}, Case{{"/help"}, kHelp},
         Case{{"/?"}, kHelp}, Case{{"?"}, kHelp}, Case{{"-?"}, kHelp}, Case{{"abc?"}, kHelp},
         // The question mark as fifth character is cut off: no flag, so the default.
-        Case{{"abcd?"}, kHelp}, Case{{"abcd?", "make"}, kMake},
-        Case{{"setup"}, kConfigure}, Case{{"/setup"}, kConfigure}, Case{{"/set"}, kConfigure},
-        Case{{"configure"}, kConfigure}, Case{{"/conf"}, kConfigure}, Case{{"/settings"}, kConfigure},
-        Case{{"CONFIGURE"}, kConfigure}, Case{{"SETUP"}, kConfigure},
+        Case{{"abcd?"}, kHelp}, Case{{"abcd?", "make"}, kMake}, Case{{"setup"}, kConfigure},
+        Case{{"/setup"}, kConfigure}, Case{{"/set"}, kConfigure}, Case{{"configure"}, kConfigure},
+        Case{{"/conf"}, kConfigure}, Case{{"/settings"}, kConfigure}, Case{{"CONFIGURE"}, kConfigure},
+        Case{{"SETUP"}, kConfigure},
         // "set" and "sett" are not keywords: help by the default.
-        Case{{"set"}, kHelp}, Case{{"settings"}, kHelp},
-        Case{{"make"}, kMake}, Case{{"/make"}, kMake}, Case{{"makeit"}, kMake}, Case{{"create"}, kMake},
-        Case{{"/cre"}, kMake}, Case{{"generate"}, kMake}, Case{{"/GEN"}, kMake}, Case{{"MaKe"}, kMake},
+        Case{{"set"}, kHelp}, Case{{"settings"}, kHelp}, Case{{"make"}, kMake}, Case{{"/make"}, kMake},
+        Case{{"makeit"}, kMake}, Case{{"create"}, kMake}, Case{{"/cre"}, kMake}, Case{{"generate"}, kMake},
+        Case{{"/GEN"}, kMake}, Case{{"MaKe"}, kMake},
         // Flags of different arguments add up.
         Case{{"help", "setup"}, {true, true, false}}, Case{{"setup", "make"}, {false, true, true}},
         Case{{"make", "setup"}, {false, true, true}}, Case{{"?", "make"}, {true, false, true}},
@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--help"}, kHelp}, Case{{"-h"}, kHelp},
         // Nothing folds but a to z: no crash on empty or foreign bytes.
         Case{{""}, kHelp}, Case{{"", "", "make"}, kMake}, Case{{"\xC3\xA9make"}, kHelp},
-        Case{{"M\xC1KE"}, kHelp}, Case{{"m\xFF"}, kHelp},
-        Case{{std::string(100000, 'x') + "make"}, kHelp}, Case{{"make" + std::string(100000, 'x')}, kMake}));
+        Case{{"M\xC1KE"}, kHelp}, Case{{"m\xFF"}, kHelp}, Case{{std::string(100000, 'x') + "make"}, kHelp},
+        Case{{"make" + std::string(100000, 'x')}, kMake}));
 
 TEST(ArgumentSlots, HoldAtMostFourCharactersOfTheFirstThreeArguments) {
     const char* argv[] = {"DVBULLET", "configure", "ab", "", "make", nullptr};

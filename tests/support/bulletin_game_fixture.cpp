@@ -87,7 +87,8 @@ void WriteFixtureGame(const std::string& dir, const FixtureGame& game) {
     WriteFile(dir + "/DVDATA.DAT", DataFile(game));
     if (game.shipFile) {
         std::string ships(150 * kShipRecord, '\0');
-        for (const auto& t : game.traders) Put16(ships, static_cast<std::size_t>(t.record) * kShipRecord + 81, t.shipType);
+        for (const auto& t : game.traders)
+            Put16(ships, static_cast<std::size_t>(t.record) * kShipRecord + 81, t.shipType);
         WriteFile(dir + "/SHIPFILE.DAT", ships);
     }
     if (game.bankFile) {

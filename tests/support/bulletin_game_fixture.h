@@ -7,21 +7,21 @@
 #include <vector>
 
 struct FixtureTrader {
-    int record = 2;        // 2 to 149
-    std::string name;      // raw bytes
-    int lengthByte = -1;   // -1: the name's own length
+    int record = 2;       // 2 to 149
+    std::string name;     // raw bytes
+    int lengthByte = -1;  // -1: the name's own length
     std::int16_t fighters = 0;
     std::int16_t corpNumber = 0;
     std::int16_t activeFlag = 1;
     std::int16_t alignment = 0;
     std::int16_t rank = 0;
-    double credits = 0;    // must be exact in the game's 6-byte format
+    double credits = 0;  // must be exact in the game's 6-byte format
     std::int16_t shipType = 0;
     double bank = 0;
 };
 
 struct FixturePlanet {
-    int number = 2;        // 2 to 149
+    int number = 2;  // 2 to 149
     std::int16_t fighters = 0;
     std::int16_t levelCode = 0;
     std::int16_t shields = 0;
@@ -29,7 +29,7 @@ struct FixturePlanet {
 };
 
 struct FixtureSector {
-    int index = 0;         // 0 to 999
+    int index = 0;  // 0 to 999
     std::int16_t fighters = 0;
     std::int16_t owner = 0;
 };

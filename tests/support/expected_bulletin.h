@@ -88,6 +88,50 @@ inline std::string TotalCredits(const std::string& number) {
     return E + "0;34;40m\xBA  " + E + "32;1;40mTotal Credits:" + number + Blanks(42) + E + "0;34;40m\xBA\r\n";
 }
 
+// `text` right-aligned in `width` columns, as printf's "%*s" writes it (a
+// longer text is not cut).
+inline std::string Right(const std::string& text, int width) {
+    return Blanks(width - static_cast<int>(text.size())) + text;
+}
+
+// One row of a box of amounts: its number, its bar's blocks, its percentage.
+struct BoxAmount {
+    std::string number;
+    int blocks;
+    const char* percent;
+};
+
+inline std::string BoxAmountRow(const std::string& label, const BoxAmount& amount) {
+    return AmountRow(label, Right(amount.number, 18), amount.blocks, amount.percent);
+}
+
+// The ANSI bulletin's box of credits and its rows, in the box's order.
+inline std::string CreditsBox(const std::string& total, const BoxAmount& ships, const BoxAmount& bank,
+                              const BoxAmount& planets) {
+    return BoxTop("Credits", 61) + TotalCredits(Right(total, 17)) + BoxAmountRow("On Ships:    ", ships) +
+           BoxAmountRow("In the Bank: ", bank) + BoxAmountRow("On Planets:  ", planets) + kBoxBottom;
+}
+
+// The ANSI bulletin's box of fighters and its rows, in the box's order.
+inline std::string FightersBox(const BoxAmount& ships, const BoxAmount& sectors, const BoxAmount& planets) {
+    return BoxTop("Fighters", 60) + BoxAmountRow("On Ships:    ", ships) +
+           BoxAmountRow("In Sectors:  ", sectors) + BoxAmountRow("On Planets:  ", planets) + kBoxBottom;
+}
+
+// The plain bulletin's lines of credits and of fighters, as stored.
+inline std::string AsciiCredits(const std::string& citadels, const std::string& ships,
+                                const std::string& bank) {
+    return "Credits:   In Citadels:  " + Right(citadels, 18) + "\r\n" +
+           "           On Ships:     " + Right(ships, 18) + "\r\n" +
+           "           In the bank:  " + Right(bank, 18) + "\r\n\r\n";
+}
+inline std::string AsciiFighters(const std::string& sectors, const std::string& ships,
+                                 const std::string& planets) {
+    return "Fighters:  In sectors:   " + Right(sectors, 15) + "\r\n" +
+           "           On Ships:     " + Right(ships, 15) + "\r\n" +
+           "           On Planets:   " + Right(planets, 15) + "\r\n\r\n";
+}
+
 inline const std::string kNoMoneyAnsi =
     E + "0;31;1;40m  There is no money in the bank, on ships, or in Citadels.\r\n\r\n";
 inline const std::string kNoFightersAnsi =

@@ -31,7 +31,7 @@ struct PresenterLog {
     std::deque<int> answers;          // what each wait gives (KeyNone: a time-out)
     std::deque<int> typedDuringWait;  // keys that arrive behind each answer
     std::vector<RecordedWait> waits;
-    std::vector<ScreenBuffer> presented;  // every presentation, while keepPresented
+    std::vector<ScreenBuffer> presented;       // every presentation, while keepPresented
     std::deque<std::pair<int, int>> newSizes;  // rows and columns the terminal takes, one a presentation
     bool keepPresented = false;
     int flushes = 0;

@@ -28,9 +28,15 @@ public:
         if (file.size() < offset + bytes.size()) file.resize(offset + bytes.size());
         std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
     }
-    void PutData(int record, const DataRecordBytes& bytes) { Put(data, static_cast<std::size_t>(record) * 126, bytes); }
-    void PutShip(int record, const ShipRecordBytes& bytes) { Put(ships, static_cast<std::size_t>(record) * 115, bytes); }
-    void PutBank(int trader, const Real48& value) { Put(bank, static_cast<std::size_t>(trader - 1) * 6, value); }
+    void PutData(int record, const DataRecordBytes& bytes) {
+        Put(data, static_cast<std::size_t>(record) * 126, bytes);
+    }
+    void PutShip(int record, const ShipRecordBytes& bytes) {
+        Put(ships, static_cast<std::size_t>(record) * 115, bytes);
+    }
+    void PutBank(int trader, const Real48& value) {
+        Put(bank, static_cast<std::size_t>(trader - 1) * 6, value);
+    }
 
     // Writes the files and opens them into `handles`.
     void Open() {
@@ -86,5 +92,6 @@ void PokeBytes(Bytes& bytes, std::size_t offset, const std::vector<std::uint8_t>
 template <typename Bytes>
 void PokeText(Bytes& bytes, std::size_t offset, std::uint8_t lengthByte, const std::string& characters) {
     bytes[offset] = lengthByte;
-    for (std::size_t i = 0; i < characters.size(); ++i) bytes[offset + 1 + i] = static_cast<std::uint8_t>(characters[i]);
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        bytes[offset + 1 + i] = static_cast<std::uint8_t>(characters[i]);
 }

@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -97,8 +97,8 @@ ProgramResult RunProgram(const std::string& program, const std::string& argv0,
             // Say why, as a bare 127 would not: most often the build folder
             // is out of the ordinary user's reach.
             const int failure = errno;
-            std::fprintf(stderr, "cannot start %s as user %d: %s%s\n", program.c_str(), static_cast<int>(getuid()),
-                         std::strerror(failure),
+            std::fprintf(stderr, "cannot start %s as user %d: %s%s\n", program.c_str(),
+                         static_cast<int>(getuid()), std::strerror(failure),
                          options.unprivileged && failure == EACCES
                              ? " (the build folder and every folder above it must let others in, mode 755)"
                              : "");

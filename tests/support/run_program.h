@@ -6,10 +6,10 @@
 #include <vector>
 
 struct ProgramResult {
-    int exitCode = -1;      // exit status, or -1 when a signal ended it
-    int signal = 0;         // the signal that ended it, 0 if none
-    std::string out;        // standard output
-    std::string err;        // standard error
+    int exitCode = -1;  // exit status, or -1 when a signal ended it
+    int signal = 0;     // the signal that ended it, 0 if none
+    std::string out;    // standard output
+    std::string err;    // standard error
 };
 
 struct RunOptions {

@@ -100,8 +100,8 @@ std::string DescribeCell(const TerminalCell& cell) {
     CellColours c = ColoursOfCell(cell);
     std::ostringstream text;
     text << "'" << cell.glyph << "' fg " << c.fg << (c.bright ? " bright" : "") << " bg " << c.bg
-         << (c.brightBackground ? " bright" : "") << (c.blink ? " blink" : "") << " (raw fg " << cell.fg << " bg " << cell.bg
-         << (cell.bold ? " bold" : "") << (cell.reverse ? " reverse" : "") << ")";
+         << (c.brightBackground ? " bright" : "") << (c.blink ? " blink" : "") << " (raw fg " << cell.fg
+         << " bg " << cell.bg << (cell.bold ? " bold" : "") << (cell.reverse ? " reverse" : "") << ")";
     return text.str();
 }
 
@@ -112,15 +112,15 @@ std::string DescribeAttribute(unsigned char attribute) {
 }
 
 // Compares one cell with a glyph and an attribute; an empty result is a match.
-std::string CellMismatch(const TerminalScreen& screen, int row, int column,
-                         const std::string& glyph, unsigned char attribute, BitSeven seven) {
+std::string CellMismatch(const TerminalScreen& screen, int row, int column, const std::string& glyph,
+                         unsigned char attribute, BitSeven seven) {
     if (row < 0 || row >= screen.rows || column < 0 || column >= screen.columns)
         return "cell (" + std::to_string(row) + "," + std::to_string(column) + ") is off the screen";
     const TerminalCell& cell = screen.At(row, column);
     if (cell.glyph == glyph && ColoursOfCell(cell) == ColoursOfAttribute(attribute, seven)) return {};
-    return "cell (" + std::to_string(row) + "," + std::to_string(column) + ") shows " +
-           DescribeCell(cell) + ", expected '" + glyph + "' in " + DescribeAttribute(attribute) +
-           "\nrow: [" + screen.Row(row) + "]";
+    return "cell (" + std::to_string(row) + "," + std::to_string(column) + ") shows " + DescribeCell(cell) +
+           ", expected '" + glyph + "' in " + DescribeAttribute(attribute) + "\nrow: [" + screen.Row(row) +
+           "]";
 }
 
 }  // namespace
@@ -229,8 +229,17 @@ std::string Cp437ToUtf8(const std::string& cp437) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom,
-                                       int right, unsigned char attribute) {
+void ExpectProgramHeading(const TerminalScreen& screen, int row, int column, const std::string& mode,
+                          int authorColumn, BitSeven seven) {
+    SCOPED_TRACE("the heading of " + mode);
+    EXPECT_TRUE(ShowsText(screen, row, column, "Drevik Bulletin Generator ", 0x0E, seven));
+    EXPECT_TRUE(ShowsText(screen, row, column + 26, "v 1.20", 0x8C, seven));
+    EXPECT_TRUE(ShowsText(screen, row, column + 32, " (" + mode + ")", 0x0E, seven));
+    EXPECT_TRUE(ShowsText(screen, row + 1, authorColumn, "By Pemberly", 0x0A, seven));
+}
+
+::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom, int right,
+                                       unsigned char attribute) {
     const CellColours expected = ColoursOfAttribute(attribute);
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c) {
@@ -238,7 +247,8 @@ std::string Cp437ToUtf8(const std::string& cp437) {
                 return ::testing::AssertionFailure() << "(" << r << "," << c << ") is off the screen";
             const TerminalCell& cell = screen.At(r, c);
             const CellColours shown = ColoursOfCell(cell);
-            if (cell.glyph != " " || shown.bg != expected.bg || shown.brightBackground != expected.brightBackground)
+            if (cell.glyph != " " || shown.bg != expected.bg ||
+                shown.brightBackground != expected.brightBackground)
                 return ::testing::AssertionFailure()
                        << "cell (" << r << "," << c << ") shows " << DescribeCell(cell)
                        << ", expected a blank on the background of " << DescribeAttribute(attribute)
@@ -247,8 +257,8 @@ std::string Cp437ToUtf8(const std::string& cp437) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ShowsFrame(const TerminalScreen& screen, int top, int left, int bottom,
-                                      int right, unsigned char attribute) {
+::testing::AssertionResult ShowsFrame(const TerminalScreen& screen, int top, int left, int bottom, int right,
+                                      unsigned char attribute) {
     std::string inner(right - left - 1, '\xC4');
     auto row = [&](int r, char first, char last) {
         return ShowsText(screen, r, left, first + inner + last, attribute);

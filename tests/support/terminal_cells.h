@@ -67,11 +67,17 @@ std::string Cp437ToUtf8(const std::string& cp437);
                                      const std::string& text, unsigned char attribute,
                                      BitSeven seven = BitSeven::Blink);
 
+// The heading of a window that carries the program's name, as the
+// in-memory screen's ExpectProgramHeading (support/screen_cells.h) has it:
+// from (row, column), the author on the next row from `authorColumn`.
+void ExpectProgramHeading(const TerminalScreen& screen, int row, int column, const std::string& mode,
+                          int authorColumn, BitSeven seven = BitSeven::Blink);
+
 // Checks that every cell of the rectangle is a blank on the background of
 // `attribute` (a blank's foreground cannot be seen, so it is not compared).
-::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom,
-                                       int right, unsigned char attribute);
+::testing::AssertionResult ShowsBlanks(const TerminalScreen& screen, int top, int left, int bottom, int right,
+                                       unsigned char attribute);
 
 // Checks a single-line frame with these outer corners, all in `attribute`.
-::testing::AssertionResult ShowsFrame(const TerminalScreen& screen, int top, int left, int bottom,
-                                      int right, unsigned char attribute);
+::testing::AssertionResult ShowsFrame(const TerminalScreen& screen, int top, int left, int bottom, int right,
+                                      unsigned char attribute);

@@ -38,10 +38,9 @@ std::string ConfigRecord(const std::string& gameDirectory, const std::string& as
 void WriteSampleGame(const std::string& hostDirectory) {
     std::filesystem::create_directories(hostDirectory);
     ProgramResult result = RunProgram(DVSAMPLE_PATH, "dvsample", {hostDirectory});
-    if (result.exitCode != 0)
-        throw std::runtime_error("dvsample failed: " + result.out + result.err);
+    if (result.exitCode != 0) throw std::runtime_error("dvsample failed: " + result.out + result.err);
 }
 
-ProgramOnTerminal::ProgramOnTerminal(const ScratchDir& dir, const std::vector<std::string>& args,
-                                     int columns, int rows, const std::string& term)
+ProgramOnTerminal::ProgramOnTerminal(const ScratchDir& dir, const std::vector<std::string>& args, int columns,
+                                     int rows, const std::string& term)
     : session(ProgramArgv(dir, args), dir.path(), columns, rows, term) {}

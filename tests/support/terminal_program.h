@@ -20,11 +20,10 @@ std::string ConfigRecord(const std::string& gameDirectory, const std::string& as
 // the sample writer fails.
 void WriteSampleGame(const std::string& hostDirectory);
 
-
 // The program, linked into `dir`, started with `args` in `dir` on tmux,
 // under the terminal type `term`.
 struct ProgramOnTerminal {
-    explicit ProgramOnTerminal(const ScratchDir& dir, const std::vector<std::string>& args,
-                               int columns = 80, int rows = 25, const std::string& term = "tmux-256color");
+    explicit ProgramOnTerminal(const ScratchDir& dir, const std::vector<std::string>& args, int columns = 80,
+                               int rows = 25, const std::string& term = "tmux-256color");
     TmuxSession session;
 };

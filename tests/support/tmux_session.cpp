@@ -37,8 +37,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"),
-                        const_cast<char*>("LANG=C.UTF-8"), nullptr};
+        char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>("LANG=C.UTF-8"), nullptr};
         execve(args[0], args.data(), envp);
         _exit(127);
     }
@@ -101,17 +100,38 @@ std::string FindTmux() {
 TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int columns,
                          int rows, const std::string& term)
     : server_(UniqueServerName()), columns_(columns), rows_(rows) {
-    if (FindTmux().empty())
-        throw std::runtime_error("tmux is not installed: the terminal tests need it");
+    if (FindTmux().empty()) throw std::runtime_error("tmux is not installed: the terminal tests need it");
     // Options first, in the same command list, so remain-on-exit holds even
     // for a command that ends at once.
-    std::vector<std::string> args = {"set", "-g", "remain-on-exit", "on", ";",
-                                     "set", "-g", "default-terminal", "tmux-256color", ";",
-                                     "set", "-g", "status", "off", ";",
-                                     "new-session", "-d", "-s", "main",
-                                     "-x", std::to_string(columns), "-y", std::to_string(rows),
-                                     "-c", workDir,
-                                     "/usr/bin/env", "-i", "TERM=" + term, "LANG=C.UTF-8",
+    std::vector<std::string> args = {"set",
+                                     "-g",
+                                     "remain-on-exit",
+                                     "on",
+                                     ";",
+                                     "set",
+                                     "-g",
+                                     "default-terminal",
+                                     "tmux-256color",
+                                     ";",
+                                     "set",
+                                     "-g",
+                                     "status",
+                                     "off",
+                                     ";",
+                                     "new-session",
+                                     "-d",
+                                     "-s",
+                                     "main",
+                                     "-x",
+                                     std::to_string(columns),
+                                     "-y",
+                                     std::to_string(rows),
+                                     "-c",
+                                     workDir,
+                                     "/usr/bin/env",
+                                     "-i",
+                                     "TERM=" + term,
+                                     "LANG=C.UTF-8",
                                      "PATH=/usr/bin:/bin"};
     args.insert(args.end(), argv.begin(), argv.end());
     Tmux(args);
@@ -177,8 +197,8 @@ TerminalScreen TmuxSession::Capture() {
     return ParseCapture(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "main"}), rows_, columns_);
 }
 
-bool TmuxSession::WaitFor(const std::function<bool(const TerminalScreen&)>& ready,
-                          TerminalScreen* last, Milliseconds deadline) {
+bool TmuxSession::WaitFor(const std::function<bool(const TerminalScreen&)>& ready, TerminalScreen* last,
+                          Milliseconds deadline) {
     auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         TerminalScreen screen = Capture();

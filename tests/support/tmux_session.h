@@ -42,11 +42,10 @@ public:
 
     // Polls the screen until `ready` holds or `deadline` has passed; gives
     // the last screen it saw.
-    bool WaitFor(const std::function<bool(const TerminalScreen&)>& ready,
-                 TerminalScreen* last = nullptr, Milliseconds deadline = kScreenDeadline);
+    bool WaitFor(const std::function<bool(const TerminalScreen&)>& ready, TerminalScreen* last = nullptr,
+                 Milliseconds deadline = kScreenDeadline);
     // Waits until the screen shows the ASCII `text` somewhere.
-    ::testing::AssertionResult WaitForText(const std::string& text,
-                                           Milliseconds deadline = kScreenDeadline);
+    ::testing::AssertionResult WaitForText(const std::string& text, Milliseconds deadline = kScreenDeadline);
 
     // The command's exit status once it has ended; -1 when it has not ended
     // by the deadline, -2 when a signal ended it.

@@ -1,7 +1,7 @@
 // Reading tmux's captured screens back into cells and PC colours.
-#include <gtest/gtest.h>
-
 #include "support/terminal_cells.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -53,10 +53,10 @@ TEST(TerminalCellsTest, PcAttributesSwapRedAndBlue) {
         unsigned char attribute;
         CellColours colours;
     };
-    for (const Case& c : {Case{0x0E, {3, 0, true, false}}, Case{0x8C, {1, 0, true, true}},
-                          Case{0x1F, {7, 4, true, false}}, Case{0x4F, {7, 1, true, false}},
-                          Case{0x07, {7, 0, false, false}}, Case{0x03, {6, 0, false, false}},
-                          Case{0x09, {4, 0, true, false}}, Case{0x74, {1, 7, false, false}}}) {
+    for (const Case& c :
+         {Case{0x0E, {3, 0, true, false}}, Case{0x8C, {1, 0, true, true}}, Case{0x1F, {7, 4, true, false}},
+          Case{0x4F, {7, 1, true, false}}, Case{0x07, {7, 0, false, false}}, Case{0x03, {6, 0, false, false}},
+          Case{0x09, {4, 0, true, false}}, Case{0x74, {1, 7, false, false}}}) {
         EXPECT_EQ(ColoursOfAttribute(c.attribute), c.colours) << int(c.attribute);
     }
 }

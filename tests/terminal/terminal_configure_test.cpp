@@ -119,10 +119,7 @@ TEST(TerminalConfigureTest, FirstRunShowsTheFormAndCreatesTheFile) {
     EXPECT_TRUE(ShowsBlanks(s, 1, 1, 3, 10, 0x4F));
     // The main window across the screen.
     EXPECT_TRUE(ShowsFrame(s, 8, 0, 16, 79, 0x0F));
-    EXPECT_TRUE(ShowsText(s, 9, 18, "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, 9, 44, "v 1.20", 0x8C));
-    EXPECT_TRUE(ShowsText(s, 9, 50, " (Configure)", 0x0E));
-    EXPECT_TRUE(ShowsText(s, 10, 35, "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, 9, 18, "Configure", 35);
     EXPECT_TRUE(ShowsText(s, 12, 2, "Drevik Directory:", 0x09));
     EXPECT_TRUE(ShowsText(s, 13, 2, "ASCII Bulletin File:", 0x09));
     EXPECT_TRUE(ShowsText(s, 14, 2, "ANSI Bulletin File:", 0x09));
@@ -194,7 +191,8 @@ TEST(TerminalConfigureTest, AUnixPathTypedWithSlashesServesTheMakeMode) {
     ConfigureRun run;
     WriteSampleGame(run.dir / "GAME");
     ASSERT_TRUE(run.WaitForField(0, "", 0));
-    const std::string typed[3] = {run.dir.path() + "/game/", run.dir.path() + "/dv.asc", run.dir.path() + "/dv.ans"};
+    const std::string typed[3] = {run.dir.path() + "/game/", run.dir.path() + "/dv.asc",
+                                  run.dir.path() + "/dv.ans"};
     for (int f = 0; f < 3; ++f) {
         run.session().SendText(typed[f]);
         std::string stored = DosDirectory(run.dir.path());
@@ -220,7 +218,8 @@ TEST(TerminalConfigureTest, EscFirstRewritesTheFileAsLoaded) {
     EXPECT_TRUE(FieldsCurrent(s, 0));
     run.session().SendKeys({"Escape"});
     EXPECT_EQ(run.session().WaitForExit(), 0);
-    EXPECT_EQ(run.File(), LoadedSlot(kLoadedText[0], 0) + LoadedSlot(kLoadedText[1], 1) + LoadedSlot(kLoadedText[2], 2));
+    EXPECT_EQ(run.File(),
+              LoadedSlot(kLoadedText[0], 0) + LoadedSlot(kLoadedText[1], 1) + LoadedSlot(kLoadedText[2], 2));
 }
 
 TEST(TerminalConfigureTest, EscAfterEditsChangesNothing) {
@@ -230,7 +229,8 @@ TEST(TerminalConfigureTest, EscAfterEditsChangesNothing) {
     ASSERT_TRUE(run.WaitForField(0, "D:\\DREVIK\\", 0));
     run.session().SendKeys({"Escape"});
     EXPECT_EQ(run.session().WaitForExit(), 0);
-    EXPECT_EQ(run.File(), LoadedSlot(kLoadedText[0], 0) + LoadedSlot(kLoadedText[1], 1) + LoadedSlot(kLoadedText[2], 2));
+    EXPECT_EQ(run.File(),
+              LoadedSlot(kLoadedText[0], 0) + LoadedSlot(kLoadedText[1], 1) + LoadedSlot(kLoadedText[2], 2));
 }
 
 TEST(TerminalConfigureTest, ShiftTabOnTheFirstFieldCompletes) {

@@ -24,8 +24,8 @@ constexpr HelpWindow kOn80x25{6, 4};
 // Waits until the window has grown to its full size, `text` shows and the
 // prompt under it, which is written last (on a slow host a look at the
 // screen can fall between the two).
-::testing::AssertionResult WaitForPage(TmuxSession& session, const HelpWindow& w,
-                                       const std::string& text, TerminalScreen& screen) {
+::testing::AssertionResult WaitForPage(TmuxSession& session, const HelpWindow& w, const std::string& text,
+                                       TerminalScreen& screen) {
     const std::string glyphs = Cp437ToUtf8(text);
     bool shown = session.WaitFor(
         [&](const TerminalScreen& s) {
@@ -42,10 +42,7 @@ constexpr HelpWindow kOn80x25{6, 4};
 
 void ExpectHeading(const TerminalScreen& s, const HelpWindow& w) {
     EXPECT_TRUE(ShowsFrame(s, w.top, w.left, w.top + 12, w.left + 70, 0x0A));
-    EXPECT_TRUE(ShowsText(s, w.Row(0), w.Column(15), "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, w.Row(0), w.Column(41), "v 1.20", 0x8C));
-    EXPECT_TRUE(ShowsText(s, w.Row(0), w.Column(47), " (Help)", 0x0E));
-    EXPECT_TRUE(ShowsText(s, w.Row(1), w.Column(29), "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, w.Row(0), w.Column(15), "Help", w.Column(29));
     EXPECT_TRUE(ShowsText(s, w.Row(10), w.Column(23), kPrompt, 0x0F));
 }
 
@@ -125,8 +122,9 @@ TEST(TerminalHelpTest, CentredOnALargerTerminal) {
 TEST(TerminalHelpTest, MakeModeRunsAfterTheHelp) {
     ScratchDir dir;
     WriteSampleGame(dir / "GAME");
-    WriteFile(dir / "DVBULLET.CFG", ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
-                                                 DosDirectory(dir.path()) + "DV.ANS"));
+    WriteFile(dir / "DVBULLET.CFG",
+              ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
+                           DosDirectory(dir.path()) + "DV.ANS"));
     ProgramOnTerminal program(dir, {"?", "MAKE"});
     TmuxSession& session = program.session;
     TerminalScreen screen;

@@ -1,7 +1,6 @@
 // The make mode on a real terminal: the progress window while the probe
 // reports an unknown game version, and the file error report over it.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,11 +30,14 @@ struct GameSetup {
     std::string gameDirectory;
 };
 
-::testing::AssertionResult WaitForRow(TmuxSession& session, int row, int column,
-                                      const std::string& text, TerminalScreen& screen) {
+::testing::AssertionResult WaitForRow(TmuxSession& session, int row, int column, const std::string& text,
+                                      TerminalScreen& screen) {
     const std::string glyphs = Cp437ToUtf8(text);
-    if (session.WaitFor([&](const TerminalScreen& s) { return s.Text(row, column, static_cast<int>(text.size())) == glyphs; },
-                        &screen))
+    if (session.WaitFor(
+            [&](const TerminalScreen& s) {
+                return s.Text(row, column, static_cast<int>(text.size())) == glyphs;
+            },
+            &screen))
         return ::testing::AssertionSuccess();
     ::testing::AssertionResult failure = ::testing::AssertionFailure();
     failure << "(" << row << "," << column << ") never showed \"" << glyphs << "\":\n";
@@ -53,10 +55,7 @@ TEST(TerminalMakeTest, UnknownVersionShowsOnTheProgressWindowUntilAKey) {
     EXPECT_TRUE(ShowsText(s, Row(6), Column(6), "DREVIK version UNKNOWN! -- Press a key to exit.", 0x0C));
 
     EXPECT_TRUE(ShowsFrame(s, kTop, kLeft, kBottom, kRight, 0x0F));
-    EXPECT_TRUE(ShowsText(s, Row(0), Column(5), "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, Row(0), Column(31), "v 1.20", 0x8C));
-    EXPECT_TRUE(ShowsText(s, Row(0), Column(37), " (Make Bulletin)", 0x0E));
-    EXPECT_TRUE(ShowsText(s, Row(1), Column(24), "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, Row(0), Column(5), "Make Bulletin", Column(24));
     // Step 1 is current, the others wait.
     EXPECT_TRUE(ShowsText(s, Row(3), Column(5), "\xFE", 0x8E));
     EXPECT_TRUE(ShowsText(s, Row(3), Column(7), "Initializing", 0x0B));
@@ -92,7 +91,8 @@ TEST(TerminalMakeTest, MissingDataFileIsReportedOverTheProgressWindow) {
     EXPECT_TRUE(ShowsText(s, Row(2), Column(2), "Reason:", 0x4F));
     EXPECT_TRUE(ShowsText(s, Row(2), Column(12), "File not found, or path is nonexistent.", 0x4E));
     EXPECT_TRUE(ShowsText(s, Row(3), Column(20), "- Recommendation -", 0x4F));
-    EXPECT_TRUE(ShowsText(s, Row(4), Column(2), "Confirm the filename is valid.  If it is, make sure it", 0x4E));
+    EXPECT_TRUE(
+        ShowsText(s, Row(4), Column(2), "Confirm the filename is valid.  If it is, make sure it", 0x4E));
     EXPECT_TRUE(ShowsText(s, Row(5), Column(2), "exists.  If not, configure the program.", 0x4E));
     EXPECT_TRUE(ShowsText(s, Row(6), Column(18), "Press a key when ready.", 0x4F));
     EXPECT_TRUE(ShowsBlanks(s, Row(1), Column(0), Row(6), Column(1), 0x4F));
@@ -162,7 +162,8 @@ TEST_P(TerminalMakeInterruptTest, TheInterruptKeyEndsARunWaitingForAnotherOne) {
 INSTANTIATE_TEST_SUITE_P(CtrlCAndCtrlBackslash, TerminalMakeInterruptTest,
                          ::testing::Values(InterruptKey{"C-c", SIGINT}, InterruptKey{"C-\\", SIGQUIT}),
                          [](const ::testing::TestParamInfo<InterruptKey>& info) {
-                             return info.param.signal == SIGINT ? std::string("CtrlC") : std::string("CtrlBackslash");
+                             return info.param.signal == SIGINT ? std::string("CtrlC")
+                                                                : std::string("CtrlBackslash");
                          });
 
 }  // namespace

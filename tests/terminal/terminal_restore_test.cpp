@@ -28,8 +28,9 @@ void NoGame(const ScratchDir&) {}
 
 void Game(const ScratchDir& dir) {
     WriteSampleGame(dir / "GAME");
-    WriteFile(dir / "DVBULLET.CFG", ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
-                                                 DosDirectory(dir.path()) + "DV.ANS"));
+    WriteFile(dir / "DVBULLET.CFG",
+              ConfigRecord(DosDirectory(dir / "GAME"), DosDirectory(dir.path()) + "DV.ASC",
+                           DosDirectory(dir.path()) + "DV.ANS"));
 }
 void UnknownVersion(const ScratchDir& dir) {
     Game(dir);
@@ -59,9 +60,10 @@ TEST_P(TerminalRestoreTest, TerminalIsGivenBack) {
     // A shell writes a line, runs the program (its standard error, which
     // comes out after the terminal is given back, to a file), writes after
     // it and waits for a line before it ends with the program's exit code.
-    std::vector<std::string> argv = {"/bin/sh", "-c",
-                                     "printf 'BEFORE\\n'; \"$0\" \"$@\" 2>stderr.txt; s=$?; printf AFTER; read x; exit $s",
-                                     dir.LinkProgram()};
+    std::vector<std::string> argv = {
+        "/bin/sh", "-c",
+        "printf 'BEFORE\\n'; \"$0\" \"$@\" 2>stderr.txt; s=$?; printf AFTER; read x; exit $s",
+        dir.LinkProgram()};
     argv.insert(argv.end(), ending.args.begin(), ending.args.end());
     TmuxSession session(argv, dir.path());
 
@@ -81,8 +83,8 @@ TEST_P(TerminalRestoreTest, TerminalIsGivenBack) {
     if (ending.namesTheBulletins) {
         // The line from where the cursor was at the start, wrapped at 80.
         const std::string where = std::filesystem::canonical(dir.path()).string();
-        const std::string line = "dvbullet: wrote the plain bulletin " + where + "/DV.ASC and the ANSI bulletin " +
-                                 where + "/DV.ANS";
+        const std::string line = "dvbullet: wrote the plain bulletin " + where +
+                                 "/DV.ASC and the ANSI bulletin " + where + "/DV.ANS";
         const int rows = static_cast<int>(line.size() + 79) / 80;
         std::string shown;
         for (int r = 1; r <= rows; ++r) shown += s.Row(r);
@@ -106,7 +108,9 @@ TEST_P(TerminalRestoreTest, TerminalIsGivenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnd, TerminalRestoreTest, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A terminal without a second screen to go back to keeps what was drawn
 // last: every end, a signal's too, clears it, so that the shell's next lines
@@ -130,15 +134,14 @@ const PlainEnding kPlainEndings[] = {
 
 void PrintTo(const PlainEnding& ending, std::ostream* out) { *out << ending.name; }
 
-class PlainTerminalRestoreTest
-    : public ::testing::TestWithParam<std::tuple<const char*, PlainEnding>> {};
+class PlainTerminalRestoreTest : public ::testing::TestWithParam<std::tuple<const char*, PlainEnding>> {};
 
 TEST_P(PlainTerminalRestoreTest, EveryEndLeavesAnEmptyScreenBelowTheShellsLines) {
     const auto& [term, ending] = GetParam();
     ScratchDir dir;
     ending.prepare(dir);
-    std::vector<std::string> argv = {"/bin/sh", "-c", "\"$0\" \"$@\" 2>/dev/null; s=$?; printf AFTER; read x; exit $s",
-                                     dir.LinkProgram()};
+    std::vector<std::string> argv = {
+        "/bin/sh", "-c", "\"$0\" \"$@\" 2>/dev/null; s=$?; printf AFTER; read x; exit $s", dir.LinkProgram()};
     argv.insert(argv.end(), ending.args.begin(), ending.args.end());
     TmuxSession session(argv, dir.path(), 80, 25, term);
     if (*ending.shownWhileRunning) {
@@ -166,11 +169,11 @@ TEST_P(PlainTerminalRestoreTest, EveryEndLeavesAnEmptyScreenBelowTheShellsLines)
     EXPECT_EQ(session.WaitForExit(), ending.exitCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WithoutAlternateScreen, PlainTerminalRestoreTest,
-    ::testing::Combine(::testing::Values("linux", "vt220"), ::testing::ValuesIn(kPlainEndings)),
-    [](const ::testing::TestParamInfo<std::tuple<const char*, PlainEnding>>& info) {
-        return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(WithoutAlternateScreen, PlainTerminalRestoreTest,
+                         ::testing::Combine(::testing::Values("linux", "vt220"),
+                                            ::testing::ValuesIn(kPlainEndings)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, PlainEnding>>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace

@@ -137,7 +137,8 @@ TEST(TerminalJustTallEnough, ConfigureOnNineRows) {
 // (top, left), the first page on it.
 ::testing::AssertionResult ShowsTheFirstHelpPage(const TerminalScreen& s, int top, int left) {
     if (auto frame = ShowsFrame(s, top, left, top + 12, left + 70, 0x0A); !frame) return frame;
-    if (auto title = ShowsText(s, top + 1, left + 16, "Drevik Bulletin Generator ", 0x0E); !title) return title;
+    if (auto title = ShowsText(s, top + 1, left + 16, "Drevik Bulletin Generator ", 0x0E); !title)
+        return title;
     if (auto usage = ShowsText(s, top + 3, left + 3, "DVBULLET [/HELP] [/CONFIGURE] [/MAKE]", 0x0C); !usage)
         return usage;
     return ShowsText(s, top + 9, left + 9, "will create the bulletin according to the config info.", 0x03);
@@ -157,7 +158,11 @@ TEST(TerminalResized, TheHelpIsCentredAgainWithItsCursor) {
     TmuxSession& session = program.session;
     TerminalScreen s;
     auto firstPageAt = [&](int top, int left) {
-        return session.WaitFor([&](const TerminalScreen& now) { return static_cast<bool>(ShowsTheFirstHelpPage(now, top, left)); }, &s);
+        return session.WaitFor(
+            [&](const TerminalScreen& now) {
+                return static_cast<bool>(ShowsTheFirstHelpPage(now, top, left));
+            },
+            &s);
     };
     // (25 - 12 - 1) / 2 = 6 and (80 - 70 - 1) / 2 = 4.
     ASSERT_TRUE(firstPageAt(6, 4)) << ShowsTheFirstHelpPage(s, 6, 4).message();
@@ -176,7 +181,9 @@ TEST(TerminalResized, TheHelpIsCentredAgainWithItsCursor) {
     // Smaller than the window: it starts at the top-left corner, cut off.
     session.Resize(40, 10);
     ASSERT_TRUE(session.WaitFor(
-        [](const TerminalScreen& now) { return static_cast<bool>(ShowsText(now, 1, 16, "Drevik Bulletin Gen", 0x0E)); },
+        [](const TerminalScreen& now) {
+            return static_cast<bool>(ShowsText(now, 1, 16, "Drevik Bulletin Gen", 0x0E));
+        },
         &s));
     EXPECT_TRUE(ShowsText(s, 0, 0, "\xDA\xC4\xC4", 0x0A));
     EXPECT_TRUE(ShowsText(s, 3, 3, "DVBULLET [/HELP] [/CONF", 0x0C));
@@ -214,7 +221,8 @@ TEST(TerminalResized, TheFormShrunkKeepsItsFieldsOnTheScreen) {
     session.Resize(80, 25);
     TerminalScreen s;
     ASSERT_TRUE(session.WaitFor(
-        [](const TerminalScreen& now) { return static_cast<bool>(ShowsText(now, 12, 23, "C:\\GAME", 0x1F)); }, &s));
+        [](const TerminalScreen& now) { return static_cast<bool>(ShowsText(now, 12, 23, "C:\\GAME", 0x1F)); },
+        &s));
     EXPECT_TRUE(ShowsFrame(s, 0, 0, 4, 30, 0x4F));
     EXPECT_TRUE(ShowsText(s, 2, 11, "Configure", 0x4F));
     EXPECT_TRUE(ShowsFrame(s, 8, 0, 16, 79, 0x0F));

@@ -84,9 +84,7 @@ TEST_P(TerminalColours, Help) {
     // The window is 13 by 71 at (6, 4); its inside starts at (7, 5).
     ASSERT_TRUE(WaitForAll(session, "Press a key when ready.", "\xC0\xC4", s));
     EXPECT_TRUE(ShowsFrame(s, 6, 4, 18, 74, 0x0A));
-    EXPECT_TRUE(ShowsText(s, 7, 20, "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, 7, 46, "v 1.20", 0x8C));
-    EXPECT_TRUE(ShowsText(s, 8, 34, "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, 7, 20, "Help", 34);
     EXPECT_TRUE(ShowsText(s, 9, 7, "DVBULLET [/HELP] [/CONFIGURE] [/MAKE]", 0x0C));
     EXPECT_TRUE(ShowsText(s, 10, 9, "/HELP or HELP or /? or ?", 0x0B));
     EXPECT_TRUE(ShowsText(s, 11, 13, "will bring up this screen.", 0x03));
@@ -113,7 +111,7 @@ TEST_P(TerminalColours, ConfigureForm) {
     EXPECT_TRUE(ShowsFrame(s, 0, 0, 4, 30, 0x4F));
     EXPECT_TRUE(ShowsText(s, 2, 11, "Configure", 0x4F));
     EXPECT_TRUE(ShowsFrame(s, 8, 0, 16, 79, 0x0F));
-    EXPECT_TRUE(ShowsText(s, 9, 44, "v 1.20", 0x8C));
+    ExpectProgramHeading(s, 9, 18, "Configure", 35);
     EXPECT_TRUE(ShowsText(s, 12, 2, "Drevik Directory:", 0x09));
     // The field being edited in white on blue, the others light grey on black.
     EXPECT_TRUE(ShowsBlanks(s, 12, 23, 12, 77, 0x1F));
@@ -135,8 +133,7 @@ TEST_P(TerminalColours, ProgressWindowWaitingAndCurrentSteps) {
     // The window is 9 by 61 at (8, 9); its inside starts at (9, 10).
     ASSERT_TRUE(WaitForAll(session, "Press a key to exit.", "\xF9 Finishing up", s));
     EXPECT_TRUE(ShowsFrame(s, 8, 9, 16, 69, 0x0F));
-    EXPECT_TRUE(ShowsText(s, 9, 15, "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, 9, 41, "v 1.20", 0x8C));
+    ExpectProgramHeading(s, 9, 15, "Make Bulletin", 34);
     EXPECT_TRUE(ShowsText(s, 12, 15, "\xFE", 0x8E));
     EXPECT_TRUE(ShowsText(s, 12, 17, "Initializing", 0x0B));
     EXPECT_TRUE(ShowsText(s, 13, 15, "\xF9 Scanning Players", 0x08));

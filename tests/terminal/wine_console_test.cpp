@@ -64,7 +64,9 @@ std::string Slot(const std::string& text, std::size_t size) {
 }
 
 // A field the form saved: its text, blanks to the field's width (55), zeros.
-std::string SavedField(const std::string& text, std::size_t size) { return Slot(text + std::string(55 - text.size(), ' '), size); }
+std::string SavedField(const std::string& text, std::size_t size) {
+    return Slot(text + std::string(55 - text.size(), ' '), size);
+}
 
 // What the console shows once the program has ended: wine's console gives
 // up its top line to the scroll-back as it closes.
@@ -78,7 +80,8 @@ protected:
     }
 
     // The program on a console of `columns` by `rows`.
-    std::unique_ptr<TmuxSession> Start(const std::vector<std::string>& args, int columns = 80, int rows = 25) {
+    std::unique_ptr<TmuxSession> Start(const std::vector<std::string>& args, int columns = 80,
+                                       int rows = 25) {
         std::vector<std::string> command = {"dvbullet.exe"};
         command.insert(command.end(), args.begin(), args.end());
         return std::make_unique<TmuxSession>(UnderWine(command), dir.path(), columns, rows);
@@ -143,14 +146,12 @@ TEST_F(WindowsProgram, TheHelpsFirstPageAndTheConsoleGivenBack) {
     auto row = [](int inside) { return kTop + 1 + inside; };
     auto column = [](int inside) { return kLeft + 1 + inside; };
     EXPECT_TRUE(ShowsFrame(s, kTop, kLeft, kTop + 12, kLeft + 70, 0x0A));
-    EXPECT_TRUE(ShowsText(s, row(0), column(15), "Drevik Bulletin Generator ", 0x0E));
-    EXPECT_TRUE(ShowsText(s, row(0), column(41), "v 1.20", 0x8C, BitSeven::BrightBackground));
-    EXPECT_TRUE(ShowsText(s, row(0), column(47), " (Help)", 0x0E));
-    EXPECT_TRUE(ShowsText(s, row(1), column(29), "By Pemberly", 0x0A));
+    ExpectProgramHeading(s, row(0), column(15), "Help", column(29), BitSeven::BrightBackground);
     EXPECT_TRUE(ShowsText(s, row(2), column(2), "DVBULLET [/HELP] [/CONFIGURE] [/MAKE]", 0x0C));
     EXPECT_TRUE(ShowsText(s, row(3), column(4), "/HELP or HELP or /? or ?", 0x0B));
     EXPECT_TRUE(ShowsText(s, row(4), column(8), "will bring up this screen.", 0x03));
-    EXPECT_TRUE(ShowsText(s, row(7), column(4), "/GENERATE or GENERATE or /MAKE or MAKE or /CREATE or CREATE", 0x0B));
+    EXPECT_TRUE(
+        ShowsText(s, row(7), column(4), "/GENERATE or GENERATE or /MAKE or MAKE or /CREATE or CREATE", 0x0B));
     EXPECT_TRUE(ShowsText(s, row(10), column(23), "Press a key when ready.", 0x0F));
     EXPECT_FALSE(s.Contains("shell before")) << "the help covers the shell's screen";
 
@@ -178,7 +179,8 @@ TEST_F(WindowsProgram, TheConfigureFormTakesADosPathTypedAtTheConsole) {
     session->SendText("c:/bbs/bull.ans");
     session->SendKeys({"Enter"});
     EXPECT_EQ(session->WaitForExit(kWineDeadline), 0);
-    EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), SavedField("C:\\GAME\\", 60) + SavedField("C:\\BBS\\BULL.TXT", 70) +
+    EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), SavedField("C:\\GAME\\", 60) +
+                                                  SavedField("C:\\BBS\\BULL.TXT", 70) +
                                                   SavedField("C:\\BBS\\BULL.ANS", 70));
 }
 
@@ -338,10 +340,12 @@ TEST_F(WindowsProgram, AMakeRunGivesTheReasonsLinuxGives) {
 TEST_F(WindowsProgram, SetupMakesNoConfigurationInTheWindowsFolder) {
     const char* prefix = std::getenv("WINEPREFIX");
     ASSERT_NE(prefix, nullptr);
-    const std::string folder = std::string(prefix) + "/drive_c/windows/dvtest-" + fs::path(dir.path()).filename().string();
+    const std::string folder =
+        std::string(prefix) + "/drive_c/windows/dvtest-" + fs::path(dir.path()).filename().string();
     fs::create_directories(folder);
     fs::copy_file(dir / "dvbullet.exe", folder + "/dvbullet.exe");
-    const ProgramResult setup = RunProgram("/usr/bin/env", "env", UnderWine({folder + "/dvbullet.exe", "SETUP"}));
+    const ProgramResult setup =
+        RunProgram("/usr/bin/env", "env", UnderWine({folder + "/dvbullet.exe", "SETUP"}));
     const bool made = FileExists(folder + "/DVBULLET.CFG");
     fs::remove_all(folder);
     EXPECT_EQ(setup.exitCode, 99);
@@ -375,12 +379,13 @@ TEST_F(WindowsProgram, DvconfigTakesAFolderAndAnAccentedPathInEveryForm) {
     };
     for (const Case& c : cases) {
         fs::remove(c.folder + "/DVBULLET.CFG");
-        const ProgramResult written = RunProgram(
-            "/usr/bin/env", "env",
-            UnderWineInUtf8({dir / "dvconfig.exe", c.file, gameDirectory, ascii, OnDriveZ(dir / "BULL.ANS")}));
+        const ProgramResult written = RunProgram("/usr/bin/env", "env",
+                                                 UnderWineInUtf8({dir / "dvconfig.exe", c.file, gameDirectory,
+                                                                  ascii, OnDriveZ(dir / "BULL.ANS")}));
         EXPECT_EQ(written.exitCode, 0) << c.file << "\n" << written.err;
         EXPECT_EQ(ReadFile(c.folder + "/DVBULLET.CFG").substr(60, stored.size() + 1), stored + ' ') << c.file;
-        const ProgramResult shown = RunProgram("/usr/bin/env", "env", UnderWineInUtf8({dir / "dvconfig.exe", c.file}));
+        const ProgramResult shown =
+            RunProgram("/usr/bin/env", "env", UnderWineInUtf8({dir / "dvconfig.exe", c.file}));
         EXPECT_EQ(shown.exitCode, 0) << c.file << "\n" << shown.err;
         EXPECT_NE(shown.out.find("\r\nascii-bulletin=" + stored + "\r\n"), std::string::npos) << shown.out;
     }
@@ -390,12 +395,13 @@ TEST_F(WindowsProgram, DvconfigTakesAFolderAndAnAccentedPathInEveryForm) {
 TEST_F(WindowsProgram, DvconfigShowsTheStoredTextOnTheConsole) {
     WriteGame();
     fs::copy_file(WindowsBuild() + "/dvconfig.exe", dir / "dvconfig.exe");
-    WriteFile(dir / "DVBULLET.CFG", Slot(gameDirectory, 60) + Slot(OnDriveZ(dir.path()) + "\\CAF\x90.ASC", 70) +
+    WriteFile(dir / "DVBULLET.CFG", Slot(gameDirectory, 60) +
+                                        Slot(OnDriveZ(dir.path()) + "\\CAF\x90.ASC", 70) +
                                         Slot(OnDriveZ(dir / "BULL.ANS"), 70));
     TmuxSession session(UnderWine({"dvconfig.exe", OnDriveZ(dir.path())}), dir.path());
     TerminalScreen s;
-    EXPECT_TRUE(session.WaitFor([](const TerminalScreen& screen) { return screen.Contains("\\CAF\u00C9.ASC"); },
-                                &s, kWineDeadline))
+    EXPECT_TRUE(session.WaitFor(
+        [](const TerminalScreen& screen) { return screen.Contains("\\CAF\u00C9.ASC"); }, &s, kWineDeadline))
         << s.Row(0);
     EXPECT_EQ(session.WaitForExit(kWineDeadline), 0);
 }

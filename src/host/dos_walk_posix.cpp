@@ -1,3 +1,5 @@
+#include "host/dos_walk.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -12,7 +14,7 @@
 
 #include "host/changeable_way.h"
 #include "host/dos_path.h"
-#include "host/dos_walk.h"
+#include "host/host_folder_posix.h"
 #include "host/refusal_note.h"
 
 namespace dvbullet {
@@ -151,7 +153,7 @@ bool Walk::Arrive(int fd, const std::string& path) {
 }
 
 bool Walk::Start(bool absolute) {
-    const int fd = open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(absolute ? "/" : ".", HostFolderHandleFlags());
     if (fd < 0) return Fail(errno);
     return Arrive(fd, absolute ? "/" : "");
 }
@@ -193,7 +195,7 @@ bool Walk::Follow(const HostFileInfo& link, const std::string& name, Names& name
     names.insert(names.begin(), more.begin(), more.end());
     if (names.empty()) names.push_back(".");  // a link to a folder's own path
     if (text.starts_with('/')) {
-        const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int root = open("/", HostFolderHandleFlags());
         return root >= 0 ? Arrive(root, "/") : Fail(errno);
     }
     // A relative link goes on in this folder, but with its owner's rights.
@@ -229,7 +231,7 @@ bool Walk::MayUseLinked(const HostFileInfo& info) {
 // so one swapped in since the look fails instead of leading elsewhere.
 bool Walk::Enter(const std::string& name) {
     const long fd = CallActingAs(folder_->actor, [&] {
-        return openat(folder_->fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return openat(folder_->fd, name.c_str(), HostFolderHandleFlags() | O_NOFOLLOW);
     });
     if (fd < 0) return Fail(errno == ELOOP ? ENOTDIR : errno);
     return Arrive(static_cast<int>(fd), name == ".." ? ParentPath(folder_->path) : PathIn(*folder_, name));

@@ -64,8 +64,4 @@ HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
     return target;
 }
 
-bool IsReadOnlyTarget(const BulletinTarget& target) {
-    return target.exists && target.regular && (target.mode & 0222) == 0;
-}
-
 }  // namespace dvbullet

@@ -30,8 +30,4 @@ struct BulletinTarget {
 // refusal noted, refusal_note.h).
 HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath);
 
-// A regular file no one may write: the host's form of DOS's read-only
-// attribute, which no run replaces, whoever runs it.
-bool IsReadOnlyTarget(const BulletinTarget& target);
-
 }  // namespace dvbullet

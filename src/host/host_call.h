@@ -10,8 +10,9 @@
 namespace dvbullet {
 
 enum class CriticalChoice { Retry, Fail, Abort };
-// Attributes: a new file given the mode and owner of the one it replaces.
-enum class DosOperation { Open, Create, Read, Write, Rename, Attributes };
+// Attributes: a new file given the mode and owner of the one it replaces;
+// Link: a second name for a file; Remove: a name taken away.
+enum class DosOperation { Open, Create, Read, Write, Rename, Attributes, Link, Remove };
 
 // What DOS would have called a critical error.
 bool IsCriticalError(int error);

@@ -18,6 +18,7 @@
 
 #include "bulletin/folder_lock.h"
 #include "bulletin/unfinished_names.h"
+#include "host/replacement_names.h"
 #include "host/dos_file.h"
 #include "host/process_start.h"
 #include "host/refusal_note.h"
@@ -425,14 +426,13 @@ TEST(UnfinishedNames, OnlyTheProgramsOwnMarkCounts) {
         {".bull.ans.dvbullet-Ab3dE9x", false}, {".bull.ans.dvbullet-Ab3d.9", false},
         {".bull.ans.backup", false},           {"bull.ans.dvbullet-Ab3dE9", false},
         {".bull.txt.dvbullet-Ab3dE9", false},  {".BULL.ANS.dvbullet-Ab3dE9", false},
+        {".bull.ans.new-Ab3dE9", true},        {".bull.ans.new-Ab3dE", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsUnfinishedNameOf(c.entry, "bull.ans"), c.ours) << c.entry;
     // A new name is as long whatever the bulletin's name, so it fits wherever
     // that one does, and it is still only that bulletin's.
-    BulletinTarget target;
     for (const std::string& bulletin : {std::string("bull.ans"), std::string(255, 'b')}) {
-        target.name = bulletin;
-        const std::string name = NewUnfinishedName(target);
+        const std::string name = NewUnfinishedName(bulletin);
         EXPECT_EQ(name.size(), 19u) << name;
         EXPECT_TRUE(name.starts_with(".dvb")) << name;
         EXPECT_TRUE(IsUnfinishedNameOf(name, bulletin)) << name;

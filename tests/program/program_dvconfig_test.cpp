@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -223,6 +224,23 @@ TEST_F(Dvconfig, AConfigurationThatCannotBeReplacedEndsWith3AndStaysAsItWas) {
     EXPECT_EQ(written.exitCode, 3);
     EXPECT_EQ(written.err, "dvconfig: " + config + ": Permission denied\n");
     EXPECT_EQ(ReadFile(config), "read-only");
+}
+
+// A folder marked append-only takes new files but lets none take an old
+// one's place: the configuration stays, and nothing is left beside it.
+TEST_F(Dvconfig, AnAppendOnlyFolderKeepsItsConfigurationAndGetsNoNewFile) {
+    const std::string folder = dir / "locked";
+    fs::create_directory(folder);
+    WriteFile(folder + "/DVBULLET.CFG", "kept");
+    if (std::system(("chattr +a " + folder + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "needs root and a file system with the append-only attribute (chattr +a)";
+    ProgramResult written = Run({folder, game, text + "/drevik.asc", text + "/drevik.ans"});
+    const std::vector<std::string> left = Entries(folder);
+    std::system(("chattr -a " + folder).c_str());
+    EXPECT_EQ(written.exitCode, 3);
+    EXPECT_EQ(written.err, "dvconfig: " + folder + "/DVBULLET.CFG: Operation not permitted\n");
+    EXPECT_EQ(ReadFile(folder + "/DVBULLET.CFG"), "kept");
+    EXPECT_EQ(left, std::vector<std::string>{"DVBULLET.CFG"});
 }
 
 TEST_F(Dvconfig, HelpVersionAndUsage) {

@@ -3,7 +3,9 @@
 #include <cerrno>
 
 #include "host/acting_identity.h"
+#include "host/dos_file.h"
 #include "host/dos_walk.h"
+#include "host/file_identity.h"
 #include "host/refusal_note.h"
 
 namespace dvbullet {
@@ -61,6 +63,17 @@ HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
     target.owner = entry.info.owner;
     target.group = entry.info.group;
     target.identity = entry.info.identity;
+    return target;
+}
+
+HostResult<BulletinTarget> AcceptedBulletinTarget(const std::string& dosPath,
+                                                  const std::string& programPath) {
+    HostResult<BulletinTarget> target = ResolveBulletinTarget(dosPath);
+    if (!target || !target->exists) return target;
+    if (IsFileOpenedThisRun(target->identity) || IsProgramFile(target->identity, programPath)) {
+        NoteRefusal(dosPath, EACCES, "the program reads this file; no bulletin may replace it");
+        return HostFailure(EACCES);
+    }
     return target;
 }
 

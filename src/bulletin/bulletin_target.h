@@ -30,4 +30,11 @@ struct BulletinTarget {
 // refusal noted, refusal_note.h).
 HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath);
 
+// The target of a bulletin as every run takes it, the make run and
+// dvconfig's check alike: resolved as above, and never a file the program
+// reads (the game's files and the configuration, opened through handles this
+// run, nor the program at `programPath`): EACCES for one, with the refusal
+// noted.
+HostResult<BulletinTarget> AcceptedBulletinTarget(const std::string& dosPath, const std::string& programPath);
+
 }  // namespace dvbullet

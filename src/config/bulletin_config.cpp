@@ -16,6 +16,11 @@ namespace {
 constexpr std::size_t kAsciiPathOffset = kGameDirectorySlot;
 constexpr std::size_t kAnsiPathOffset = kGameDirectorySlot + kBulletinPathSlot;
 constexpr char kConfigFileName[] = "DVBULLET.CFG";
+#ifdef _WIN32
+constexpr char kProgramFileName[] = "DVBULLET.EXE";
+#else
+constexpr char kProgramFileName[] = "dvbullet";
+#endif
 
 // A field ends at its zero, or at its slot's end when the slot holds none.
 std::string ReadField(const ConfigRecord& record, std::size_t offset, std::size_t slot) {
@@ -120,6 +125,12 @@ std::string ConfigPathFor(const std::string& programPath) {
     std::size_t separator = programPath.find_last_of("\\/");
     if (separator == std::string::npos) return kConfigFileName;
     return programPath.substr(0, separator + 1) + kConfigFileName;
+}
+
+std::string ProgramPathBeside(const std::string& configPath) {
+    const std::size_t separator = configPath.find_last_of("\\/");
+    return (separator == std::string::npos ? std::string() : configPath.substr(0, separator + 1)) +
+           kProgramFileName;
 }
 
 LoadedConfig LoadConfig(const std::string& programPath) { return LoadConfigFile(ConfigPathFor(programPath)); }

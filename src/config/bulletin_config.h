@@ -77,6 +77,9 @@ HostStatus WalkPathsAsConfigChanger(const std::string& configPath);
 
 // The path of the configuration file for a program path.
 std::string ConfigPathFor(const std::string& programPath);
+// The other way round: the program that reads the configuration at
+// `configPath`, by the name it is installed under, in the same folder.
+std::string ProgramPathBeside(const std::string& configPath);
 
 // Each field up to its zero, or its whole slot when the slot holds no zero.
 BulletinConfig ParseConfigRecord(const ConfigRecord& record);

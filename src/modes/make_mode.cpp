@@ -141,20 +141,11 @@ EarlyEnd MakeRun::EndIfFailed(const BulletinFile& file, HostStatus status) {
     return BulletinFailed(file.path(), status.error());
 }
 
-// A bulletin must never take the place of what the run reads: the game's
-// files, the configuration, the program itself.
-bool IsProgramInput(const BulletinTarget& target, const std::string& programPath) {
-    if (!target.exists) return false;
-    return IsFileOpenedThisRun(target.identity) || IsProgramFile(target.identity, programPath);
-}
-
 EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
-    HostResult<BulletinTarget> target = ResolveBulletinTarget(bulletin.dosPath);
+    // A bulletin must never take the place of what the run reads.
+    HostResult<BulletinTarget> target = AcceptedBulletinTarget(bulletin.dosPath, programPath_);
     if (!target) return BulletinFailed(bulletin.dosPath, target.error());
     bulletin.target = std::move(*target);
-    if (IsProgramInput(bulletin.target, programPath_))
-        return BulletinFailed(bulletin.dosPath, EACCES,
-                              "the program reads this file; no bulletin may replace it");
     return std::nullopt;
 }
 

@@ -174,10 +174,11 @@ int CheckGameFiles(const std::string& gameDirectory) {
     return problems;
 }
 
-// A bulletin's folder as a make run uses it: there, and taking a new file
-// beside the bulletin (made without a name and dropped again).
-int CheckBulletin(const Field& field, const std::string& dosPath) {
-    const HostResult<BulletinTarget> target = ResolveBulletinTarget(dosPath);
+// A bulletin as a make run of the program at `programPath` takes it: a
+// target it accepts, in a folder that takes a new file beside the bulletin
+// (made without a name and dropped again).
+int CheckBulletin(const Field& field, const std::string& dosPath, const std::string& programPath) {
+    const HostResult<BulletinTarget> target = AcceptedBulletinTarget(dosPath, programPath);
     BulletinFile file;
     const HostStatus created = target ? file.Create(*target, dosPath) : target.status();
     if (created) {
@@ -225,8 +226,9 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
         return kExitConfigUnusable;
     }
     int problems = CheckGameFiles(loaded.config.gameDirectory);
-    problems += CheckBulletin(kFields[1], loaded.config.asciiBulletinPath);
-    problems += CheckBulletin(kFields[2], loaded.config.ansiBulletinPath);
+    const std::string program = ResolveDosPath(ProgramPathBeside(path));
+    problems += CheckBulletin(kFields[1], loaded.config.asciiBulletinPath, program);
+    problems += CheckBulletin(kFields[2], loaded.config.ansiBulletinPath, program);
     return problems == 0 ? 0 : kExitProblems;
 }
 

@@ -180,6 +180,24 @@ TEST_F(Dvconfig, EachProblemIsOneLineAndTheFileIsWrittenAllTheSame) {
     EXPECT_EQ(ReadFile(config), FormRecord(game, dir / "nowhere/drevik.asc", text + "/drevik.ans"));
 }
 
+// What a make run reads is never a bulletin, as the make run refuses it: a
+// game file (by another spelling), the configuration, the program beside it.
+TEST_F(Dvconfig, AFileTheProgramReadsIsNoBulletin) {
+    WriteFile(dir / "dvbullet", "the program");
+    const struct {
+        std::string given, found;
+    } cases[] = {{game + "/zaduvive.dat", game + "/ZADUVIVE.DAT"},
+                 {config, config},
+                 {dir / "dvbullet", dir / "dvbullet"}};
+    for (const auto& c : cases) {
+        ProgramResult written = Write(game, c.given, text + "/drevik.ans");
+        EXPECT_EQ(written.exitCode, 1) << c.given;
+        EXPECT_EQ(written.err, "dvconfig: ascii-bulletin: " + c.found +
+                                   ": the program reads this file; no bulletin may replace it\n");
+    }
+    EXPECT_EQ(ReadFile(dir / "dvbullet"), "the program");
+}
+
 TEST_F(Dvconfig, AFolderTheUserMayNotWriteIsAProblem) {
     RunOptions options;
     options.unprivileged = RunningAsRoot();

@@ -8,7 +8,6 @@
 #include "host/dos_file.h"
 #include "host/dos_path.h"
 #include "host/paired_rename.h"
-#include "host/refusal_note.h"
 
 namespace dvbullet {
 
@@ -35,11 +34,9 @@ HostStatus BulletinFile::Create(const BulletinTarget& target, const std::string&
     state_ = std::make_unique<State>();
     dosPath_ = dosPath;
     state_->target = target;
-    const HostStatus opened = state_->Open();
+    HostStatus opened = state_->Open();
     if (!opened) {
-        const std::string& refusal = state_->refusal;
-        NoteRefusal(dosPath, opened.error(),
-                    refusal.empty() ? ActingRefusal(target.folder->actor, opened.error()) : refusal);
+        opened = WithReason(opened, ActingRefusal(target.folder->actor, opened.error()));
         Discard();
     }
     return opened;
@@ -52,21 +49,20 @@ HostStatus BulletinFile::Write(std::string_view bytes) {
     if (!state.finished) {
         state.finished = true;
         if (!state.inPlace) {
-            state.error = state.replacement.Write(bytes).error();
-            return HostStatusOfError(state.error);
+            state.failure = state.replacement.Write(bytes);
+            return state.failure;
         }
         // A pipe's reader that takes nothing holds the run up no longer
         // than another run's lock would.
-        if (DosWriteDescriptorWithin(state.fd, state.target.hostPath, bytes.data(), bytes.size(),
-                                     kFolderLockLimit) < 0)
-            state.error = errno;
-        if (state.error == ETIMEDOUT)
-            NoteRefusal(dosPath_, ETIMEDOUT,
-                        "what reads it did not take the bulletin within " +
-                            std::to_string(kFolderLockLimit.count() / 1000) + " seconds");
+        state.failure = DosWriteDescriptorWithin(state.fd, state.target.hostPath, bytes.data(), bytes.size(),
+                                                 kFolderLockLimit);
+        if (state.failure.error() == ETIMEDOUT)
+            state.failure =
+                HostFailure(ETIMEDOUT, "what reads it did not take the bulletin within " +
+                                           std::to_string(kFolderLockLimit.count() / 1000) + " seconds");
         state.Close();
     }
-    return HostStatusOfError(state.error);
+    return state.failure;
 }
 
 HostStatus BulletinFile::KeepPrevious() {
@@ -78,11 +74,10 @@ HostStatus BulletinFile::Prepare() {
     if (!state_) return HostFailure(EBADF);
     State& state = *state_;
     if (state.discarded || state.installed) return {};
-    if (!state.finished || state.error != 0) return HostFailure(state.error != 0 ? state.error : EBADF);
-    if (state.inPlace) return {};
-    const HostStatus prepared = state.replacement.Prepare();
-    state.error = prepared.error();
-    return prepared;
+    if (!state.finished) return HostFailure(EBADF);
+    if (!state.failure || state.inPlace) return state.failure;
+    state.failure = state.replacement.Prepare();
+    return state.failure;
 }
 
 HostStatus BulletinFile::Install() {

@@ -46,8 +46,7 @@ HostStatus BulletinFile::State::OpenInPlace() {
     fd = static_cast<int>(*opened);
     if (HostIsTerminal(fd)) {
         Close();
-        refusal = "a terminal: a bulletin is never written to one";
-        return HostFailure(EACCES);
+        return HostFailure(EACCES, "a terminal: a bulletin is never written to one");
     }
     inPlace = true;
     return {};
@@ -65,7 +64,7 @@ HostStatus BulletinFile::State::OpenNew() {
 void BulletinFile::State::Close() {
     if (fd >= 0) {
         const HostStatus closed = HostClose(fd);
-        if (error == 0) error = closed.error();
+        if (failure) failure = closed;
     }
     fd = -1;
 }

@@ -14,8 +14,7 @@ struct BulletinFile::State {
     FileReplacement replacement;  // of a regular target, or one not there yet
     int fd = -1;                  // a device or a pipe, written directly
     bool inPlace = false;
-    int error = 0;        // the first failure of a write or close
-    std::string refusal;  // why the target was refused, where the host's reason would not say it
+    HostStatus failure;  // the first failure of a write or close
     bool finished = false;
     bool installed = false;
     bool discarded = false;
@@ -30,7 +29,7 @@ struct BulletinFile::State {
     HostStatus OpenNew();
 
     // Closes the descriptor of a device or a pipe; a failure is kept as the
-    // first error.
+    // first one.
     void Close();
 };
 

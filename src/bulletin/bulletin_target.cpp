@@ -6,7 +6,6 @@
 #include "host/dos_file.h"
 #include "host/dos_walk.h"
 #include "host/file_identity.h"
-#include "host/refusal_note.h"
 
 namespace dvbullet {
 
@@ -48,9 +47,7 @@ HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
     const HostEntry& entry = *resolved;
     if (entry.name.empty() || entry.name == "." || entry.name == "..") return HostFailure(EISDIR);
     if (const std::string why = RefusalOfEntry(entry); !why.empty()) {
-        const int error = entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES;
-        NoteRefusal(dosPath, error, why);
-        return HostFailure(error);
+        return HostFailure(entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES, why);
     }
     BulletinTarget target;
     target.folder = entry.folder;
@@ -71,8 +68,7 @@ HostResult<BulletinTarget> AcceptedBulletinTarget(const std::string& dosPath,
     HostResult<BulletinTarget> target = ResolveBulletinTarget(dosPath);
     if (!target || !target->exists) return target;
     if (IsFileOpenedThisRun(target->identity) || IsProgramFile(target->identity, programPath)) {
-        NoteRefusal(dosPath, EACCES, "the program reads this file; no bulletin may replace it");
-        return HostFailure(EACCES);
+        return HostFailure(EACCES, "the program reads this file; no bulletin may replace it");
     }
     return target;
 }

@@ -5,7 +5,6 @@
 #include "host/acting_identity.h"
 #include "host/dos_walk.h"
 #include "host/file_replacement.h"
-#include "host/refusal_note.h"
 #include "host/replacement_names.h"
 
 namespace dvbullet {
@@ -21,13 +20,12 @@ ReplacementAttributes KeptOf(const HostEntry& entry) {
     return {entry.info.mode & 01777, HostOwnership{entry.info.owner, entry.info.group}};
 }
 
-// The new file beside `entry`, or why there can be none (and, for the
-// identity the run acts with, what it may not do noted).
-HostStatus StartBeside(const std::string& dosPath, const HostEntry& entry, FileReplacement& replacement) {
+// The new file beside `entry`, or why there can be none (for the identity
+// the run acts with, what it may not do).
+HostStatus StartBeside(const HostEntry& entry, FileReplacement& replacement) {
     HostStatus started = RefusalOfReplacing(entry);
     if (started) started = replacement.Start(entry, KeptOf(entry), true);
-    if (!started) NoteRefusal(dosPath, started.error(), ActingRefusal(entry.folder->actor, started.error()));
-    return started;
+    return WithReason(started, ActingRefusal(entry.folder->actor, started.error()));
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes) 
     constexpr std::int64_t kStaleSeconds = 60;
     RemoveUnfinishedIn(*entry.folder, {entry.name}, kStaleSeconds);
     FileReplacement replacement;
-    if (const HostStatus started = StartBeside(dosPath, entry, replacement); !started) return started;
+    if (const HostStatus started = StartBeside(entry, replacement); !started) return started;
     if (const HostStatus written = replacement.Write(bytes); !written) return written;
     return replacement.Install();
 }

@@ -85,7 +85,7 @@ HostStatus FileReplacement::OpenNamed() {
 
 HostStatus FileReplacement::Write(std::string_view bytes) {
     if (fd_ < 0) return HostFailure(error_ != 0 ? error_ : EBADF);
-    if (DosWriteDescriptor(fd_, WritePath(), bytes.data(), bytes.size()) < 0 && error_ == 0) error_ = errno;
+    if (error_ == 0) error_ = DosWriteDescriptor(fd_, WritePath(), bytes.data(), bytes.size()).error();
     if (durable_ && error_ == 0) error_ = HostFlush(fd_).error();
     if (!unnamed_) Close();  // an unnamed file needs its descriptor to get a name
     return HostStatusOfError(error_);

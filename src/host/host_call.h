@@ -41,7 +41,7 @@ auto DosHostCall(DosOperation operation, const std::string& hostPath, const Call
     decltype(call()) result = HostFailure(EIO);
     const HostStatus status = RunHostCall(operation, hostPath, [&] {
         result = call();
-        return result.ok() ? HostStatus() : HostFailure(result.error());
+        return StatusOf(result);
     });
     if (!status) return status;
     return result;

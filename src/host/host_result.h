@@ -2,8 +2,11 @@
 // What a call to the host gives back: the host's error number (an errno
 // value, 0 for success) and, for a call that gives something, the thing.
 // A failure always carries a number: one named with 0 is EIO, so that no
-// failure can pass for a success.
+// failure can pass for a success. A refusal the host layer made itself
+// carries its reason as well: words that say what the bare number would not
+// (a link not followed, a device where a file belongs).
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace dvbullet {
@@ -15,18 +18,29 @@ public:
     int error() const { return error_; }
     bool ok() const { return error_ == 0; }
     explicit operator bool() const { return ok(); }
+    // Why the host layer refused, empty where the error number says it.
+    const std::string& reason() const { return reason_; }
 
-    friend HostStatus HostFailure(int error);
+    friend HostStatus HostFailure(int error, std::string reason);
 
 private:
     int error_ = 0;
+    std::string reason_;
 };
 
-// A failure with the host's error number `error`.
-inline HostStatus HostFailure(int error) {
+// A failure with the host's error number `error`, and `reason` for it.
+inline HostStatus HostFailure(int error, std::string reason = {}) {
     HostStatus status;
     status.error_ = error != 0 ? error : EIO;
+    status.reason_ = std::move(reason);
     return status;
+}
+
+// `status`, a failure given `reason` where it has none of its own: the
+// nearer reason stays.
+inline HostStatus WithReason(const HostStatus& status, const std::string& reason) {
+    if (status || !status.reason().empty()) return status;
+    return HostFailure(status.error(), reason);
 }
 
 // The failure errno names: for a host call that just failed with errno set.
@@ -42,6 +56,7 @@ public:
     HostResult(HostStatus failure) : status_(failure.ok() ? HostFailure(EIO) : failure) {}
 
     int error() const { return status_.error(); }
+    const std::string& reason() const { return status_.reason(); }
     bool ok() const { return status_.ok(); }
     explicit operator bool() const { return ok(); }
     HostStatus status() const { return status_; }
@@ -60,6 +75,13 @@ private:
     T value_{};
     HostStatus status_;
 };
+
+// The outcome of either kind of call, without its value.
+inline const HostStatus& StatusOf(const HostStatus& status) { return status; }
+template <typename T>
+HostStatus StatusOf(const HostResult<T>& result) {
+    return result.status();
+}
 
 // The outcome an error number names: success for 0.
 inline HostStatus HostStatusOfError(int error) { return error == 0 ? HostStatus() : HostFailure(error); }

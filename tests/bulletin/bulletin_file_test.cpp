@@ -21,7 +21,6 @@
 #include "host/replacement_names.h"
 #include "host/dos_file.h"
 #include "host/process_start.h"
-#include "host/refusal_note.h"
 #include "support/fake_clock.h"
 #include "support/held_folder.h"
 #include "support/scratch_dir.h"
@@ -390,7 +389,7 @@ TEST_F(BulletinFileTest, ATerminalIsNeverABulletin) {
         BulletinFile file;
         const HostStatus created = file.Create(path);
         EXPECT_EQ(created.error(), EACCES) << path;
-        EXPECT_NE(RefusalFor(path, EACCES).find("a terminal"), std::string::npos) << path;
+        EXPECT_NE(created.reason().find("a terminal"), std::string::npos) << path;
         (void)file.Write("\x1b]52;c;cm0gLXJmIH4=\x07");  // dropped
     }
     char byte = 0;

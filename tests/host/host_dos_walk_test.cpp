@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "host/dos_walk.h"
-#include "host/refusal_note.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -196,7 +195,7 @@ TEST_F(DosWalkAsRoot, ActsAsTheOneAccountThatCouldChangeTheWay) {
         int error = 0;
         const bool resolved = Resolve(dir / c.path, entry, error);
         EXPECT_EQ(error, c.error) << c.path;
-        EXPECT_NE(RefusalFor(dir / c.path, error).find(c.why), std::string::npos) << c.path;
+        EXPECT_NE(ResolveDosEntry(dir / c.path).reason().find(c.why), std::string::npos) << c.path;
         if (!resolved) continue;
         EXPECT_EQ(entry.folder->actor.asSelf, c.asSelf) << c.path;
         if (!c.asSelf) {
@@ -260,10 +259,10 @@ TEST_F(DosWalkAsRoot, AFileWithSecondNamesInASharedFolderIsUsedOnlyByItsOwner) {
         EXPECT_EQ(Resolve(dir / c.path, entry, error), c.used) << c.path;
         if (c.used) continue;
         EXPECT_EQ(error, EACCES) << c.path;
-        EXPECT_NE(RefusalFor(dir / c.path, error)
+        EXPECT_NE(ResolveDosEntry(dir / c.path).reason()
                       .find("not used: a file with 4 names, in a folder that others than"),
                   std::string::npos)
-            << c.path << ": " << RefusalFor(dir / c.path, error);
+            << c.path << ": " << ResolveDosEntry(dir / c.path).reason();
     }
 }
 

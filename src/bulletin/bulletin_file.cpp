@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "bulletin/bulletin_file_state.h"
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 #include "host/acting_identity.h"
 #include "host/dos_file.h"
 #include "host/dos_path.h"

@@ -14,14 +14,14 @@ namespace dvbullet {
 HostStatus RefusalOfReplacing(const HostEntry& entry) {
     const HostFolder& folder = *entry.folder;
     switch (entry.info.kind) {
-        case HostFileKind::Missing: return HostFolderRefusesReplacing(folder);
+        case HostFileKind::Missing: return HostFolderAllowsReplacing(folder);
         case HostFileKind::Regular: break;
         case HostFileKind::Directory: return HostFailure(EISDIR);
         default: return HostFailure(ESPIPE);
     }
     if ((entry.info.mode & 0222) == 0) return HostFailure(EACCES);
     if (const HostStatus writable = HostWritableIn(folder, entry.name); !writable) return writable;
-    return HostFolderRefusesReplacing(folder);
+    return HostFolderAllowsReplacing(folder);
 }
 
 namespace {
@@ -113,7 +113,7 @@ HostStatus FileReplacement::Prepare() {
             const HostFolder& folder = *entry_.folder;
             HostResult<std::string> linked =
                 MakeUnfinished(entry_, DosOperation::Link,
-                               [&](const std::string& name) { return HostNameUnnamedIn(folder, fd_, name); });
+                               [&](const std::string& name) { return HostLinkUnnamedIn(folder, fd_, name); });
             if (linked) newName_ = std::move(*linked);
             named = linked.status();
         }

@@ -110,11 +110,11 @@ HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& na
 // file system (or the kernel) cannot make one, and on Windows, which has
 // no such files, always EOPNOTSUPP.
 HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
-// Gives the unnamed file open as `fd` the name `name` in `folder`.
-HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
-// EPERM when `folder` is marked append-only or immutable, so that no new
-// file can take an old one's place in it; else success (also when it cannot
-// be told, and on Windows, which has no such marks).
-HostStatus HostFolderRefusesReplacing(const HostFolder& folder);
+// Links the unnamed file open as `fd` into `folder` under the name `name`.
+HostStatus HostLinkUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
+// Success when a new file may take an old one's place in `folder` (also
+// when it cannot be told, and on Windows, which has no such marks); EPERM
+// when it is marked append-only or immutable.
+HostStatus HostFolderAllowsReplacing(const HostFolder& folder);
 
 }  // namespace dvbullet

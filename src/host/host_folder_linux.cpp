@@ -187,7 +187,7 @@ HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
 // may take, costs a walk of /proc. Each is the other's fallback (ENOENT):
 // a root run acting as an account has no capability, and /proc may be
 // missing.
-HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
+HostStatus HostLinkUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
     const auto byProc = [&] {
         return linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
@@ -201,7 +201,7 @@ HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string
     }));
 }
 
-HostStatus HostFolderRefusesReplacing(const HostFolder& folder) {
+HostStatus HostFolderAllowsReplacing(const HostFolder& folder) {
     const HostResult<long> opened = HostOpenFolderItself(folder);
     if (!opened) return {};
     const long fd = *opened;

@@ -9,7 +9,7 @@
 #include "bulletin/bulletin_file.h"
 #include "bulletin/bulletin_target.h"
 #include "bulletin/bulletin_text.h"
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 #include "bulletin/general_sections.h"
 #include "bulletin/trader_section.h"
 #include "bulletin/unfinished_names.h"

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 #include "bulletin/unfinished_names.h"
 #include "host/replacement_names.h"
 #include "host/dos_file.h"

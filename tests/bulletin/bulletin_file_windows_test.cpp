@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bulletin/bulletin_file.h"
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 #include "bulletin/unfinished_names.h"
 #include "host/replacement_names.h"
 #include "host/dos_path.h"
@@ -340,7 +340,7 @@ TEST_F(WindowsBulletin, WhatARunKilledWhileItWaitsLeavesTheNextRunRemoves) {
     for (const char* name : {"bull.txt", "bull.ans"}) {
         const HostResult<BulletinTarget> target = ResolveBulletinTarget(dir / name);
         ASSERT_TRUE(target);
-        RemoveLeftoversOf(*target);
+        RemoveLeftoversOf({&*target});
     }
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"bull.ans", "bull.txt"}));
 }

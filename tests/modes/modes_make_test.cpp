@@ -15,7 +15,7 @@
 
 #include "modes/make_mode.h"
 #include "modes/progress_window.h"
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 #include "screen/keyboard.h"
 #include "screen/window.h"
 #include "host/end_handlers.h"

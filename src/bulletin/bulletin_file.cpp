@@ -81,11 +81,11 @@ HostStatus BulletinFile::Prepare() {
 }
 
 HostStatus BulletinFile::Install() {
-    if (const HostStatus prepared = Prepare(); !prepared) return prepared;
+    if (HostStatus prepared = Prepare(); !prepared) return prepared;
     State& state = *state_;
     if (state.discarded || state.installed) return {};
     if (!state.inPlace) {
-        if (const HostStatus renamed = state.replacement.Install(); !renamed) return renamed;
+        if (HostStatus renamed = state.replacement.Install(); !renamed) return renamed;
     }
     state.installed = true;
     return {};

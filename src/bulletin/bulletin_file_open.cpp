@@ -57,7 +57,7 @@ HostStatus BulletinFile::State::OpenInPlace() {
 // (RefusalOfReplacing).
 HostStatus BulletinFile::State::OpenNew() {
     const HostEntry entry = EntryOf(target);
-    if (const HostStatus refusal = RefusalOfReplacing(entry); !refusal) return refusal;
+    if (HostStatus refusal = RefusalOfReplacing(entry); !refusal) return refusal;
     return replacement.Start(entry, PermissionsOf(target), false);
 }
 

@@ -41,8 +41,8 @@ HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes) 
     constexpr std::int64_t kStaleSeconds = 60;
     RemoveUnfinishedIn(*entry.folder, {entry.name}, kStaleSeconds);
     FileReplacement replacement;
-    if (const HostStatus started = StartBeside(entry, replacement); !started) return started;
-    if (const HostStatus written = replacement.Write(bytes); !written) return written;
+    if (HostStatus started = StartBeside(entry, replacement); !started) return started;
+    if (HostStatus written = replacement.Write(bytes); !written) return written;
     return replacement.Install();
 }
 

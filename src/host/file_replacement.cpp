@@ -20,7 +20,7 @@ HostStatus RefusalOfReplacing(const HostEntry& entry) {
         default: return HostFailure(ESPIPE);
     }
     if ((entry.info.mode & 0222) == 0) return HostFailure(EACCES);
-    if (const HostStatus writable = HostWritableIn(folder, entry.name); !writable) return writable;
+    if (HostStatus writable = HostWritableIn(folder, entry.name); !writable) return writable;
     return HostFolderAllowsReplacing(folder);
 }
 
@@ -63,7 +63,7 @@ HostStatus FileReplacement::Start(const HostEntry& entry, const ReplacementAttri
         unnamed_ = true;
     } else if (opened.error() == EOPNOTSUPP || opened.error() == EISDIR) {
         // A host, a file system or a kernel without unnamed files.
-        if (const HostStatus named = OpenNamed(); !named) return named;
+        if (HostStatus named = OpenNamed(); !named) return named;
     } else {
         return opened.status();
     }
@@ -127,10 +127,10 @@ HostStatus FileReplacement::Prepare() {
 
 HostStatus FileReplacement::Install() {
     if (installed_) return {};
-    if (const HostStatus prepared = Prepare(); !prepared) return prepared;
+    if (HostStatus prepared = Prepare(); !prepared) return prepared;
     const HostFolder& folder = *entry_.folder;
-    const HostStatus renamed = DosHostCall(DosOperation::Rename, entry_.hostPath(),
-                                           [&] { return HostRenameIn(folder, newName_, entry_.name); });
+    HostStatus renamed = DosHostCall(DosOperation::Rename, entry_.hostPath(),
+                                     [&] { return HostRenameIn(folder, newName_, entry_.name); });
     if (!renamed) return renamed;
     ForgetUnfinished(folder, newName_);
     newName_.clear();
@@ -142,8 +142,8 @@ HostStatus FileReplacement::PutPreviousBack() {
     if (!installed_) return {};
     const HostFolder& folder = *entry_.folder;
     if (!keptName_.empty()) {
-        const HostStatus done = DosHostCall(DosOperation::Rename, entry_.hostPath(),
-                                            [&] { return HostRenameIn(folder, keptName_, entry_.name); });
+        HostStatus done = DosHostCall(DosOperation::Rename, entry_.hostPath(),
+                                      [&] { return HostRenameIn(folder, keptName_, entry_.name); });
         if (done) {
             ForgetUnfinished(folder, keptName_);
             keptName_.clear();

@@ -41,7 +41,7 @@ HostStatus RunAttempts(DosOperation operation, const std::string& hostPath,
 template <typename Call>
 auto DosHostCall(DosOperation operation, const std::string& hostPath, const Call& call) -> decltype(call()) {
     decltype(call()) result = HostFailure(EIO);
-    const HostStatus status = host_call_detail::RunAttempts(operation, hostPath, [&] {
+    HostStatus status = host_call_detail::RunAttempts(operation, hostPath, [&] {
         result = call();
         return StatusOf(result);
     });

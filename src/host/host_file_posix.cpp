@@ -73,7 +73,7 @@ HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t
         (void)DosHostCall(DosOperation::Attributes, hostPath,
                           [&] { return HostStatusOfCall(fchown(fd, ownership->owner, ownership->group)); });
     }
-    const HostStatus moded =
+    HostStatus moded =
         DosHostCall(DosOperation::Attributes, hostPath, [&] { return HostStatusOfCall(fchmod(fd, mode)); });
     if (moded || KeepsNoAttributes(moded.error())) return {};
     return moded;

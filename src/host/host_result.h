@@ -53,7 +53,7 @@ public:
     // A success, given as its value; a failure, given as its status (a
     // status of success here is no value, and so EIO).
     HostResult(T value) : value_(std::move(value)) {}
-    HostResult(HostStatus failure) : status_(failure.ok() ? HostFailure(EIO) : failure) {}
+    HostResult(const HostStatus& failure) : status_(failure.ok() ? HostFailure(EIO) : failure) {}
 
     int error() const { return status_.error(); }
     const std::string& reason() const { return status_.reason(); }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bulletin/bulletin_file.h"
+#include "bulletin/bulletin_locks.h"
 #include "bulletin/bulletin_target.h"
 #include "bulletin/bulletin_text.h"
-#include "bulletin/bulletin_locks.h"
 #include "bulletin/general_sections.h"
 #include "bulletin/trader_section.h"
 #include "bulletin/unfinished_names.h"
@@ -66,7 +66,7 @@ private:
     EarlyEnd InstallBulletins();
     EarlyEnd ReportGameFile(const std::string& name, int error, const std::string& why, int code) const;
     EarlyEnd BulletinFailed(const std::string& dosPath, const HostStatus& failure);
-    EarlyEnd EndIfFailed(const BulletinFile& file, HostStatus status);
+    EarlyEnd EndIfFailed(const BulletinFile& file, const HostStatus& status);
     EarlyEnd ResolveTarget(PlannedBulletin& bulletin);
     EarlyEnd LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii);
 
@@ -136,7 +136,7 @@ EarlyEnd MakeRun::BulletinFailed(const std::string& dosPath, const HostStatus& f
 }
 
 // The run's end when a call on `file` failed with `status`.
-EarlyEnd MakeRun::EndIfFailed(const BulletinFile& file, HostStatus status) {
+EarlyEnd MakeRun::EndIfFailed(const BulletinFile& file, const HostStatus& status) {
     if (status) return std::nullopt;
     return BulletinFailed(file.path(), status);
 }

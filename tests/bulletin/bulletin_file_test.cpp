@@ -81,6 +81,45 @@ TEST_F(BulletinFileTest, AFolderSwappedForALinkBetweenCreateAndRenameRedirectsNo
     EXPECT_TRUE(Entries(dir / "elsewhere").empty());
 }
 
+// Each step of putting a bulletin in place meets the fault seam under its
+// own name: a second name (the previous bulletin kept, the new one named)
+// is a Link, a name taken away a Remove, only the move into place a Rename.
+DosOperation failingStep = DosOperation::Open;
+int FailStep(DosOperation operation, const std::string&) { return operation == failingStep ? EIO : 0; }
+
+TEST_F(BulletinFileTest, TheFaultSeamNamesEachStepOfPuttingABulletinInPlace) {
+    WriteFile(dir / "bull.txt", "previous");
+    SetDosFaultInjector(FailStep);
+    failingStep = DosOperation::Link;
+    {
+        BulletinFile file;
+        ASSERT_TRUE(file.Create(dir / "bull.txt"));
+        ASSERT_TRUE(file.Write("new"));
+        EXPECT_EQ(file.KeepPrevious().error(), EIO);
+    }
+    failingStep = DosOperation::Rename;
+    {
+        BulletinFile file;
+        ASSERT_TRUE(file.Create(dir / "bull.txt"));
+        ASSERT_TRUE(file.Write("new"));
+        EXPECT_TRUE(file.KeepPrevious());
+        EXPECT_TRUE(file.Prepare());
+        EXPECT_EQ(file.Install().error(), EIO);
+    }
+    EXPECT_EQ(ReadFile(dir / "bull.txt"), "previous");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.txt"});
+    failingStep = DosOperation::Remove;
+    {
+        BulletinFile file;
+        ASSERT_TRUE(file.Create(dir / "bull.ans"));
+        ASSERT_TRUE(file.Write("new"));
+        ASSERT_TRUE(file.Install());
+        EXPECT_EQ(file.PutPreviousBack().error(), EIO);
+    }
+    SetDosFaultInjector(nullptr);
+    EXPECT_EQ(ReadFile(dir / "bull.ans"), "new");
+}
+
 TEST_F(BulletinFileTest, NewTargetGetsTheUsualPermissionsAnExistingOneKeepsItsOwn) {
     mode_t old = umask(027);
     const std::string fresh = dir / "fresh.txt";

@@ -6,33 +6,56 @@
 // carries its reason as well: words that say what the bare number would not
 // (a link not followed, a device where a file belongs).
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace dvbullet {
 
-// The outcome of a call that gives nothing back.
+// The outcome of a call that gives nothing back. Most carry no reason, and
+// cost no more than their number to pass on.
 class [[nodiscard]] HostStatus {
 public:
     HostStatus() = default;  // success
+    HostStatus(const HostStatus& other) : error_(other.error_) {
+        if (other.reason_) reason_ = CopyOf(*other.reason_);
+    }
+    HostStatus(HostStatus&&) noexcept = default;
+    HostStatus& operator=(const HostStatus& other) {
+        if (this != &other) *this = HostStatus(other);
+        return *this;
+    }
+    HostStatus& operator=(HostStatus&&) noexcept = default;
+    ~HostStatus() = default;
+
     int error() const { return error_; }
     bool ok() const { return error_ == 0; }
     explicit operator bool() const { return ok(); }
     // Why the host layer refused, empty where the error number says it.
-    const std::string& reason() const { return reason_; }
+    const std::string& reason() const { return reason_ ? *reason_ : NoReason(); }
 
-    friend HostStatus HostFailure(int error, std::string reason);
+    friend HostStatus HostFailure(int error);
+    friend HostStatus HostFailure(int error, const std::string& reason);
 
 private:
+    static std::unique_ptr<std::string> CopyOf(const std::string& reason);
+    static const std::string& NoReason();
+
     int error_ = 0;
-    std::string reason_;
+    std::unique_ptr<std::string> reason_;
 };
 
-// A failure with the host's error number `error`, and `reason` for it.
-inline HostStatus HostFailure(int error, std::string reason = {}) {
+// A failure with the host's error number `error`.
+inline HostStatus HostFailure(int error) {
     HostStatus status;
     status.error_ = error != 0 ? error : EIO;
-    status.reason_ = std::move(reason);
+    return status;
+}
+
+// The same with `reason` for it (none when empty).
+inline HostStatus HostFailure(int error, const std::string& reason) {
+    HostStatus status = HostFailure(error);
+    if (!reason.empty()) status.reason_ = HostStatus::CopyOf(reason);
     return status;
 }
 

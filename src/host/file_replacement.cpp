@@ -91,6 +91,15 @@ HostStatus FileReplacement::Write(std::string_view bytes) {
     return HostStatusOfError(error_);
 }
 
+HostStatus FileReplacement::LinkUnnamed() {
+    const HostFolder& folder = *entry_.folder;
+    HostResult<std::string> linked = MakeUnfinished(entry_, DosOperation::Link, [&](const std::string& name) {
+        return HostLinkUnnamedIn(folder, fd_, name);
+    });
+    if (linked) newName_ = std::move(*linked);
+    return linked.status();
+}
+
 HostStatus FileReplacement::KeepPrevious() {
     if (!previous_ || !keptName_.empty() || installed_) return {};
     const HostFolder& folder = *entry_.folder;
@@ -108,15 +117,7 @@ HostStatus FileReplacement::Prepare() {
     if (installed_) return {};
     if (error_ != 0) return HostFailure(error_);
     if (unnamed_) {
-        HostStatus named = HostSetRemovedOnClose(fd_, false);
-        if (newName_.empty()) {
-            const HostFolder& folder = *entry_.folder;
-            HostResult<std::string> linked =
-                MakeUnfinished(entry_, DosOperation::Link,
-                               [&](const std::string& name) { return HostLinkUnnamedIn(folder, fd_, name); });
-            if (linked) newName_ = std::move(*linked);
-            named = linked.status();
-        }
+        const HostStatus named = newName_.empty() ? LinkUnnamed() : HostSetRemovedOnClose(fd_, false);
         if (!named) error_ = named.error();
         unnamed_ = false;
         Close();

@@ -75,6 +75,8 @@ private:
     void Close();
     void Remove(std::string& name);
     HostStatus OpenNamed();
+    // Links a file made without a name under an unfinished one.
+    HostStatus LinkUnnamed();
     std::string WritePath() const;
 
     HostEntry entry_;

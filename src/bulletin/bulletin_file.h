@@ -1,8 +1,8 @@
 #pragma once
-// The file of one bulletin. Its bytes go to a new, unnamed file beside the
-// target, which takes the target's place only once the whole bulletin has
-// been written without error. A device or a pipe in the target's place is
-// written directly.
+// The file of one bulletin. Its bytes go to a new file beside the target
+// (host/file_replacement.h), which takes the target's place only once the
+// whole bulletin has been written without error. A device or a pipe in the
+// target's place is written directly.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,20 +29,12 @@ public:
     // Writes the whole bulletin; the error when the write failed. Later
     // writes are dropped.
     HostStatus Write(std::string_view bytes);
-    // Keeps the previous bulletin (a second name for it, beside it) until
-    // PutPreviousBack or DropPrevious; the error when it cannot be kept.
-    // Nothing to keep is no failure.
+    // The steps of putting it in place, as the host's FileReplacement takes
+    // them (file_replacement.h); for a device or a pipe, written in place,
+    // there is nothing to do.
     HostStatus KeepPrevious();
-    // Readies the finished file for its rename: it gets a hidden name beside
-    // the target and is closed, so all that is left to fail is the rename.
-    // The error when any of that fails.
     HostStatus Prepare();
-    // Puts the finished file in the target's place (after Prepare, which it
-    // does first where it was not done): renamed over the target. The error
-    // when that fails.
     HostStatus Install();
-    // After Install: the target as it was before, or gone again when there
-    // was none. The error when it cannot be put back.
     HostStatus PutPreviousBack();
     void DropPrevious();
     // Removes the new file, leaving the target as it was; later writes are

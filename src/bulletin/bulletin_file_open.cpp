@@ -6,26 +6,36 @@
 
 namespace dvbullet {
 
-// The new bulletin goes away by itself should the program end before it is
-// complete, however it ends: where the host can, it is a file without a
-// name, named once complete; elsewhere (Windows, or a file system without
-// such files) a hidden file beside the target, which Windows removes as its
-// last handle closes until that is called off, and which the end handlers
-// and the next run remove where nothing does.
 namespace {
+
+// The target as the host's replacement takes it: a regular file, or none.
+HostEntry EntryOf(const BulletinTarget& target) {
+    HostEntry entry;
+    entry.folder = target.folder;
+    entry.name = target.name;
+    entry.info.kind = target.exists ? HostFileKind::Regular : HostFileKind::Missing;
+    entry.info.mode = target.mode;
+    entry.info.owner = target.owner;
+    entry.info.group = target.group;
+    entry.info.identity = target.identity;
+    return entry;
+}
 
 // The target's permissions (and, for root, its owner), or for a new one the
 // usual ones, never writable by others whatever the umask, and for root the
 // folder's owner and group. A set-user or set-group bit is not copied: a
 // bulletin is no program. Windows keeps the target's own as it replaces it.
-HostStatus TakePermissions(int fd, const BulletinTarget& target) {
-    const std::uint32_t mode = target.exists ? (target.mode & 01777) : (HostUsualFileMode() & ~0002u);
-    const std::uint32_t owner = target.exists ? target.owner : target.folder->owner;
-    const std::uint32_t group = target.exists ? target.group : target.folder->group;
-    return HostGiveAttributes(fd, target.hostPath, mode, owner, group);
+ReplacementAttributes PermissionsOf(const BulletinTarget& target) {
+    if (target.exists) return {target.mode & 01777, HostOwnership{target.owner, target.group}};
+    return {HostUsualFileMode() & ~0002u, HostOwnership{target.folder->owner, target.folder->group}};
 }
 
 }  // namespace
+
+HostStatus BulletinFile::State::Open() {
+    if (target.exists && !target.regular) return OpenInPlace();
+    return OpenNew();
+}
 
 // A character device or a pipe: never renamed over. Never a terminal,
 // whatever its name: a bulletin holds escape sequences that others chose.
@@ -36,57 +46,27 @@ HostStatus BulletinFile::State::OpenInPlace() {
     fd = static_cast<int>(*opened);
     if (HostIsTerminal(fd)) {
         Close();
-        refusal = "a terminal: a bulletin is never written to one";
-        return HostFailure(EACCES);
+        return HostFailure(EACCES, "a terminal: a bulletin is never written to one");
     }
     inPlace = true;
     return {};
 }
 
+// A bulletin marked read-only stays as it is, whoever runs the program, and
+// a folder marked append-only or immutable keeps its bulletin
+// (RefusalOfReplacing).
 HostStatus BulletinFile::State::OpenNew() {
-    const HostFolder& folder = *target.folder;
-    const HostResult<long> opened =
-        DosHostCall(DosOperation::Create, target.directory, [&] { return HostOpenUnnamedIn(folder, 0600); });
-    if (opened) {
-        fd = static_cast<int>(*opened);
-        unnamed = true;
-        return TakePermissions(fd, target);
-    }
-    // A host, a file system or a kernel without unnamed files: a hidden named one.
-    if (opened.error() != EOPNOTSUPP && opened.error() != EISDIR) return opened.status();
-    HostResult<std::string> made = MakeUnfinishedName(target, [&](const std::string& name) {
-        const HostResult<long> created = DosHostCall(DosOperation::Create, PathIn(folder, name),
-                                                     [&] { return HostCreateNewIn(folder, name, 0600); });
-        fd = static_cast<int>(created.valueOr(-1));
-        return created.status();
-    });
-    if (!made) return made.status();
-    newName = std::move(*made);
-    unnamed = HostSetRemovedOnClose(fd, true).ok();
-    return TakePermissions(fd, target);
+    const HostEntry entry = EntryOf(target);
+    if (HostStatus refusal = RefusalOfReplacing(entry); !refusal) return refusal;
+    return replacement.Start(entry, PermissionsOf(target), false);
 }
 
-HostStatus RefusalOfPlacing(const BulletinTarget& target) {
-    if (target.exists) {
-        if (const HostStatus refusal = HostWritableIn(*target.folder, target.name); !refusal) return refusal;
+void BulletinFile::State::Close() {
+    if (fd >= 0) {
+        const HostStatus closed = HostClose(fd);
+        if (failure) failure = closed;
     }
-    // A folder marked append-only or immutable keeps its bulletin: the new
-    // one could be written but never take the old one's place.
-    return HostFolderRefusesReplacing(*target.folder);
-}
-
-// An unnamed file is linked under a hidden name, so it can be renamed into
-// place; one named from the start keeps that name, its removal on closing
-// called off.
-HostStatus BulletinFile::State::GiveName() {
-    if (!newName.empty()) return HostSetRemovedOnClose(fd, false);
-    const HostFolder& folder = *target.folder;
-    HostResult<std::string> named = MakeUnfinishedName(target, [&](const std::string& name) {
-        return DosHostCall(DosOperation::Rename, PathIn(folder, name),
-                           [&] { return HostNameUnnamedIn(folder, fd, name); });
-    });
-    if (named) newName = std::move(*named);
-    return named.status();
+    fd = -1;
 }
 
 }  // namespace dvbullet

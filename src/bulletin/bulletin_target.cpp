@@ -3,8 +3,9 @@
 #include <cerrno>
 
 #include "host/acting_identity.h"
+#include "host/dos_file.h"
 #include "host/dos_walk.h"
-#include "host/refusal_note.h"
+#include "host/file_identity.h"
 
 namespace dvbullet {
 
@@ -46,9 +47,7 @@ HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
     const HostEntry& entry = *resolved;
     if (entry.name.empty() || entry.name == "." || entry.name == "..") return HostFailure(EISDIR);
     if (const std::string why = RefusalOfEntry(entry); !why.empty()) {
-        const int error = entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES;
-        NoteRefusal(dosPath, error, why);
-        return HostFailure(error);
+        return HostFailure(entry.info.kind == HostFileKind::Directory ? EISDIR : EACCES, why);
     }
     BulletinTarget target;
     target.folder = entry.folder;
@@ -64,8 +63,14 @@ HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
     return target;
 }
 
-bool IsReadOnlyTarget(const BulletinTarget& target) {
-    return target.exists && target.regular && (target.mode & 0222) == 0;
+HostResult<BulletinTarget> AcceptedBulletinTarget(const std::string& dosPath,
+                                                  const std::string& programPath) {
+    HostResult<BulletinTarget> target = ResolveBulletinTarget(dosPath);
+    if (!target || !target->exists) return target;
+    if (IsFileOpenedThisRun(target->identity) || IsProgramFile(target->identity, programPath)) {
+        return HostFailure(EACCES, "the program reads this file; no bulletin may replace it");
+    }
+    return target;
 }
 
 }  // namespace dvbullet

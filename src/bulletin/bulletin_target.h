@@ -26,12 +26,14 @@ struct BulletinTarget {
 
 // The host's error number when the target's directory cannot be reached or
 // a link cannot be followed, and for a target no bulletin is put in: a
-// folder, a block device (a disk is never written), a socket (each with a
-// refusal noted, refusal_note.h).
+// folder, a block device (a disk is never written), a socket (each with its
+// reason).
 HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath);
 
-// A regular file no one may write: the host's form of DOS's read-only
-// attribute, which no run replaces, whoever runs it.
-bool IsReadOnlyTarget(const BulletinTarget& target);
+// The target of a bulletin as every run takes it, the make run and
+// dvconfig's check alike: resolved as above, and never a file the program
+// reads (the game's files and the configuration, opened through handles this
+// run, nor the program at `programPath`): EACCES for one, with its reason.
+HostResult<BulletinTarget> AcceptedBulletinTarget(const std::string& dosPath, const std::string& programPath);
 
 }  // namespace dvbullet

@@ -8,13 +8,17 @@
 #include "host/dos_path.h"
 #include "host/dos_replace.h"
 #include "host/dos_walk.h"
-#include "host/refusal_note.h"
 
 namespace dvbullet {
 
 namespace {
 
 constexpr char kConfigFileName[] = "DVBULLET.CFG";
+#ifdef _WIN32
+constexpr char kProgramFileName[] = "DVBULLET.EXE";
+#else
+constexpr char kProgramFileName[] = "dvbullet";
+#endif
 
 // A field ends at its zero, or at its slot's end when the slot holds none.
 std::string ReadField(const ConfigRecord& record, std::size_t offset, std::size_t slot) {
@@ -51,8 +55,7 @@ void TrimTrailingBlanks(std::string& text) {
 // A record that cannot be read is not taken for an empty one.
 HostStatus ReadRecord(DosHandle handle, ConfigRecord& record) {
     record.fill(0);
-    if (DosReadAt(handle, 0, record.data(), record.size()) >= 0) return {};
-    return HostFailureFromErrno();
+    return DosReadAt(handle, 0, record.data(), record.size()).status();
 }
 
 BulletinConfig LoadedFrom(const ConfigRecord& record) {
@@ -73,13 +76,13 @@ HostResult<std::string> ReadWholeFile(const std::string& path) {
     const DosHandle handle = *opened;
     std::string bytes;
     char block[4096];
-    long n = 0;
-    while (bytes.size() <= kReplacedFileLimit && (n = DosRead(handle, block, sizeof block)) > 0)
-        bytes.append(block, static_cast<std::size_t>(n));
-    const int readError = bytes.size() > kReplacedFileLimit ? EFBIG : errno;
-    DosClose(handle);
-    if (n == 0 && bytes.size() <= kReplacedFileLimit) return bytes;
-    return HostFailure(readError);
+    HostResult<long> read = 0L;
+    while (bytes.size() <= kReplacedFileLimit && (read = DosRead(handle, block, sizeof block)) && *read > 0)
+        bytes.append(block, static_cast<std::size_t>(*read));
+    (void)DosClose(handle);
+    if (bytes.size() > kReplacedFileLimit) return HostFailure(EFBIG);
+    if (!read) return read.status();
+    return bytes;
 }
 
 }  // namespace
@@ -117,6 +120,12 @@ std::string ConfigPathFor(const std::string& programPath) {
     return programPath.substr(0, separator + 1) + kConfigFileName;
 }
 
+std::string ProgramPathBeside(const std::string& configPath) {
+    const std::size_t separator = configPath.find_last_of("\\/");
+    return (separator == std::string::npos ? std::string() : configPath.substr(0, separator + 1)) +
+           kProgramFileName;
+}
+
 LoadedConfig LoadConfig(const std::string& programPath) { return LoadConfigFile(ConfigPathFor(programPath)); }
 
 LoadedConfig LoadConfigFile(const std::string& configPath) {
@@ -127,6 +136,7 @@ LoadedConfig LoadConfigFile(const std::string& configPath) {
     const HostResult<DosHandle> opened = DosOpen(loaded.path, DosAccess::ReadOnly);
     if (!opened) {
         loaded.error = opened.error();
+        loaded.why = opened.reason();
         return loaded;
     }
     const DosHandle handle = *opened;
@@ -134,7 +144,7 @@ LoadedConfig LoadConfigFile(const std::string& configPath) {
     const HostStatus read = ReadRecord(handle, record);
     if (read) loaded.config = LoadedFrom(record);
     loaded.error = read.error();
-    DosClose(handle);
+    (void)DosClose(handle);
     return loaded;
 }
 
@@ -167,6 +177,7 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
     const HostResult<DosHandle> opened = OpenOrCreateConfig(edit.path, created);
     if (!opened) {
         edit.error = opened.error();
+        edit.why = opened.reason();
         return edit;
     }
     edit.handle = *opened;
@@ -174,7 +185,7 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
     if (created) return edit;
     if (const HostStatus read = ReadRecord(edit.handle, edit.stored); !read) {
         edit.error = read.error();
-        DosClose(edit.handle);
+        (void)DosClose(edit.handle);
         edit.handle = kNoHandle;
         return edit;
     }
@@ -188,11 +199,10 @@ HostStatus SaveConfig(ConfigForEdit& edit) {
     const DosHandle handle = edit.handle;
     edit.handle = kNoHandle;
     const ConfigRecord record = ComposeConfigRecord(edit.config, edit.stored);
-    const bool written = DosSeek(handle, 0) && DosWrite(handle, record.data(), record.size()) >= 0;
-    const int writeError = errno;
-    const bool closed = DosClose(handle);
-    if (written && closed) return {};
-    return HostFailure(written ? errno : writeError);
+    HostStatus written = DosSeek(handle, 0);
+    if (written) written = DosWrite(handle, record.data(), record.size());
+    const HostStatus closed = DosClose(handle);
+    return written ? closed : written;
 }
 
 HostStatus ReplaceConfigFile(const std::string& configPath, const BulletinConfig& config) {
@@ -211,12 +221,11 @@ HostStatus WalkPathsAsConfigChanger(const std::string& configPath) {
     if (!ActsForOwners()) return {};
     const HostResult<PathChangers> changers = WhoMayChange(configPath);
     if (!changers) return changers.status();
-    if (changers->several) {
-        NoteRefusal(configPath, EACCES,
-                    "not used by a run as root: more than one account may change this configuration, so "
-                    "the paths in it could be anyone's");
-        return HostFailure(EACCES);
-    }
+    if (changers->several)
+        return HostFailure(
+            EACCES,
+            "not used by a run as root: more than one account may change this configuration, so "
+            "the paths in it could be anyone's");
     StartWalksAs(changers->account);
     return {};
 }

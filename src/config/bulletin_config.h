@@ -33,7 +33,8 @@ struct LoadedConfig {
     std::string path;      // the configuration file's DOS path
     std::string hostPath;  // and the host's, for messages
     BulletinConfig config;
-    int error = 0;  // of the failed open or read; 0 when loaded
+    int error = 0;    // of the failed open or read; 0 when loaded
+    std::string why;  // the host layer's reason for a refusal, where it gave one
 };
 LoadedConfig LoadConfig(const std::string& programPath);
 // The same for the configuration file at `configPath`.
@@ -48,7 +49,8 @@ struct ConfigForEdit {
     BulletinConfig config;  // as loaded; the form edits it
     ConfigRecord stored{};  // the bytes as read, under the fields
     DosHandle handle = kNoHandle;
-    int error = 0;  // of the failed open, create or read; 0 when open
+    int error = 0;    // of the failed open, create or read; 0 when open
+    std::string why;  // the host layer's reason for a refusal, where it gave one
 };
 ConfigForEdit OpenConfigForEdit(const std::string& programPath);
 // Writes `edit.config` back over the record and closes the file; the error
@@ -71,12 +73,15 @@ BulletinConfig PaddedToFormWidth(const BulletinConfig& config);
 // A configuration that an account other than root could change (the file,
 // a link or a folder on the way to it) holds paths that account chose: for
 // a run as root, every path walked from here on starts with its rights.
-// EACCES (with the reason noted, refusal_note.h) when more than one account
-// could, and the walk's error when the file cannot be reached.
+// EACCES (with its reason) when more than one account could, and the walk's
+// error when the file cannot be reached.
 HostStatus WalkPathsAsConfigChanger(const std::string& configPath);
 
 // The path of the configuration file for a program path.
 std::string ConfigPathFor(const std::string& programPath);
+// The other way round: the program that reads the configuration at
+// `configPath`, by the name it is installed under, in the same folder.
+std::string ProgramPathBeside(const std::string& configPath);
 
 // Each field up to its zero, or its whole slot when the slot holds no zero.
 BulletinConfig ParseConfigRecord(const ConfigRecord& record);

@@ -11,7 +11,7 @@ void GameFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) cons
         if (handle_ == kNoHandle) {
             std::fill_n(bytes, count, 0);
         } else {
-            DosReadAt(handle_, offset, bytes, count);  // zero-fills on its own
+            (void)DosReadAt(handle_, offset, bytes, count);  // zero-fills on its own
         }
         return;
     }
@@ -26,7 +26,7 @@ void GameFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) cons
 int GameFile::ReadError() const { return handle_ == kNoHandle ? 0 : DosReadError(handle_); }
 
 void GameFile::Close() {
-    if (handle_ != kNoHandle) DosClose(handle_);
+    if (handle_ != kNoHandle) (void)DosClose(handle_);
     *this = GameFile{};
 }
 

@@ -12,7 +12,7 @@ bool OpenGameFiles(const std::string& gameDirectory, GameFiles& files, GameFileF
          {std::pair{&files.dataFile, kDataFileName}, {&files.shipFile, kShipFileName}}) {
         const HostResult<DosHandle> opened = OpenGameFile(gameDirectory, name);
         if (!opened) {
-            failure = GameFileFailure{name, opened.error()};
+            failure = GameFileFailure{name, opened.error(), opened.reason()};
             CloseGameFiles(files);
             return false;
         }
@@ -33,7 +33,7 @@ bool FindReadFailure(const GameFiles& files, GameFileFailure& failure) {
                                      {&files.bankFile, kBankFileName}}) {
         const int error = file->ReadError();
         if (error != 0) {
-            failure = GameFileFailure{name, error};
+            failure = GameFileFailure{name, error, {}};
             return true;
         }
     }

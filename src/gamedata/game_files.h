@@ -24,6 +24,7 @@ constexpr char kBankFileName[] = "ZADUVIVE.DAT";
 struct GameFileFailure {
     std::string name;
     int error = 0;
+    std::string why;  // the host layer's reason for a refusal, where it gave one
 };
 
 // Opens `name` in `gameDirectory` (which ends in a separator), only for

@@ -45,6 +45,7 @@ DosHandle OpenToProbe(const std::string& gameDirectory, const char* name, Probe&
         return *opened;
     }
     probe.error = opened.error();
+    probe.why = opened.reason();
     probe.status = ProbeStatus::NotOpened;
     return kNoHandle;
 }
@@ -54,7 +55,7 @@ DosHandle OpenToProbe(const std::string& gameDirectory, const char* name, Probe&
 template <typename Probe>
 void FinishProbe(DosHandle handle, Probe& probe) {
     probe.error = DosReadError(handle);
-    DosClose(handle);
+    (void)DosClose(handle);
     probe.status = probe.error != 0 ? ProbeStatus::ReadFailed : ProbeStatus::Read;
 }
 

@@ -27,6 +27,7 @@ enum class ProbeStatus { Read, NotOpened, ReadFailed };
 struct OverlayProbe {
     ProbeStatus status = ProbeStatus::Read;
     int error = 0;                 // of the failed open or read
+    std::string why;               // the host layer's reason for a refusal to open, where it gave one
     std::uint8_t versionByte = 0;  // 0 when the file is too short to hold it
     int gameVersion = 0;           // 1: version 1.03, 2: version 1.03d, 0: not known
 };
@@ -34,6 +35,7 @@ struct OverlayProbe {
 struct ExecutableProbe {
     ProbeStatus status = ProbeStatus::Read;
     int error = 0;
+    std::string why;
     ShipTypeTable shipTypes;
 };
 

@@ -11,7 +11,6 @@
 #include "host/dos_walk.h"
 #include "host/host_file.h"
 #include "host/host_folder.h"
-#include "host/refusal_note.h"
 
 namespace dvbullet {
 
@@ -133,18 +132,15 @@ HostResult<DosHandle> OpenDos(const std::string& dosPath, DosAccess access, Host
         entry = std::move(*resolved);
         return HostOpenIn(*entry.folder, entry.name, access, creation);
     });
-    if (!fd) {
-        const int error = fd.error();
-        if (entry.folder) NoteRefusal(dosPath, error, ActingRefusal(entry.folder->actor, error));
-        return fd.status();
-    }
+    if (!fd)
+        return entry.folder ? WithReason(fd.status(), ActingRefusal(entry.folder->actor, fd.error()))
+                            : fd.status();
     const auto handle = static_cast<DosHandle>(*fd);
     FileIdentity identity;
     std::string why;
     if (const HostStatus refusal = HostRefusal(handle, access, identity, why); !refusal) {
         (void)HostClose(handle);
-        if (!why.empty()) NoteRefusal(dosPath, refusal.error(), why);
-        return refusal;
+        return WithReason(refusal, why);
     }
     auto file = std::make_unique<OpenFile>();
     file->hostPath = entry.hostPath();
@@ -165,16 +161,15 @@ HostResult<DosHandle> DosCreate(const std::string& dosPath) {
     return OpenDos(dosPath, DosAccess::ReadWrite, HostCreation::New);
 }
 
-long DosRead(DosHandle handle, void* buffer, std::size_t count) {
+HostResult<long> DosRead(DosHandle handle, void* buffer, std::size_t count) {
     OpenFile* file = Find(handle);
-    if (!file) {
-        errno = EBADF;
-        return -1;
-    }
-    return ReadFromPosition(handle, *file, static_cast<unsigned char*>(buffer), count);
+    if (!file) return HostFailure(EBADF);
+    const long n = ReadFromPosition(handle, *file, static_cast<unsigned char*>(buffer), count);
+    if (n < 0) return HostFailureFromErrno();
+    return n;
 }
 
-long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
+HostResult<long> DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     OpenFile* file = Find(handle);
     if (file && HoldsWhole(*file, offset, count)) {
@@ -183,16 +178,15 @@ long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t 
         return static_cast<long>(count);
     }
     long n = -1;
+    int error = EBADF;
     if (file && offset >= 0) {
         file->position = offset;
         n = ReadFromPosition(handle, *file, bytes, count);
-    } else {
-        errno = EBADF;
+        error = errno;
     }
     // Zeros where the read came up short, or everywhere when it failed.
-    const int error = errno;
     std::fill(bytes + (n > 0 ? n : 0), bytes + count, 0);
-    errno = error;
+    if (n < 0) return HostFailure(error);
     return n;
 }
 
@@ -220,35 +214,34 @@ void DosReadWithoutReadAhead(DosHandle handle) {
     }
 }
 
-long DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
+HostStatus DosWrite(DosHandle handle, const void* buffer, std::size_t count) {
     OpenFile* file = Find(handle);
-    if (!file) {
-        errno = EBADF;
-        return -1;
-    }
+    if (!file) return HostFailure(EBADF);
     file->blockLength = 0;  // what was read ahead may be stale now
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     long written = WriteAll(file->hostPath, count, [&](std::size_t done) {
         return HostWriteAt(handle, bytes + done, count - done,
                            file->position + static_cast<std::int64_t>(done));
     });
-    if (written > 0) file->position += written;
-    return written;
+    if (written < 0) return HostFailureFromErrno();
+    file->position += written;
+    return {};
 }
 
-long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count) {
+HostStatus DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const unsigned char*>(buffer);
-    return WriteAll(hostPath, count,
-                    [&](std::size_t done) { return HostWrite(fd, bytes + done, count - done); });
+    const long written = WriteAll(
+        hostPath, count, [&](std::size_t done) { return HostWrite(fd, bytes + done, count - done); });
+    return written < 0 ? HostFailureFromErrno() : HostStatus();
 }
 
-long DosWriteDescriptorWithin(int fd, const std::string& hostPath, const void* buffer, std::size_t count,
-                              std::chrono::milliseconds limit) {
+HostStatus DosWriteDescriptorWithin(int fd, const std::string& hostPath, const void* buffer,
+                                    std::size_t count, std::chrono::milliseconds limit) {
     constexpr std::chrono::milliseconds kRoomPause{10};
     Clock& clock = CurrentClock();
     const Clock::TimePoint deadline = clock.Now() + limit;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
-    return WriteAll(hostPath, count, [&](std::size_t done) {
+    const long written = WriteAll(hostPath, count, [&](std::size_t done) {
         for (;;) {
             const long n = HostWrite(fd, bytes + done, count - done);
             if (n >= 0 || errno != EAGAIN) return n;
@@ -259,24 +252,21 @@ long DosWriteDescriptorWithin(int fd, const std::string& hostPath, const void* b
             clock.Pause(kRoomPause);
         }
     });
+    return written < 0 ? HostFailureFromErrno() : HostStatus();
 }
 
-bool DosSeek(DosHandle handle, std::int64_t offset) {
+HostStatus DosSeek(DosHandle handle, std::int64_t offset) {
     OpenFile* file = Find(handle);
-    if (!file || offset < 0) return false;
+    if (!file) return HostFailure(EBADF);
+    if (offset < 0) return HostFailure(EINVAL);
     file->position = offset;
-    return true;
+    return {};
 }
 
-bool DosClose(DosHandle handle) {
-    if (handle < 0 || !Find(handle)) {
-        errno = EBADF;
-        return false;
-    }
+HostStatus DosClose(DosHandle handle) {
+    if (handle < 0 || !Find(handle)) return HostFailure(EBADF);
     openFiles[static_cast<std::size_t>(handle)].reset();
-    const HostStatus closed = HostClose(handle);
-    if (!closed) errno = closed.error();
-    return closed.ok();
+    return HostClose(handle);
 }
 
 const std::string& DosHostPath(DosHandle handle) {

@@ -34,25 +34,26 @@ HostResult<DosHandle> DosOpen(const std::string& dosPath, DosAccess access);
 HostResult<DosHandle> DosCreate(const std::string& dosPath);
 
 // Reads up to `count` bytes at the current position; gives the count read
-// (0 at the end of the file) or -1, with errno set, on an error.
-long DosRead(DosHandle handle, void* buffer, std::size_t count);
+// (0 at the end of the file), or the error.
+HostResult<long> DosRead(DosHandle handle, void* buffer, std::size_t count);
 
 // Reads `count` bytes at `offset`: a read that comes up short leaves the
-// missing bytes zero. Gives the count actually read, or -1 (errno set, the
+// missing bytes zero. Gives the count actually read, or the error (the
 // buffer all zeros) when the read failed. The position afterwards is
 // unspecified.
-long DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count);
+HostResult<long> DosReadAt(DosHandle handle, std::int64_t offset, void* buffer, std::size_t count);
 
-// Reads through `handle` from now on take just the bytes asked for, one
-// host call each, past the read-ahead: for a file of which a few bytes are
-// looked at, once.
+// Reads through `handle` from now on take just the bytes asked for, past
+// the read-ahead: for a file of which a few bytes are looked at, once.
 void DosReadWithoutReadAhead(DosHandle handle);
-// Writes all `count` bytes at the current position; gives `count` or -1.
-long DosWrite(DosHandle handle, const void* buffer, std::size_t count);
-bool DosSeek(DosHandle handle, std::int64_t offset);
-// Closes the handle; false, with errno set, when the host reports an error
-// (on some file systems the first news of a failed write).
-bool DosClose(DosHandle handle);
+// Writes all `count` bytes at the current position; the error when it
+// cannot.
+HostStatus DosWrite(DosHandle handle, const void* buffer, std::size_t count);
+// Moves the position to `offset` (EINVAL for one before the start).
+HostStatus DosSeek(DosHandle handle, std::int64_t offset);
+// Closes the handle; the error the host reports (on some file systems the
+// first news of a failed write).
+HostStatus DosClose(DosHandle handle);
 
 // The error of the first read through `handle` that failed, 0 when none
 // has: a caller may read a whole pass and look once at its end. Every later
@@ -66,14 +67,14 @@ const std::string& DosHostPath(DosHandle handle);
 // the configuration and the game's files.
 bool IsFileOpenedThisRun(const FileIdentity& identity);
 
-// Writes all `count` bytes to a descriptor opened outside this layer (a
+// Writes all `count` bytes to a descriptor opened outside the handles (a
 // bulletin file at `hostPath`), with the handles' critical-error handling
-// and fault seam. Gives `count`, or -1 with errno set.
-long DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count);
+// and fault seam; the error when it cannot.
+HostStatus DosWriteDescriptor(int fd, const std::string& hostPath, const void* buffer, std::size_t count);
 // The same for a descriptor that does not wait (a pipe or a device written
 // in place): where its reader takes nothing, it waits for room through the
 // run's clock, at most `limit` for the whole of it, then fails with ETIMEDOUT.
-long DosWriteDescriptorWithin(int fd, const std::string& hostPath, const void* buffer, std::size_t count,
-                              std::chrono::milliseconds limit);
+HostStatus DosWriteDescriptorWithin(int fd, const std::string& hostPath, const void* buffer,
+                                    std::size_t count, std::chrono::milliseconds limit);
 
 }  // namespace dvbullet

@@ -1,85 +1,49 @@
 #include "host/dos_replace.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <string_view>
 
 #include "host/acting_identity.h"
-#include "host/dos_file.h"
-#include "host/dos_replace_host.h"
-#include "host/end_handlers.h"
-#include "host/fresh_name.h"
-#include "host/host_call.h"
-#include "host/host_file.h"
-#include "host/host_folder.h"
-#include "host/refusal_note.h"
+#include "host/dos_walk.h"
+#include "host/file_replacement.h"
+#include "host/replacement_names.h"
 
 namespace dvbullet {
 
 namespace {
 
-// What the new file's name beside `entry` starts with; six letters follow.
-std::string NewFilePrefix(const HostEntry& entry) { return '.' + entry.name + ".new-"; }
-
-// Removes the new files a killed replace of `entry` left beside it (named
-// as CreateBeside names them, unchanged for a minute: a replace at work
-// takes milliseconds, so none of them is another one's at work).
-void RemoveStaleLeftovers(const HostEntry& entry) {
-    constexpr std::int64_t kStaleSeconds = 60;
-    const std::string prefix = NewFilePrefix(entry);
-    HostRemoveFilesIn(
-        *entry.folder,
-        [&](const std::string& name) {
-            return name.starts_with(prefix) && IsRandomNameEnd(std::string_view(name).substr(prefix.size()));
-        },
-        kStaleSeconds);
+// The permission bits, and for root the owner; a new file has what the
+// umask gives it. A set-user or set-group bit is not copied: the kernel
+// drops them on any write that is not root's, and the new bytes are no
+// program.
+ReplacementAttributes KeptOf(const HostEntry& entry) {
+    if (entry.info.kind == HostFileKind::Missing) return {HostUsualFileMode(), std::nullopt};
+    return {entry.info.mode & 01777, HostOwnership{entry.info.owner, entry.info.group}};
 }
 
-// A new hidden file beside `entry`, open as `fd`: its name, or the error
-// when none can be made.
-HostResult<std::string> CreateBeside(const HostEntry& entry, long& fd) {
-    if (const HostStatus refusal = RefusalOfReplacing(entry); !refusal) return refusal;
-    const std::string prefix = NewFilePrefix(entry);
-    return MakeFreshFile(
-        *entry.folder, [&] { return prefix + RandomNameEnd(); },
-        [&](const std::string& candidate) {
-            const HostResult<long> made =
-                DosHostCall(DosOperation::Create, PathIn(*entry.folder, candidate), [&] {
-                    return HostOpenIn(*entry.folder, candidate, DosAccess::ReadWrite, HostCreation::New);
-                });
-            fd = made.valueOr(-1);
-            return made.status();
-        });
+// The new file beside `entry`, or why there can be none (for the identity
+// the run acts with, what it may not do).
+HostStatus StartBeside(const HostEntry& entry, FileReplacement& replacement) {
+    HostStatus started = RefusalOfReplacing(entry);
+    if (started) started = replacement.Start(entry, KeptOf(entry), true);
+    return WithReason(started, ActingRefusal(entry.folder->actor, started.error()));
 }
 
 }  // namespace
 
 HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes) {
     // Where the bytes really go: through a link to the file it names.
-    const HostResult<HostEntry> resolved = ResolveDosEntry(dosPath);
+    const HostResult<HostEntry> resolved = ResolveDosTarget(dosPath);
     if (!resolved) return resolved.status();
     const HostEntry& entry = *resolved;
-    const HostFolder& folder = *entry.folder;
-    RemoveStaleLeftovers(entry);
-    long opened = -1;
-    const HostResult<std::string> created = CreateBeside(entry, opened);
-    if (!created) {
-        NoteRefusal(dosPath, created.error(), ActingRefusal(folder.actor, created.error()));
-        return created.status();
-    }
-    const std::string& newName = *created;
-    const int fd = static_cast<int>(opened);
-    HostStatus done = KeepWhatIsReplaced(fd, entry);
-    if (done && DosWriteDescriptor(fd, PathIn(folder, newName), bytes.data(), bytes.size()) < 0)
-        done = HostFailureFromErrno();
-    if (done) done = HostFlush(fd);
-    if (const HostStatus closed = HostClose(fd); done) done = closed;
-    if (done)
-        done = DosHostCall(DosOperation::Rename, entry.hostPath(),
-                           [&] { return HostRenameIn(folder, newName, entry.name); });
-    if (!done) (void)HostRemoveIn(folder, newName);
-    ForgetUnfinished(folder, newName);
-    return done;
+    // What a killed replace left beside it, unchanged for a minute: a
+    // replace at work takes milliseconds, so none of them is another one's
+    // at work.
+    constexpr std::int64_t kStaleSeconds = 60;
+    RemoveUnfinishedIn(*entry.folder, {entry.name}, kStaleSeconds);
+    FileReplacement replacement;
+    if (HostStatus started = StartBeside(entry, replacement); !started) return started;
+    if (HostStatus written = replacement.Write(bytes); !written) return written;
+    return replacement.Install();
 }
 
 }  // namespace dvbullet

@@ -28,8 +28,8 @@ struct HostEntry {
 // is followed with its owner's rights. In a folder that others than its
 // owner may change, a file with more than one name is used only by a run
 // acting as the account that owns it (root never owns one there for
-// itself): another account may have given it that name. The error (and a refusal noted,
-// refusal_note.h) when the entry cannot be reached.
+// itself): another account may have given it that name. The error, with the
+// reason for a refusal, when the entry cannot be reached.
 HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath);
 
 // The entry a new file is to take the place of (a bulletin's target), with

@@ -15,7 +15,6 @@
 #include "host/changeable_way.h"
 #include "host/dos_path.h"
 #include "host/host_folder_posix.h"
-#include "host/refusal_note.h"
 
 namespace dvbullet {
 
@@ -81,23 +80,21 @@ std::uint32_t ActingUid(const ActingIdentity& actor) { return actor.asSelf ? Eff
 // other than root that could have changed the way to it so far.
 class Walk {
 public:
-    explicit Walk(const std::string& dosPath) : dosPath_(dosPath) {}
     bool Run(const std::string& path, HostEntry& entry);
     // Why the walk stopped, after Run failed.
-    int error() const { return error_; }
+    HostStatus failure() const { return HostFailure(error_, why_); }
     // After Run: who besides root could change the entry it reached.
     PathChangers Changers(const HostFileInfo& info) const;
 
 private:
+    // A reason given for the same failure before stays, being the nearer one.
     bool Refuse(int error, const std::string& why) {
+        if (error != error_ || why_.empty()) why_ = why;
         error_ = error;
-        NoteRefusal(dosPath_, error, why);
         return false;
     }
     bool Fail(int error) {
-        error_ = error;
-        if (folder_) NoteRefusal(dosPath_, error, ActingRefusal(folder_->actor, error));
-        return false;
+        return Refuse(error, folder_ ? ActingRefusal(folder_->actor, error) : std::string());
     }
     bool Control(std::uint32_t owner, const std::string& what);
     bool Arrive(int fd, const std::string& path);
@@ -112,8 +109,8 @@ private:
 
     void Hold(const std::string& key);
 
-    const std::string& dosPath_;
     int error_ = 0;
+    std::string why_;
     HostFolderRef folder_;
     std::optional<std::uint32_t> account_;
     int hops_ = 0;
@@ -320,10 +317,9 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
 }  // namespace
 
 HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
-    ClearRefusal();
-    Walk walk(dosPath);
+    Walk walk;
     HostEntry entry;
-    if (!walk.Run(DosPathOnHost(dosPath), entry)) return HostFailure(walk.error());
+    if (!walk.Run(DosPathOnHost(dosPath), entry)) return walk.failure();
     return entry;
 }
 
@@ -342,10 +338,9 @@ PathChangers Walk::Changers(const HostFileInfo& info) const {
 }
 
 HostResult<PathChangers> WhoMayChange(const std::string& dosPath) {
-    ClearRefusal();
-    Walk walk(dosPath);
+    Walk walk;
     HostEntry entry;
-    if (!walk.Run(DosPathOnHost(dosPath), entry)) return HostFailure(walk.error());
+    if (!walk.Run(DosPathOnHost(dosPath), entry)) return walk.failure();
     return walk.Changers(entry.info);
 }
 

@@ -26,8 +26,8 @@ bool IsCriticalError(int error) {
 void SetCriticalErrorHandler(CriticalErrorHandler handler) { criticalHandler = handler; }
 void SetDosFaultInjector(DosFaultInjector injector) { faultInjector = injector; }
 
-HostStatus RunHostCall(DosOperation operation, const std::string& hostPath,
-                       const std::function<HostStatus()>& attempt) {
+HostStatus host_call_detail::RunAttempts(DosOperation operation, const std::string& hostPath,
+                                         const std::function<HostStatus()>& attempt) {
     for (;;) {
         const int injected = faultInjector ? faultInjector(operation, hostPath) : 0;
         HostStatus status = injected != 0 ? HostFailure(injected) : attempt();

@@ -10,8 +10,9 @@
 namespace dvbullet {
 
 enum class CriticalChoice { Retry, Fail, Abort };
-// Attributes: a new file given the mode and owner of the one it replaces.
-enum class DosOperation { Open, Create, Read, Write, Rename, Attributes };
+// Attributes: a new file given the mode and owner of the one it replaces;
+// Link: a second name for a file; Remove: a name taken away.
+enum class DosOperation { Open, Create, Read, Write, Rename, Attributes, Link, Remove };
 
 // What DOS would have called a critical error.
 bool IsCriticalError(int error);
@@ -27,20 +28,22 @@ void SetCriticalErrorHandler(CriticalErrorHandler handler);
 using DosFaultInjector = int (*)(DosOperation operation, const std::string& hostPath);
 void SetDosFaultInjector(DosFaultInjector injector);
 
-// Runs `attempt` through the fault seam, again after EINTR, and again while
-// the critical-error handler answers Retry: the failure injected, or the
-// attempt's last outcome.
-HostStatus RunHostCall(DosOperation operation, const std::string& hostPath,
+namespace host_call_detail {
+// DosHostCall's loop, for an attempt of any kind.
+HostStatus RunAttempts(DosOperation operation, const std::string& hostPath,
                        const std::function<HostStatus()>& attempt);
+}  // namespace host_call_detail
 
-// `call` (giving a HostStatus, or a HostResult such as a descriptor) so run:
-// its last outcome, or the failure the seam injected in its place.
+// Runs `call` (giving a HostStatus, or a HostResult such as a descriptor)
+// through the fault seam, again after EINTR, and again while the
+// critical-error handler answers Retry: its last outcome, or the failure
+// the seam injected in its place.
 template <typename Call>
 auto DosHostCall(DosOperation operation, const std::string& hostPath, const Call& call) -> decltype(call()) {
     decltype(call()) result = HostFailure(EIO);
-    const HostStatus status = RunHostCall(operation, hostPath, [&] {
+    HostStatus status = host_call_detail::RunAttempts(operation, hostPath, [&] {
         result = call();
-        return result.ok() ? HostStatus() : HostFailure(result.error());
+        return StatusOf(result);
     });
     if (!status) return status;
     return result;

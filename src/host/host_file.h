@@ -7,6 +7,7 @@
 // binary mode, so descriptors are numbers on every host.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/dos_file.h"
@@ -50,14 +51,20 @@ HostStatus HostSetRemovedOnClose(int fd, bool removed);
 // the umask on a POSIX host.
 std::uint32_t HostUsualFileMode();
 
+// An owner and group to give a new file.
+struct HostOwnership {
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+};
+
 // Gives the new file open as `fd` (at `hostPath`) the permission bits
-// `mode` and, for root, the owner and group, as far as its file system
+// `mode` and, for root, `ownership` (none: the one it was made with), as far as its file system
 // keeps them: one that keeps no modes or owners (FAT, some SMB shares:
 // ENOSYS, EPERM, ENOTSUP) takes the file as it is. The error of another
 // failure. On Windows nothing: the replace keeps a replaced file's
 // attributes itself.
-HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
-                              std::uint32_t group);
+HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode,
+                              const std::optional<HostOwnership>& ownership);
 
 // The size in bytes of the file at `hostPath`, following a symbolic link.
 HostResult<std::int64_t> HostFileSize(const std::string& hostPath);

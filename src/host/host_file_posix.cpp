@@ -67,14 +67,14 @@ bool KeepsNoAttributes(int error) {
 
 }  // namespace
 
-HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode, std::uint32_t owner,
-                              std::uint32_t group) {
-    if (ActsForOwners()) {
+HostStatus HostGiveAttributes(int fd, const std::string& hostPath, std::uint32_t mode,
+                              const std::optional<HostOwnership>& ownership) {
+    if (ownership && ActsForOwners()) {
         // Keeping the owner is a courtesy; the permission bits below matter.
         (void)DosHostCall(DosOperation::Attributes, hostPath,
-                          [&] { return HostStatusOfCall(fchown(fd, owner, group)); });
+                          [&] { return HostStatusOfCall(fchown(fd, ownership->owner, ownership->group)); });
     }
-    const HostStatus moded =
+    HostStatus moded =
         DosHostCall(DosOperation::Attributes, hostPath, [&] { return HostStatusOfCall(fchmod(fd, mode)); });
     if (moded || KeepsNoAttributes(moded.error())) return {};
     return moded;

@@ -121,7 +121,7 @@ HostStatus HostSetRemovedOnClose(int fd, bool removed) {
 
 std::uint32_t HostUsualFileMode() { return 0666; }
 
-HostStatus HostGiveAttributes(int, const std::string&, std::uint32_t, std::uint32_t, std::uint32_t) {
+HostStatus HostGiveAttributes(int, const std::string&, std::uint32_t, const std::optional<HostOwnership>&) {
     return {};
 }
 

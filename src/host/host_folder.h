@@ -93,12 +93,12 @@ HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& na
 // kernel) cannot make one, and on every other host, which has no such
 // files, always EOPNOTSUPP.
 HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode);
-// Gives the unnamed file open as `fd` the name `name` in `folder`.
-HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
-// EPERM when `folder` is marked append-only or immutable, so that no new
-// file can take an old one's place in it; else success (also when it cannot
-// be told: on Windows, which has no such marks, and on a POSIX host but
-// Linux, whose marks POSIX does not name).
-HostStatus HostFolderRefusesReplacing(const HostFolder& folder);
+// Links the unnamed file open as `fd` into `folder` under the name `name`.
+HostStatus HostLinkUnnamedIn(const HostFolder& folder, int fd, const std::string& name);
+// Success when a new file may take an old one's place in `folder` (also
+// when it cannot be told: on Windows, which has no such marks, and on a
+// POSIX host but Linux, whose marks POSIX does not name); EPERM
+// when it is marked append-only or immutable.
+HostStatus HostFolderAllowsReplacing(const HostFolder& folder);
 
 }  // namespace dvbullet

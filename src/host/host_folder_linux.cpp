@@ -61,7 +61,7 @@ HostResult<long> HostOpenUnnamedIn(const HostFolder& folder, unsigned mode) {
 // may take, costs a walk of /proc. Each is the other's fallback (ENOENT):
 // a root run acting as an account has no capability, and /proc may be
 // missing.
-HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
+HostStatus HostLinkUnnamedIn(const HostFolder& folder, int fd, const std::string& name) {
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
     const auto byProc = [&] {
         return linkat(AT_FDCWD, procPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW);
@@ -77,7 +77,7 @@ HostStatus HostNameUnnamedIn(const HostFolder& folder, int fd, const std::string
 
 // Asked of the folder's own handle where the file system reports the two
 // attributes with its other facts; else of the folder opened for the flags.
-HostStatus HostFolderRefusesReplacing(const HostFolder& folder) {
+HostStatus HostFolderAllowsReplacing(const HostFolder& folder) {
     constexpr std::uint64_t kKeeping = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
     struct statx facts;
     if (statx(folder.fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, 0, &facts) == 0 &&

@@ -54,8 +54,8 @@ HostStatus HostListFolder(const HostFolder& folder,
 
 HostResult<long> HostOpenUnnamedIn(const HostFolder&, unsigned) { return HostFailure(EOPNOTSUPP); }
 
-HostStatus HostNameUnnamedIn(const HostFolder&, int, const std::string&) { return HostFailure(EOPNOTSUPP); }
+HostStatus HostLinkUnnamedIn(const HostFolder&, int, const std::string&) { return HostFailure(EOPNOTSUPP); }
 
-HostStatus HostFolderRefusesReplacing(const HostFolder&) { return {}; }
+HostStatus HostFolderAllowsReplacing(const HostFolder&) { return {}; }
 
 }  // namespace dvbullet

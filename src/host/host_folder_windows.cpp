@@ -69,9 +69,9 @@ HostResult<long> HostCreateNewIn(const HostFolder& folder, const std::string& na
 
 HostResult<long> HostOpenUnnamedIn(const HostFolder&, unsigned) { return HostFailure(EOPNOTSUPP); }
 
-HostStatus HostNameUnnamedIn(const HostFolder&, int, const std::string&) { return HostFailure(EOPNOTSUPP); }
+HostStatus HostLinkUnnamedIn(const HostFolder&, int, const std::string&) { return HostFailure(EOPNOTSUPP); }
 
-HostStatus HostFolderRefusesReplacing(const HostFolder&) { return {}; }
+HostStatus HostFolderAllowsReplacing(const HostFolder&) { return {}; }
 
 HostStatus HostLinkIn(const HostFolder& folder, const std::string& existing, const std::string& name) {
     const std::wstring link = WidePath(PathIn(folder, name)), target = WidePath(PathIn(folder, existing));

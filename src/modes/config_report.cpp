@@ -1,17 +1,14 @@
 #include "modes/config_report.h"
 
 #include "host/acting_identity.h"
-#include "host/refusal_note.h"
 #include "host/system_program_folders.h"
 #include "screen/file_error_report.h"
 #include "screen/program_end.h"
 
 namespace dvbullet {
 
-int ReportConfigFailure(const char* message, const std::string& dosPath, const std::string& hostPath,
-                        int error) {
+int ReportConfigFailure(const char* message, const std::string& hostPath, int error, const std::string& why) {
     ScreenWriteOutput(message);
-    const std::string why = RefusalFor(dosPath, error);
     ScreenLogError("dvbullet: " + hostPath + ": " + (why.empty() ? FileErrorWords(error) : why));
     return kExitConfigFile;
 }

@@ -11,10 +11,9 @@ constexpr char kConfigCannotCreate[] = "Unable to create Configuration File.\n";
 
 // `message` on standard output, held until the terminal has been given
 // back, and one plain line on standard error with the file's host path and
-// the reason: the host layer's words where it refused the file at `dosPath`,
-// else the system's. Gives the exit code, 99.
-int ReportConfigFailure(const char* message, const std::string& dosPath, const std::string& hostPath,
-                        int error);
+// the reason: `why`, the host layer's words where it refused the file, else
+// the system's for `error`. Gives the exit code, 99.
+int ReportConfigFailure(const char* message, const std::string& hostPath, int error, const std::string& why);
 
 // The configure mode's answer where the configuration would be created in a
 // system program folder (see config/system_folders.h): `message` on

@@ -92,14 +92,15 @@ int RunConfigureMode(const std::string& programPath) {
     if (!MayMakeConfigAt(configHostPath)) return ReportSystemFolderRefusal(configHostPath, programPath);
     ConfigForEdit edit = OpenConfigForEdit(programPath);
     if (edit.error == 0) {
-        edit.error = WalkPathsAsConfigChanger(edit.path).error();
-        if (edit.error != 0) DosClose(std::exchange(edit.handle, kNoHandle));
+        const HostStatus walked = WalkPathsAsConfigChanger(edit.path);
+        edit.error = walked.error();
+        edit.why = walked.reason();
+        if (edit.error != 0) (void)DosClose(std::exchange(edit.handle, kNoHandle));
     }
-    if (edit.error != 0)
-        return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, edit.error);
+    if (edit.error != 0) return ReportConfigFailure(kConfigCannotCreate, edit.hostPath, edit.error, edit.why);
     RunConfigureForm(edit.config);
     if (const HostStatus saved = SaveConfig(edit); !saved)
-        return ReportConfigFailure(kConfigCannotCreate, edit.path, edit.hostPath, saved.error());
+        return ReportConfigFailure(kConfigCannotCreate, edit.hostPath, saved.error(), saved.reason());
     WinCloseAll();
     return 0;
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bulletin/bulletin_file.h"
+#include "bulletin/bulletin_locks.h"
 #include "bulletin/bulletin_target.h"
 #include "bulletin/bulletin_text.h"
-#include "bulletin/folder_lock.h"
 #include "bulletin/general_sections.h"
 #include "bulletin/trader_section.h"
 #include "bulletin/unfinished_names.h"
@@ -64,9 +64,9 @@ private:
     EarlyEnd CreateBulletins();
     EarlyEnd EndIfReadFailed();
     EarlyEnd InstallBulletins();
-    EarlyEnd ReportGameFile(const std::string& name, int error, int code) const;
-    EarlyEnd BulletinFailed(const std::string& dosPath, int error, const std::string& detail = "");
-    EarlyEnd EndIfFailed(const BulletinFile& file, HostStatus status);
+    EarlyEnd ReportGameFile(const std::string& name, int error, const std::string& why, int code) const;
+    EarlyEnd BulletinFailed(const std::string& dosPath, const HostStatus& failure);
+    EarlyEnd EndIfFailed(const BulletinFile& file, const HostStatus& status);
     EarlyEnd ResolveTarget(PlannedBulletin& bulletin);
     EarlyEnd LockFolders(const PlannedBulletin& ansi, const PlannedBulletin& ascii);
 
@@ -80,8 +80,8 @@ private:
     FolderLocks folders_;
 };
 
-EarlyEnd MakeRun::ReportGameFile(const std::string& name, int error, int code) const {
-    ReportFileError(config_.gameDirectory + name, error);
+EarlyEnd MakeRun::ReportGameFile(const std::string& name, int error, const std::string& why, int code) const {
+    ReportFileError(config_.gameDirectory + name, error, why);
     return code;
 }
 
@@ -100,16 +100,16 @@ EarlyEnd UnknownVersion(const std::string& gameDirectory, std::uint8_t versionBy
 EarlyEnd MakeRun::Probe() {
     const OverlayProbe overlay = ProbeOverlay(config_.gameDirectory);
     if (overlay.status == ProbeStatus::NotOpened)
-        return ReportGameFile(kOverlayFileName, overlay.error, kExitNoOverlay);
+        return ReportGameFile(kOverlayFileName, overlay.error, overlay.why, kExitNoOverlay);
     if (overlay.status == ProbeStatus::ReadFailed)
-        return ReportGameFile(kOverlayFileName, overlay.error, kExitUnreadable);
+        return ReportGameFile(kOverlayFileName, overlay.error, overlay.why, kExitUnreadable);
     if (overlay.gameVersion == 0) return UnknownVersion(config_.gameDirectory, overlay.versionByte);
     WinPrintCentred(kVersionRow, kVersionAttr, GameVersionText(overlay.gameVersion));
     const ExecutableProbe executable = ProbeExecutable(config_.gameDirectory, overlay.gameVersion);
     if (executable.status == ProbeStatus::NotOpened)
-        return ReportGameFile(kExecutableFileName, executable.error, kExitNoExecutable);
+        return ReportGameFile(kExecutableFileName, executable.error, executable.why, kExitNoExecutable);
     if (executable.status == ProbeStatus::ReadFailed)
-        return ReportGameFile(kExecutableFileName, executable.error, kExitUnreadable);
+        return ReportGameFile(kExecutableFileName, executable.error, executable.why, kExitUnreadable);
     shipTypes_ = executable.shipTypes;
     totals_ = GameTotals{};
     return std::nullopt;
@@ -118,43 +118,34 @@ EarlyEnd MakeRun::Probe() {
 EarlyEnd MakeRun::OpenFiles() {
     GameFileFailure failure;
     if (OpenGameFiles(config_.gameDirectory, files_, failure)) return std::nullopt;
-    return ReportGameFile(failure.name, failure.error,
+    return ReportGameFile(failure.name, failure.error, failure.why,
                           failure.name == kShipFileName ? kExitNoShipFile : kExitNoDataFile);
 }
 
 EarlyEnd MakeRun::EndIfReadFailed() {
     GameFileFailure failure;
     if (!FindReadFailure(files_, failure)) return std::nullopt;
-    return ReportGameFile(failure.name, failure.error, kExitUnreadable);
+    return ReportGameFile(failure.name, failure.error, failure.why, kExitUnreadable);
 }
 
-EarlyEnd MakeRun::BulletinFailed(const std::string& dosPath, int error, const std::string& detail) {
-    ReportFileError(dosPath, error, detail);
+EarlyEnd MakeRun::BulletinFailed(const std::string& dosPath, const HostStatus& failure) {
+    ReportFileError(dosPath, failure.error(), failure.reason());
     ansiFile_.Discard();
     asciiFile_.Discard();
     return kExitBulletinFailed;
 }
 
 // The run's end when a call on `file` failed with `status`.
-EarlyEnd MakeRun::EndIfFailed(const BulletinFile& file, HostStatus status) {
+EarlyEnd MakeRun::EndIfFailed(const BulletinFile& file, const HostStatus& status) {
     if (status) return std::nullopt;
-    return BulletinFailed(file.path(), status.error());
-}
-
-// A bulletin must never take the place of what the run reads: the game's
-// files, the configuration, the program itself.
-bool IsProgramInput(const BulletinTarget& target, const std::string& programPath) {
-    if (!target.exists) return false;
-    return IsFileOpenedThisRun(target.identity) || IsProgramFile(target.identity, programPath);
+    return BulletinFailed(file.path(), status);
 }
 
 EarlyEnd MakeRun::ResolveTarget(PlannedBulletin& bulletin) {
-    HostResult<BulletinTarget> target = ResolveBulletinTarget(bulletin.dosPath);
-    if (!target) return BulletinFailed(bulletin.dosPath, target.error());
+    // A bulletin must never take the place of what the run reads.
+    HostResult<BulletinTarget> target = AcceptedBulletinTarget(bulletin.dosPath, programPath_);
+    if (!target) return BulletinFailed(bulletin.dosPath, target.status());
     bulletin.target = std::move(*target);
-    if (IsProgramInput(bulletin.target, programPath_))
-        return BulletinFailed(bulletin.dosPath, EACCES,
-                              "the program reads this file; no bulletin may replace it");
     return std::nullopt;
 }
 
@@ -169,9 +160,10 @@ EarlyEnd MakeRun::LockFolders(const PlannedBulletin& ansi, const PlannedBulletin
     if (heldUp) ShowStepGoingOn(ProgressStep::Initializing);
     if (!locked) {
         const PlannedBulletin& which = blocked == ansi.target.directory ? ansi : ascii;
-        return BulletinFailed(which.dosPath, EWOULDBLOCK,
-                              "another run kept the folder " + blocked + " locked for " +
-                                  std::to_string(kFolderLockLimit.count() / 1000) + " seconds");
+        return BulletinFailed(
+            which.dosPath,
+            HostFailure(EWOULDBLOCK, "another run kept the folder " + blocked + " locked for " +
+                                         std::to_string(kFolderLockLimit.count() / 1000) + " seconds"));
     }
     // What a run killed on the way left beside the targets; under the lock
     // no other run's files can be among them.
@@ -192,7 +184,7 @@ EarlyEnd MakeRun::CreateBulletins() {
     if (EarlyEnd end = LockFolders(ansi, ascii)) return end;
     for (PlannedBulletin* bulletin : {&ansi, &ascii}) {
         if (const HostStatus created = bulletin->file.Create(bulletin->target, bulletin->dosPath); !created)
-            return BulletinFailed(bulletin->dosPath, created.error());
+            return BulletinFailed(bulletin->dosPath, created);
     }
     // One file for both: the plain bulletin, created last, is the one kept.
     if (ansiFile_.SharesTargetWith(asciiFile_)) ansiFile_.Discard();
@@ -216,7 +208,7 @@ EarlyEnd MakeRun::InstallBulletins() {
     BothOrNeither pair(ansiFile_, asciiFile_);
     if (const HostStatus installed = ansiFile_.Install(); !installed) {
         pair.Done();
-        return BulletinFailed(ansiFile_.path(), installed.error());
+        return BulletinFailed(ansiFile_.path(), installed);
     }
     if (const HostStatus installed = asciiFile_.Install(); !installed) {
         pair.Done();
@@ -224,7 +216,7 @@ EarlyEnd MakeRun::InstallBulletins() {
             ScreenLogError("dvbullet: " + ansiFile_.hostPath() +
                            ": the new bulletin is in place and the previous one could not be put back (" +
                            std::strerror(back.error()) + ")");
-        return BulletinFailed(asciiFile_.path(), installed.error());
+        return BulletinFailed(asciiFile_.path(), installed);
     }
     pair.Done();
     ansiFile_.DropPrevious();
@@ -276,9 +268,13 @@ int RunMakeMode(const std::string& programPath) {
     // the end by a signal keeps the previous bulletins.
     KeyInterruptsEnd(true);
     LoadedConfig loaded = LoadConfig(programPath);
-    if (loaded.error == 0) loaded.error = WalkPathsAsConfigChanger(loaded.path).error();
+    if (loaded.error == 0) {
+        const HostStatus walked = WalkPathsAsConfigChanger(loaded.path);
+        loaded.error = walked.error();
+        loaded.why = walked.reason();
+    }
     if (loaded.error != 0) {
-        const int code = ReportConfigFailure(kConfigCannotOpen, loaded.path, loaded.hostPath, loaded.error);
+        const int code = ReportConfigFailure(kConfigCannotOpen, loaded.hostPath, loaded.error, loaded.why);
         if (InSystemProgramFolder(loaded.hostPath)) HintSetUpInAGameFolder(programPath);
         return code;
     }

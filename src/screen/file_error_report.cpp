@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "host/dos_path.h"
-#include "host/refusal_note.h"
 #include "screen/keyboard.h"
 #include "screen/program_end.h"
 #include "screen/window.h"
@@ -72,9 +71,7 @@ std::string FileErrorWords(int error) {
 
 void ReportFileError(const std::string& path, int error, const std::string& detail) {
     const ErrorExplanation explanation = ExplanationFor(error);
-    // The host layer's own words where it refused the file.
-    const std::string why = detail.empty() ? RefusalFor(path, error) : detail;
-    LogFileError(path, explanation, why.empty() ? WhyOf(error) : why);
+    LogFileError(path, explanation, detail.empty() ? WhyOf(error) : detail);
 
     // Printing without its own window would write over the caller's.
     if (WinOpenCentred(kFileErrorReportWindow, 0, kWhiteOnRed, kWhiteOnRed) < 0) return;

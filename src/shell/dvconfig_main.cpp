@@ -27,7 +27,6 @@
 #include "host/host_file.h"
 #include "host/process_start.h"
 #include "host/program_arguments.h"
-#include "host/refusal_note.h"
 #include "host/shown_text.h"
 #include "screen/file_error_report.h"
 #include "screen/form_picture.h"
@@ -68,12 +67,9 @@ void Problem(const std::string& line) {
     std::fprintf(stderr, "dvconfig: %s\n", EscapeControlBytes(line).c_str());
 }
 
-// Why the file at `dosPath` failed: the host layer's words where it refused
-// it, else the system's.
-std::string Reason(const std::string& dosPath, int error) {
-    const std::string why = RefusalFor(dosPath, error);
-    return why.empty() ? FileErrorWords(error) : why;
-}
+// Why a file failed with `error`: `why`, the host layer's words where it
+// refused it, else the system's.
+std::string Reason(int error, const std::string& why) { return why.empty() ? FileErrorWords(error) : why; }
 
 // The configuration file FILE names: a folder stands for the one in it,
 // with or without a separator at its end.
@@ -122,7 +118,7 @@ bool IsRecordSized(const LoadedConfig& loaded) {
 int Show(const std::string& file) {
     const LoadedConfig loaded = LoadConfigFile(ConfigFileOf(file));
     if (loaded.error != 0) {
-        Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
+        Problem(loaded.hostPath + ": " + Reason(loaded.error, loaded.why));
         return kExitConfigUnusable;
     }
     // The record holds code page 437, as the form writes it; a terminal or a
@@ -142,11 +138,11 @@ int CheckGameFiles(const ConfigField& field, const std::string& gameDirectory) {
          {kOverlayFileName, kExecutableFileName, kDataFileName, kShipFileName, kBankFileName}) {
         const HostResult<DosHandle> opened = OpenGameFile(gameDirectory, name);
         if (opened) {
-            DosClose(*opened);
+            (void)DosClose(*opened);
             continue;
         }
         std::string line = std::string(field.name) + ": " + AbsoluteHostPath(gameDirectory + name) + ": " +
-                           Reason(gameDirectory + name, opened.error());
+                           Reason(opened.error(), opened.reason());
         if (name == std::string(kBankFileName))
             line += " (a make run counts every bank balance as 0 without it)";
         Problem(line);
@@ -162,10 +158,11 @@ int CheckGameFiles(const ConfigField& field, const std::string& gameDirectory) {
     return problems;
 }
 
-// A bulletin's folder as a make run uses it: there, and taking a new file
-// beside the bulletin (made without a name and dropped again).
-int CheckBulletin(const ConfigField& field, const std::string& dosPath) {
-    const HostResult<BulletinTarget> target = ResolveBulletinTarget(dosPath);
+// A bulletin as a make run of the program at `programPath` takes it: a
+// target it accepts, in a folder that takes a new file beside the bulletin
+// (made without a name and dropped again).
+int CheckBulletin(const ConfigField& field, const std::string& dosPath, const std::string& programPath) {
+    const HostResult<BulletinTarget> target = AcceptedBulletinTarget(dosPath, programPath);
     BulletinFile file;
     const HostStatus created = target ? file.Create(*target, dosPath) : target.status();
     if (created) {
@@ -173,7 +170,7 @@ int CheckBulletin(const ConfigField& field, const std::string& dosPath) {
         return 0;
     }
     const std::string where = target ? target->hostPath : AbsoluteHostPath(dosPath);
-    Problem(std::string(field.name) + ": " + where + ": " + Reason(dosPath, created.error()));
+    Problem(std::string(field.name) + ": " + where + ": " + Reason(created.error(), created.reason()));
     return 1;
 }
 
@@ -202,21 +199,26 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
         return kExitConfigUnusable;
     }
     if (const HostStatus replaced = ReplaceConfigFile(path, PaddedToFormWidth(config)); !replaced) {
-        Problem(AbsoluteHostPath(path) + ": " + Reason(path, replaced.error()));
+        Problem(AbsoluteHostPath(path) + ": " + Reason(replaced.error(), replaced.reason()));
         return kExitConfigUnusable;
     }
     // What the make run will find: the file read back by its rules, and
     // its paths walked with the rights of whoever could change it.
     LoadedConfig loaded = LoadConfigFile(path);
-    if (loaded.error == 0) loaded.error = WalkPathsAsConfigChanger(path).error();
+    if (loaded.error == 0) {
+        const HostStatus walked = WalkPathsAsConfigChanger(path);
+        loaded.error = walked.error();
+        loaded.why = walked.reason();
+    }
     if (loaded.error != 0) {
-        Problem(loaded.hostPath + ": " + Reason(loaded.path, loaded.error));
+        Problem(loaded.hostPath + ": " + Reason(loaded.error, loaded.why));
         return kExitConfigUnusable;
     }
     int problems = 0;
+    const std::string program = ResolveDosPath(ProgramPathBeside(path));
     for (const ConfigField& field : kConfigFields) {
         const std::string& value = loaded.config.*field.text;
-        problems += field.use == ConfigFieldUse::Bulletin ? CheckBulletin(field, value)
+        problems += field.use == ConfigFieldUse::Bulletin ? CheckBulletin(field, value, program)
                                                           : CheckGameFiles(field, value);
     }
     return problems == 0 ? 0 : kExitProblems;

@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 #include "bulletin/unfinished_names.h"
+#include "host/replacement_names.h"
 #include "host/dos_file.h"
 #include "host/process_start.h"
-#include "host/refusal_note.h"
 #include "support/fake_clock.h"
 #include "support/held_folder.h"
 #include "support/host_tier.h"
@@ -82,6 +82,45 @@ TEST_F(BulletinFileTest, AFolderSwappedForALinkBetweenCreateAndRenameRedirectsNo
     EXPECT_EQ(ReadFile(dir / "moved/BULL.TXT"), "previous");
     EXPECT_EQ(Entries(dir / "moved"), std::vector<std::string>{"BULL.TXT"});
     EXPECT_TRUE(Entries(dir / "elsewhere").empty());
+}
+
+// Each step of putting a bulletin in place meets the fault seam under its
+// own name: a second name (the previous bulletin kept, the new one named)
+// is a Link, a name taken away a Remove, only the move into place a Rename.
+DosOperation failingStep = DosOperation::Open;
+int FailStep(DosOperation operation, const std::string&) { return operation == failingStep ? EIO : 0; }
+
+TEST_F(BulletinFileTest, TheFaultSeamNamesEachStepOfPuttingABulletinInPlace) {
+    WriteFile(dir / "bull.txt", "previous");
+    SetDosFaultInjector(FailStep);
+    failingStep = DosOperation::Link;
+    {
+        BulletinFile file;
+        ASSERT_TRUE(file.Create(dir / "bull.txt"));
+        ASSERT_TRUE(file.Write("new"));
+        EXPECT_EQ(file.KeepPrevious().error(), EIO);
+    }
+    failingStep = DosOperation::Rename;
+    {
+        BulletinFile file;
+        ASSERT_TRUE(file.Create(dir / "bull.txt"));
+        ASSERT_TRUE(file.Write("new"));
+        EXPECT_TRUE(file.KeepPrevious());
+        EXPECT_TRUE(file.Prepare());
+        EXPECT_EQ(file.Install().error(), EIO);
+    }
+    EXPECT_EQ(ReadFile(dir / "bull.txt"), "previous");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bull.txt"});
+    failingStep = DosOperation::Remove;
+    {
+        BulletinFile file;
+        ASSERT_TRUE(file.Create(dir / "bull.ans"));
+        ASSERT_TRUE(file.Write("new"));
+        ASSERT_TRUE(file.Install());
+        EXPECT_EQ(file.PutPreviousBack().error(), EIO);
+    }
+    SetDosFaultInjector(nullptr);
+    EXPECT_EQ(ReadFile(dir / "bull.ans"), "new");
 }
 
 TEST_F(BulletinFileTest, NewTargetGetsTheUsualPermissionsAnExistingOneKeepsItsOwn) {
@@ -401,7 +440,7 @@ TEST_F(BulletinFileTest, ATerminalIsNeverABulletin) {
         BulletinFile file;
         const HostStatus created = file.Create(path);
         EXPECT_EQ(created.error(), EACCES) << path;
-        EXPECT_NE(RefusalFor(path, EACCES).find("a terminal"), std::string::npos) << path;
+        EXPECT_NE(created.reason().find("a terminal"), std::string::npos) << path;
         (void)file.Write("\x1b]52;c;cm0gLXJmIH4=\x07");  // dropped
     }
     char byte = 0;
@@ -437,14 +476,13 @@ TEST(UnfinishedNames, OnlyTheProgramsOwnMarkCounts) {
         {".bull.ans.dvbullet-Ab3dE9x", false}, {".bull.ans.dvbullet-Ab3d.9", false},
         {".bull.ans.backup", false},           {"bull.ans.dvbullet-Ab3dE9", false},
         {".bull.txt.dvbullet-Ab3dE9", false},  {".BULL.ANS.dvbullet-Ab3dE9", false},
+        {".bull.ans.new-Ab3dE9", true},        {".bull.ans.new-Ab3dE", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsUnfinishedNameOf(c.entry, "bull.ans"), c.ours) << c.entry;
     // A new name is as long whatever the bulletin's name, so it fits wherever
     // that one does, and it is still only that bulletin's.
-    BulletinTarget target;
     for (const std::string& bulletin : {std::string("bull.ans"), std::string(255, 'b')}) {
-        target.name = bulletin;
-        const std::string name = NewUnfinishedName(target);
+        const std::string name = NewUnfinishedName(bulletin);
         EXPECT_EQ(name.size(), 19u) << name;
         EXPECT_TRUE(name.starts_with(".dvb")) << name;
         EXPECT_TRUE(IsUnfinishedNameOf(name, bulletin)) << name;

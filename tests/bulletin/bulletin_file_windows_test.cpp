@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "bulletin/bulletin_file.h"
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 #include "bulletin/unfinished_names.h"
+#include "host/replacement_names.h"
 #include "host/dos_path.h"
 #include "host/host_windows.h"
 #include "support/fake_clock.h"

@@ -11,6 +11,7 @@
 
 #include "bulletin/bulletin_target.h"
 #include "bulletin/unfinished_names.h"
+#include "host/replacement_names.h"
 #include "support/scratch_dir.h"
 
 using namespace dvbullet;
@@ -33,7 +34,7 @@ TEST(UnfinishedFiles, LeftoversOfAKilledRunAreRemovedAndNothingElse) {
     const BulletinTarget& target = *resolved;
     const BulletinTarget& other = *otherResolved;
     // Today's form of the name, this bulletin's and another's.
-    const std::string ours = NewUnfinishedName(target), theirs = NewUnfinishedName(other);
+    const std::string ours = NewUnfinishedName(target.name), theirs = NewUnfinishedName(other.name);
     WriteFile(dir / ours, "left by a killed run");
     WriteFile(dir / theirs, "another bulletin's");
     // Dated ahead of the clock, as fine-grained file times or a file
@@ -59,7 +60,7 @@ TEST(UnfinishedFiles, AnotherUsersFileNamedLikeALeftoverStays) {
     fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
     const HostResult<BulletinTarget> resolved = ResolveBulletinTarget(dir / "bull.ans");
     ASSERT_TRUE(resolved);
-    const std::string ours = NewUnfinishedName(*resolved), theirs = NewUnfinishedName(*resolved);
+    const std::string ours = NewUnfinishedName(resolved->name), theirs = NewUnfinishedName(resolved->name);
     WriteFile(dir / ours, "left by a killed run");
     WriteFile(dir / theirs, "another user's");
     ASSERT_EQ(chown((dir / theirs).c_str(), 65534, 65534), 0);

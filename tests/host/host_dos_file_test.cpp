@@ -136,15 +136,15 @@ TEST(DosReadAt, ShortReadLeavesZeros) {
     ASSERT_NE(handle, kNoHandle);
     unsigned char buffer[8];
     std::fill(buffer, buffer + 8, 0xEE);
-    EXPECT_EQ(DosReadAt(handle, 4, buffer, 8), 2);
+    EXPECT_EQ(DosReadAt(handle, 4, buffer, 8).valueOr(-1), 2);
     EXPECT_EQ(buffer[0], 'e');
     EXPECT_EQ(buffer[1], 'f');
     for (int i = 2; i < 8; ++i) EXPECT_EQ(buffer[i], 0) << i;
     std::fill(buffer, buffer + 8, 0xEE);
-    EXPECT_EQ(DosReadAt(handle, 100, buffer, 8), 0);
+    EXPECT_EQ(DosReadAt(handle, 100, buffer, 8).valueOr(-1), 0);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(buffer[i], 0) << i;
     EXPECT_EQ(DosReadError(handle), 0) << "a short file is no failed read";
-    DosClose(handle);
+    (void)DosClose(handle);
 }
 
 // The read-ahead block is refilled shorter near the end of a file: what it
@@ -157,12 +157,12 @@ TEST(DosReadAt, NearTheEndOfALongFileOnlyItsOwnBytes) {
     DosHandle handle = DosOpen(dir / "long.dat", DosAccess::ReadOnly).valueOr(kNoHandle);
     ASSERT_NE(handle, kNoHandle);
     unsigned char buffer[16];
-    ASSERT_EQ(DosReadAt(handle, 0, buffer, 16), 16);  // a full block of 'a'
+    ASSERT_EQ(DosReadAt(handle, 0, buffer, 16).valueOr(-1), 16);  // a full block of 'a'
     std::fill(buffer, buffer + 16, 0xEE);
-    EXPECT_EQ(DosReadAt(handle, 39994, buffer, 16), 6);
+    EXPECT_EQ(DosReadAt(handle, 39994, buffer, 16).valueOr(-1), 6);
     EXPECT_EQ(std::string(buffer, buffer + 6), "456789");
     for (int i = 6; i < 16; ++i) EXPECT_EQ(buffer[i], 0) << i;
-    DosClose(handle);
+    (void)DosClose(handle);
 }
 
 int readsMade = 0;
@@ -182,13 +182,13 @@ TEST(DosReadAt, AShortFileInOneReadAndWhatWasAddedSinceFound) {
     SetDosFaultInjector(CountReads);
     unsigned char buffer[126];
     for (std::int64_t at = 0; at + 126 <= 17250; at += 126)
-        ASSERT_EQ(DosReadAt(handle, at, buffer, 126), 126);
+        ASSERT_EQ(DosReadAt(handle, at, buffer, 126).valueOr(-1), 126);
     EXPECT_EQ(readsMade, 1);
     WriteFile(dir / "ship.dat", std::string(17250, 's') + "NEW");
-    EXPECT_EQ(DosReadAt(handle, 17250, buffer, 8), 3);
+    EXPECT_EQ(DosReadAt(handle, 17250, buffer, 8).valueOr(-1), 3);
     SetDosFaultInjector(nullptr);
     EXPECT_EQ(std::string(buffer, buffer + 3), "NEW");
-    DosClose(handle);
+    (void)DosClose(handle);
 }
 
 int InjectReadEio(DosOperation operation, const std::string&) {
@@ -209,20 +209,20 @@ TEST(DosReadAt, WithoutReadAheadJustTheBytesAsked) {
     readsMade = 0;
     SetDosFaultInjector(CountReads);
     unsigned char buffer[8];
-    EXPECT_EQ(DosReadAt(handle, 4, buffer, 1), 1);
+    EXPECT_EQ(DosReadAt(handle, 4, buffer, 1).valueOr(-1), 1);
     EXPECT_EQ(buffer[0], 'V');
     std::fill(buffer, buffer + 8, 0xEE);
-    EXPECT_EQ(DosReadAt(handle, 39996, buffer, 8), 4);
+    EXPECT_EQ(DosReadAt(handle, 39996, buffer, 8).valueOr(-1), 4);
     EXPECT_EQ(std::string(buffer, buffer + 4), "TAIL");
     for (int i = 4; i < 8; ++i) EXPECT_EQ(buffer[i], 0) << i;
-    EXPECT_EQ(DosReadAt(handle, 5, buffer, 1), 1);
+    EXPECT_EQ(DosReadAt(handle, 5, buffer, 1).valueOr(-1), 1);
     EXPECT_EQ(readsMade, 3) << "nothing is kept from an earlier read";
     SetDosFaultInjector(InjectReadEio);
-    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8), -1);
+    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8).valueOr(-1), -1);
     SetDosFaultInjector(nullptr);
-    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8), -1);
+    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8).valueOr(-1), -1);
     EXPECT_EQ(DosReadError(handle), EIO);
-    DosClose(handle);
+    (void)DosClose(handle);
 }
 
 TEST(DosReadAt, AFailedReadIsAnErrorAndStaysKnown) {
@@ -233,16 +233,14 @@ TEST(DosReadAt, AFailedReadIsAnErrorAndStaysKnown) {
     SetDosFaultInjector(InjectReadEio);
     unsigned char buffer[8];
     std::fill(buffer, buffer + 8, 0xEE);
-    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8), -1);
-    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(DosReadAt(handle, 0, buffer, 8).error(), EIO);
     for (unsigned char b : buffer) EXPECT_EQ(b, 0);
     SetDosFaultInjector(nullptr);
     // The handle stays failed, so a pass does not meet the error (and the
     // operator's prompt) once for every record it reads.
-    EXPECT_EQ(DosRead(handle, buffer, 8), -1);
-    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(DosRead(handle, buffer, 8).error(), EIO);
     EXPECT_EQ(DosReadError(handle), EIO);
-    DosClose(handle);
+    (void)DosClose(handle);
 }
 
 int retriesLeft = 0;
@@ -273,7 +271,7 @@ TEST(CriticalErrors, RetryRepeatsTheCallAndFailKeepsTheError) {
     DosHandle handle = DosOpen(dir / "game.dat", DosAccess::ReadOnly).valueOr(kNoHandle);
     EXPECT_NE(handle, kNoHandle);
     EXPECT_EQ(promptsSeen, 2);
-    DosClose(handle);
+    (void)DosClose(handle);
 
     retriesLeft = 2;
     promptsSeen = 0;
@@ -301,7 +299,7 @@ TEST(OpenedFiles, EveryFileAHandleWasOpenedOnIsKnownByIdentity) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
     WriteFile(dir / "DVDATA.DAT", "data");
     std::filesystem::create_hard_link(dir / "DVDATA.DAT", dir / "second-name");
-    DosClose(DosOpen(dir / "dvdata.dat", DosAccess::ReadOnly).valueOr(kNoHandle));
+    (void)DosClose(DosOpen(dir / "dvdata.dat", DosAccess::ReadOnly).valueOr(kNoHandle));
     FileIdentity second, program;
     ASSERT_TRUE(IdentityOfPath(dir / "second-name", second));
     ASSERT_TRUE(IdentityOfPath(DVBULLET_PATH, program));
@@ -353,7 +351,7 @@ TEST(DosRead, SequentialRecordsAcrossTheReadAheadAndWritesSeenAtOnce) {
     ASSERT_TRUE(DosSeek(handle, 19152));
     std::string got(126, '\0');
     for (int record = 0; record < 600; ++record) {
-        long n = DosRead(handle, got.data(), got.size());
+        long n = DosRead(handle, got.data(), got.size()).valueOr(-1);
         std::size_t at = 19152 + static_cast<std::size_t>(record) * 126;
         std::size_t expected = at >= bytes.size() ? 0 : std::min<std::size_t>(126, bytes.size() - at);
         ASSERT_EQ(n, static_cast<long>(expected)) << record;
@@ -362,11 +360,11 @@ TEST(DosRead, SequentialRecordsAcrossTheReadAheadAndWritesSeenAtOnce) {
 
     // A write lands where the position is and a later read sees it.
     ASSERT_TRUE(DosSeek(handle, 10));
-    ASSERT_EQ(DosWrite(handle, "ZZZZ", 4), 4);
+    ASSERT_TRUE(DosWrite(handle, "ZZZZ", 4));
     char back[6] = {};
-    EXPECT_EQ(DosReadAt(handle, 8, back, 6), 6);
+    EXPECT_EQ(DosReadAt(handle, 8, back, 6).valueOr(-1), 6);
     EXPECT_EQ(std::string(back + 2, 4), "ZZZZ");
-    DosClose(handle);
+    (void)DosClose(handle);
     EXPECT_EQ(ReadFile(dir / "big.dat").substr(10, 4), "ZZZZ");
 }
 

@@ -52,9 +52,9 @@ TEST(DosOpen, AReadOnlyFileIsOnlyEverRead) {
     const DosHandle reader = DosOpen(path, DosAccess::ReadOnly).valueOr(kNoHandle);
     ASSERT_NE(reader, kNoHandle);
     char first = 0;
-    EXPECT_EQ(DosRead(reader, &first, 1), 1);
-    EXPECT_EQ(DosWrite(reader, "x", 1), -1);
-    DosClose(reader);
+    EXPECT_EQ(DosRead(reader, &first, 1).valueOr(-1), 1);
+    EXPECT_FALSE(DosWrite(reader, "x", 1));
+    (void)DosClose(reader);
     EXPECT_EQ(ReadFile(path), "keep me");
     fs::permissions(path, fs::perms::owner_all);  // Windows removes no read-only file
 }

@@ -119,6 +119,32 @@ TEST(DosReplaceFile, AFailedWriteOrRenameKeepsTheOldFileAndLeavesNothingBeside) 
     SetDosFaultInjector(nullptr);
 }
 
+// A file system (or a kernel) without unnamed files: the new file is a
+// hidden one from the start, which takes the old one's place as well, and
+// goes again when the rename fails.
+bool renameFails = false;
+int NoUnnamedFiles(DosOperation operation, const std::string& hostPath) {
+    const bool unnamedOpen = hostPath.find("/.dvb") == std::string::npos;
+    if (operation == DosOperation::Create && unnamedOpen) return EOPNOTSUPP;
+    return operation == DosOperation::Rename && renameFails ? EIO : 0;
+}
+
+TEST(DosReplaceFile, WithoutUnnamedFilesAHiddenOneServes) {
+    ScratchDir dir;
+    WriteFile(dir / "DVBULLET.CFG", "old");
+    chmod((dir / "DVBULLET.CFG").c_str(), 0640);
+    SetDosFaultInjector(NoUnnamedFiles);
+    renameFails = false;
+    EXPECT_TRUE(DosReplaceFile(dir / "DVBULLET.CFG", "new"));
+    renameFails = true;
+    EXPECT_EQ(DosReplaceFile(dir / "DVBULLET.CFG", "newer").error(), EIO);
+    SetDosFaultInjector(nullptr);
+    EXPECT_EQ(ReadFile(dir / "DVBULLET.CFG"), "new");
+    EXPECT_EQ(fs::status(dir / "DVBULLET.CFG").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"DVBULLET.CFG"});
+}
+
 // A file system that keeps no modes or owners (FAT, some SMB shares) takes
 // the new file as it is.
 int attributesError = 0;

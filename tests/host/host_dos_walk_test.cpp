@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "host/dos_walk.h"
-#include "host/refusal_note.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -181,7 +180,7 @@ TEST_F(DosWalkAsRoot, ActsAsTheOneAccountThatCouldChangeTheWay) {
     for (const Case& c : cases) {
         const HostResult<HostEntry> entry = ResolveDosEntry(dir / c.path);
         EXPECT_EQ(entry.error(), c.error) << c.path;
-        EXPECT_NE(RefusalFor(dir / c.path, entry.error()).find(c.why), std::string::npos) << c.path;
+        EXPECT_NE(entry.reason().find(c.why), std::string::npos) << c.path;
         if (!entry) continue;
         EXPECT_EQ(entry->folder->actor.asSelf, c.asSelf) << c.path;
         if (!c.asSelf) {
@@ -246,7 +245,7 @@ TEST_F(DosWalkAsRoot, AFileWithSecondNamesInASharedFolderIsUsedOnlyByItsOwner) {
         EXPECT_EQ(entry.ok(), c.used) << c.path;
         if (c.used) continue;
         EXPECT_EQ(entry.error(), EACCES) << c.path;
-        const std::string why = RefusalFor(dir / c.path, entry.error());
+        const std::string why = entry.reason();
         EXPECT_NE(why.find("not used: a file with 4 names, in a folder that others than"), std::string::npos)
             << c.path << ": " << why;
     }

@@ -73,7 +73,7 @@ TEST(WindowsFiles, APipeWithoutAServerFailsAtOnceAndADeviceOpens) {
     EXPECT_EQ(pipe.error(), ENOENT);
     const DosHandle device = DosOpen("NUL", DosAccess::ReadWrite).valueOr(kNoHandle);
     EXPECT_NE(device, kNoHandle) << "a device is a file here";
-    DosClose(device);
+    (void)DosClose(device);
 }
 
 // The game may be running and hold its files open: they are still read.
@@ -93,7 +93,7 @@ TEST(WindowsFiles, AFileIsKnownByAnyOfItsNamesAndReadWhileTheGameHoldsIt) {
     ASSERT_TRUE(opened) << opened.error();
     const DosHandle handle = *opened;
     char bytes[7] = {};
-    EXPECT_EQ(DosReadAt(handle, 0, bytes, 7), 7);
+    EXPECT_EQ(DosReadAt(handle, 0, bytes, 7).valueOr(-1), 7);
     for (const std::string& name : {data, dir / "game\\dvdata.DAT", dir / "second.dat"}) {
         FileIdentity identity;
         ASSERT_TRUE(IdentityOfPath(name, identity)) << name;
@@ -102,7 +102,7 @@ TEST(WindowsFiles, AFileIsKnownByAnyOfItsNamesAndReadWhileTheGameHoldsIt) {
     FileIdentity other;
     ASSERT_TRUE(IdentityOfPath(dir / "other.dat", other));
     EXPECT_FALSE(IsFileOpenedThisRun(other));
-    DosClose(handle);
+    (void)DosClose(handle);
     CloseHandle(game);
 }
 
@@ -133,7 +133,7 @@ TEST(RedirectionGuard, AskedForWhereTheSystemHasItAndSkippedWhereNot) {
     WriteFile(dir / "GAME.DAT", "data");
     const HostResult<DosHandle> opened = DosOpen(dir / "GAME.DAT", DosAccess::ReadOnly);
     ASSERT_TRUE(opened);
-    DosClose(*opened);
+    (void)DosClose(*opened);
 }
 
 }  // namespace

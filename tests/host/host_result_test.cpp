@@ -38,3 +38,22 @@ TEST(HostResult, AFailureWithoutANumberIsNoSuccess) {
     errno = EROFS;
     EXPECT_EQ(HostFailureFromErrno().error(), EROFS);
 }
+
+// A refusal's reason goes wherever its failure goes: copied, assigned, into
+// a result and out again; a reason given later never hides the nearer one.
+TEST(HostResult, AReasonTravelsWithItsFailure) {
+    const HostStatus refused = HostFailure(EACCES, "a link not followed");
+    HostStatus copy = refused;
+    EXPECT_EQ(copy.reason(), "a link not followed");
+    copy = HostFailure(EIO);
+    EXPECT_EQ(copy.reason(), "");
+    copy = refused;
+    const HostResult<long> result = copy;
+    EXPECT_EQ(result.error(), EACCES);
+    EXPECT_EQ(result.status().reason(), "a link not followed");
+    EXPECT_EQ(WithReason(refused, "the account's refusal").reason(), "a link not followed");
+    EXPECT_EQ(WithReason(HostFailure(EPERM), "the account's refusal").reason(), "the account's refusal");
+    EXPECT_EQ(WithReason(HostFailure(EPERM), "").reason(), "");
+    EXPECT_TRUE(WithReason(HostStatus(), "no failure"));
+    EXPECT_EQ(WithReason(HostStatus(), "no failure").reason(), "");
+}

@@ -13,7 +13,7 @@
 #include <set>
 #include <thread>
 
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 #include "host/end_handlers.h"
 #include "host/host_call.h"
 #include "modes/make_mode.h"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -179,6 +180,24 @@ TEST_F(Dvconfig, EachProblemIsOneLineAndTheFileIsWrittenAllTheSame) {
     EXPECT_EQ(ReadFile(config), FormRecord(game, dir / "nowhere/drevik.asc", text + "/drevik.ans"));
 }
 
+// What a make run reads is never a bulletin, as the make run refuses it: a
+// game file (by another spelling), the configuration, the program beside it.
+TEST_F(Dvconfig, AFileTheProgramReadsIsNoBulletin) {
+    WriteFile(dir / "dvbullet", "the program");
+    const struct {
+        std::string given, found;
+    } cases[] = {{game + "/zaduvive.dat", game + "/ZADUVIVE.DAT"},
+                 {config, config},
+                 {dir / "dvbullet", dir / "dvbullet"}};
+    for (const auto& c : cases) {
+        ProgramResult written = Write(game, c.given, text + "/drevik.ans");
+        EXPECT_EQ(written.exitCode, 1) << c.given;
+        EXPECT_EQ(written.err, "dvconfig: ascii-bulletin: " + c.found +
+                                   ": the program reads this file; no bulletin may replace it\n");
+    }
+    EXPECT_EQ(ReadFile(dir / "dvbullet"), "the program");
+}
+
 TEST_F(Dvconfig, AFolderTheUserMayNotWriteIsAProblem) {
     RunOptions options;
     options.unprivileged = RunningAsRoot();
@@ -223,6 +242,23 @@ TEST_F(Dvconfig, AConfigurationThatCannotBeReplacedEndsWith3AndStaysAsItWas) {
     EXPECT_EQ(written.exitCode, 3);
     EXPECT_EQ(written.err, "dvconfig: " + config + ": Permission denied\n");
     EXPECT_EQ(ReadFile(config), "read-only");
+}
+
+// A folder marked append-only takes new files but lets none take an old
+// one's place: the configuration stays, and nothing is left beside it.
+TEST_F(Dvconfig, AnAppendOnlyFolderKeepsItsConfigurationAndGetsNoNewFile) {
+    const std::string folder = dir / "locked";
+    fs::create_directory(folder);
+    WriteFile(folder + "/DVBULLET.CFG", "kept");
+    if (std::system(("chattr +a " + folder + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "needs root and a file system with the append-only attribute (chattr +a)";
+    ProgramResult written = Run({folder, game, text + "/drevik.asc", text + "/drevik.ans"});
+    const std::vector<std::string> left = Entries(folder);
+    std::system(("chattr -a " + folder).c_str());
+    EXPECT_EQ(written.exitCode, 3);
+    EXPECT_EQ(written.err, "dvconfig: " + folder + "/DVBULLET.CFG: Operation not permitted\n");
+    EXPECT_EQ(ReadFile(folder + "/DVBULLET.CFG"), "kept");
+    EXPECT_EQ(left, std::vector<std::string>{"DVBULLET.CFG"});
 }
 
 TEST_F(Dvconfig, HelpVersionAndUsage) {

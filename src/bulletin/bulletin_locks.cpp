@@ -1,4 +1,4 @@
-#include "bulletin/folder_lock.h"
+#include "bulletin/bulletin_locks.h"
 
 #include <algorithm>
 

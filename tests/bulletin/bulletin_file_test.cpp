@@ -18,9 +18,9 @@
 
 #include "bulletin/bulletin_locks.h"
 #include "bulletin/unfinished_names.h"
-#include "host/replacement_names.h"
 #include "host/dos_file.h"
 #include "host/process_start.h"
+#include "host/replacement_names.h"
 #include "support/fake_clock.h"
 #include "support/held_folder.h"
 #include "support/host_tier.h"

@@ -42,8 +42,8 @@ OpenFile* Find(DosHandle handle) {
 }
 
 // One read or write system call, retried as the critical-error handler
-// says: a count, or -1 with errno set, as the stream reads and writes keep
-// their errors.
+// says: a count, or -1 with errno set, which the caller keeps with the
+// handle and gives back as its result.
 template <typename Syscall>
 long TransferCall(DosOperation operation, const std::string& hostPath, Syscall syscall) {
     const HostResult<long> moved =

@@ -2,7 +2,8 @@
 // DOS file handles on the host, in untranslated (binary) mode. The Dos*
 // calls are what the program uses: DOS paths, handles, read-ahead, the
 // critical-error prompt and the fault seam. The Host* calls beneath them
-// (host_file.h, host_folder.h) are one host call each, and nothing more.
+// (host_file.h, host_folder.h) are the host's own calls, with nothing of
+// DOS in them.
 // Paths are DOS paths (dos_path.h). A handle names a regular file (on
 // Windows a device too): a folder, a pipe, a socket or, on a POSIX host, a
 // device in a file's place cannot be opened, and an open never waits for a

@@ -15,6 +15,7 @@
 #include "host/changeable_way.h"
 #include "host/dos_path.h"
 #include "host/host_folder_posix.h"
+#include "host/replacement_names.h"
 
 namespace dvbullet {
 
@@ -104,7 +105,7 @@ private:
     bool Follow(const HostFileInfo& link, const std::string& name, Names& names);
     bool Enter(const std::string& name);
     bool Reenter();
-    bool MayUseLinked(const HostFileInfo& info);
+    bool MayUseLinked(const std::string& name, const HostFileInfo& info);
     bool Step(Names& names, HostEntry& entry, bool& done);
 
     void Hold(const std::string& key);
@@ -206,16 +207,35 @@ bool Walk::Reenter() {
     return Arrive(fd, folder_->path);
 }
 
+// True when each other name of the file `name` is, beside it, one the run
+// itself gives a file it replaces (replacement_names.h), with the same
+// owner as the run: the previous file that a run killed on the way kept,
+// which the next run removes once it holds the folder's lock. A file
+// brought in from elsewhere keeps a name there, so it is never such a file.
+bool OtherNamesAreOwnLeftovers(const HostFolder& folder, const std::string& name, const HostFileInfo& info,
+                               std::uint32_t acting) {
+    if (info.owner != acting || info.kind != HostFileKind::Regular) return false;
+    std::uint64_t names = 1;
+    const HostStatus listed = HostListFolder(folder, [&](const std::string& entry) {
+        if (!IsUnfinishedNameOf(entry, name)) return true;
+        const HostResult<HostFileInfo> other = HostInfoIn(folder, entry);
+        if (other && other->kind == HostFileKind::Regular && other->identity == info.identity) ++names;
+        return names <= info.links;
+    });
+    return listed && names == info.links;
+}
+
 // Another name for a file needs no right to the file: where others may add
 // names, one with several may be a second name that another account gave a
 // file it may not read. Such a file is used only by the account that owns
-// it, never by root for itself.
-bool Walk::MayUseLinked(const HostFileInfo& info) {
+// it, never by root for itself, unless its other names are the run's own.
+bool Walk::MayUseLinked(const std::string& name, const HostFileInfo& info) {
     if (info.kind == HostFileKind::Missing || info.kind == HostFileKind::Directory || info.links <= 1 ||
         (folder_->mode & 022) == 0)
         return true;
     const std::uint32_t acting = ActingUid(folder_->actor);
     if (info.owner == acting && acting != 0) return true;
+    if (OtherNamesAreOwnLeftovers(*folder_, name, info, acting)) return true;
     return Refuse(EACCES,
                   "not used: a file with " + std::to_string(info.links) +
                       " names, in a folder that others than its owner may change, may be another "
@@ -251,7 +271,7 @@ bool Walk::Step(Names& names, HostEntry& entry, bool& done) {
         return Follow(info, name, names);
     }
     if (last) {
-        if (!MayUseLinked(info)) return false;
+        if (!MayUseLinked(name, info)) return false;
         entry = HostEntry{folder_, name, info};
         done = true;
         return true;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "host/dos_walk.h"
+#include "host/replacement_names.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -249,6 +250,25 @@ TEST_F(DosWalkAsRoot, AFileWithSecondNamesInASharedFolderIsUsedOnlyByItsOwner) {
         EXPECT_NE(why.find("not used: a file with 4 names, in a folder that others than"), std::string::npos)
             << c.path << ": " << why;
     }
+}
+
+// A run killed between keeping the previous bulletin under a name of its
+// own and putting the new one in place leaves the bulletin with that second
+// name: the next run still takes it, and cleans the name up under the lock.
+// A name of that form given to a file that has a name elsewhere too is no
+// such leftover.
+TEST_F(DosWalkAsRoot, ASecondNameThatIsTheRunsOwnLeftoverIsNoStranger) {
+    Folder("open", 0, 0777);
+    Folder("root-only", 0, 0700);
+    WriteFile(dir / "open/bull.txt", "previous");
+    fs::create_hard_link(dir / "open/bull.txt", dir / ("open/" + NewUnfinishedName("bull.txt")));
+    WriteFile(dir / "root-only/secret", "root's");
+    fs::create_hard_link(dir / "root-only/secret", dir / "open/posed.txt");
+    fs::create_hard_link(dir / "root-only/secret", dir / ("open/" + NewUnfinishedName("posed.txt")));
+    EXPECT_TRUE(ResolveDosEntry(dir / "open/bull.txt"));
+    const HostResult<HostEntry> posed = ResolveDosEntry(dir / "open/posed.txt");
+    EXPECT_EQ(posed.error(), EACCES);
+    EXPECT_NE(posed.reason().find("not used: a file with 3 names"), std::string::npos) << posed.reason();
 }
 
 // Who could change a configuration: the one account that owns the file or a

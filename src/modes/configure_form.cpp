@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kLabelAttr = 0x09;
 constexpr int kFieldColumn = 22;
-constexpr int kFirstFieldRow = 3;
 
 // Neither the directory nor the paths are looked up (no check hook): the
 // picture alone keeps out what no file name may hold.
@@ -42,7 +41,7 @@ void OpenWindows() {
     WinPrintCentred(1, 0x4F, "Configure");
     WinOpenCentred(kConfigureWindow, 0x80, 0x0F, 0x0F);
     PrintProgramHeading("Configure");
-    int row = kFirstFieldRow;
+    int row = kFirstConfigFieldRow;
     for (const ConfigField& field : kConfigFields) WinPrintf(row++, 1, kLabelAttr, "%s", field.label);
 }
 
@@ -55,7 +54,7 @@ Form ConfigureFormLayout() {
     form.fields.reserve(kConfigFields.size());
     for (std::size_t i = 0; i < kConfigFields.size(); ++i) {
         const int offset = static_cast<int>(i);
-        form.fields.push_back(FieldOfForm(kFirstConfigFieldId + offset, kFirstFieldRow + offset));
+        form.fields.push_back(FieldOfForm(kFirstConfigFieldId + offset, kFirstConfigFieldRow + offset));
     }
     form.startId = kFirstConfigFieldId;
     return form;

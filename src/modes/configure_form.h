@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/bulletin_config.h"
+#include "config/config_fields.h"
 #include "screen/form.h"
 #include "screen/window.h"
 
@@ -14,8 +15,13 @@ namespace dvbullet {
 // The id of the form's first field; the others follow it in the table's
 // order.
 constexpr int kFirstConfigFieldId = 1001;
-// The main window's size with its border (the caption window is smaller).
-constexpr WindowSize kConfigureWindow{9, 80};
+// The main window's row of the first field: the heading and a blank row
+// stand above the fields.
+constexpr int kFirstConfigFieldRow = 3;
+// The main window's size with its border (the caption window is smaller):
+// the rows above the fields, one for each field, a blank row below them.
+constexpr WindowSize kConfigureWindow{kFirstConfigFieldRow + static_cast<int>(kConfigFields.size()) + 1 + 2,
+                                      80};
 
 // Gives the exit code: 0, or 99 when the configuration cannot be created,
 // read or saved.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/host_tier.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -247,6 +248,7 @@ TEST_F(Dvconfig, AConfigurationThatCannotBeReplacedEndsWith3AndStaysAsItWas) {
 // A folder marked append-only takes new files but lets none take an old
 // one's place: the configuration stays, and nothing is left beside it.
 TEST_F(Dvconfig, AnAppendOnlyFolderKeepsItsConfigurationAndGetsNoNewFile) {
+    if (!kLinuxCalls) GTEST_SKIP() << "a folder's append-only mark is read with Linux's own call";
     const std::string folder = dir / "locked";
     fs::create_directory(folder);
     WriteFile(folder + "/DVBULLET.CFG", "kept");

@@ -126,7 +126,18 @@ std::string ProgramPathBeside(const std::string& configPath) {
            kProgramFileName;
 }
 
-LoadedConfig LoadConfig(const std::string& programPath) { return LoadConfigFile(ConfigPathFor(programPath)); }
+LoadedConfig LoadConfig(const std::string& programPath) {
+    return LoadConfigForUse(ConfigPathFor(programPath));
+}
+
+LoadedConfig LoadConfigForUse(const std::string& configPath) {
+    LoadedConfig loaded = LoadConfigFile(configPath);
+    if (loaded.error != 0) return loaded;
+    const HostStatus walked = WalkPathsAsConfigChanger(loaded.path);
+    loaded.error = walked.error();
+    loaded.why = walked.reason();
+    return loaded;
+}
 
 LoadedConfig LoadConfigFile(const std::string& configPath) {
     LoadedConfig loaded;
@@ -175,9 +186,11 @@ ConfigForEdit OpenConfigForEdit(const std::string& programPath) {
     edit.hostPath = AbsoluteHostPath(edit.path);
     bool created = false;
     const HostResult<DosHandle> opened = OpenOrCreateConfig(edit.path, created);
-    if (!opened) {
-        edit.error = opened.error();
-        edit.why = opened.reason();
+    const HostStatus usable = opened ? WalkPathsAsConfigChanger(edit.path) : opened.status();
+    if (!usable) {
+        if (opened) (void)DosClose(*opened);
+        edit.error = usable.error();
+        edit.why = usable.reason();
         return edit;
     }
     edit.handle = *opened;

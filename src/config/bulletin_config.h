@@ -36,13 +36,19 @@ struct LoadedConfig {
     int error = 0;    // of the failed open or read; 0 when loaded
     std::string why;  // the host layer's reason for a refusal, where it gave one
 };
+// Loaded to be used: for a run as root, every path walked from then on
+// starts with the rights of whoever could change the file
+// (WalkPathsAsConfigChanger), whose refusal is the load's error.
 LoadedConfig LoadConfig(const std::string& programPath);
 // The same for the configuration file at `configPath`.
+LoadedConfig LoadConfigForUse(const std::string& configPath);
+// The file only read, for showing its fields: its paths are not walked.
 LoadedConfig LoadConfigFile(const std::string& configPath);
 
 // The configure mode's: opened for reading and writing, or created where
 // there is none, and kept open until it is saved. Any other failure to
-// open it is its error, the file left as it was.
+// open it is its error, the file left as it was; so is, for a run as root,
+// the refusal of WalkPathsAsConfigChanger, which it then applies.
 struct ConfigForEdit {
     std::string path;
     std::string hostPath;

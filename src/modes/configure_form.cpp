@@ -1,7 +1,6 @@
 #include "modes/configure_form.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "config/bulletin_config.h"
@@ -90,12 +89,6 @@ int RunConfigureMode(const std::string& programPath) {
     const std::string configHostPath = ResolveDosPath(ConfigPathFor(programPath));
     if (!MayMakeConfigAt(configHostPath)) return ReportSystemFolderRefusal(configHostPath, programPath);
     ConfigForEdit edit = OpenConfigForEdit(programPath);
-    if (edit.error == 0) {
-        const HostStatus walked = WalkPathsAsConfigChanger(edit.path);
-        edit.error = walked.error();
-        edit.why = walked.reason();
-        if (edit.error != 0) (void)DosClose(std::exchange(edit.handle, kNoHandle));
-    }
     if (edit.error != 0) return ReportConfigFailure(kConfigCannotCreate, edit.hostPath, edit.error, edit.why);
     RunConfigureForm(edit.config);
     if (const HostStatus saved = SaveConfig(edit); !saved)

@@ -267,12 +267,7 @@ int RunMakeMode(const std::string& programPath) {
     // A sysop who sees a run wait (for another run's folder) can stop it;
     // the end by a signal keeps the previous bulletins.
     KeyInterruptsEnd(true);
-    LoadedConfig loaded = LoadConfig(programPath);
-    if (loaded.error == 0) {
-        const HostStatus walked = WalkPathsAsConfigChanger(loaded.path);
-        loaded.error = walked.error();
-        loaded.why = walked.reason();
-    }
+    const LoadedConfig loaded = LoadConfig(programPath);
     if (loaded.error != 0) {
         const int code = ReportConfigFailure(kConfigCannotOpen, loaded.hostPath, loaded.error, loaded.why);
         if (InSystemProgramFolder(loaded.hostPath)) HintSetUpInAGameFolder(programPath);

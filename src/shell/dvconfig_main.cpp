@@ -204,12 +204,7 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
     }
     // What the make run will find: the file read back by its rules, and
     // its paths walked with the rights of whoever could change it.
-    LoadedConfig loaded = LoadConfigFile(path);
-    if (loaded.error == 0) {
-        const HostStatus walked = WalkPathsAsConfigChanger(path);
-        loaded.error = walked.error();
-        loaded.why = walked.reason();
-    }
+    const LoadedConfig loaded = LoadConfigForUse(path);
     if (loaded.error != 0) {
         Problem(loaded.hostPath + ": " + Reason(loaded.error, loaded.why));
         return kExitConfigUnusable;

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/file_attributes.h"
 #include "support/host_tier.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -252,11 +252,11 @@ TEST_F(Dvconfig, AnAppendOnlyFolderKeepsItsConfigurationAndGetsNoNewFile) {
     const std::string folder = dir / "locked";
     fs::create_directory(folder);
     WriteFile(folder + "/DVBULLET.CFG", "kept");
-    if (std::system(("chattr +a " + folder + " 2>/dev/null").c_str()) != 0)
+    if (!ChangeAttributes("+a", folder))
         GTEST_SKIP() << "needs root and a file system with the append-only attribute (chattr +a)";
     ProgramResult written = Run({folder, game, text + "/drevik.asc", text + "/drevik.ans"});
     const std::vector<std::string> left = Entries(folder);
-    std::system(("chattr -a " + folder).c_str());
+    EXPECT_TRUE(ChangeAttributes("-a", folder));
     EXPECT_EQ(written.exitCode, 3);
     EXPECT_EQ(written.err, "dvconfig: " + folder + "/DVBULLET.CFG: Operation not permitted\n");
     EXPECT_EQ(ReadFile(folder + "/DVBULLET.CFG"), "kept");

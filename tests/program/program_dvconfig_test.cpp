@@ -263,10 +263,33 @@ TEST_F(Dvconfig, AnAppendOnlyFolderKeepsItsConfigurationAndGetsNoNewFile) {
     EXPECT_EQ(left, std::vector<std::string>{"DVBULLET.CFG"});
 }
 
+// The usage names the fields in their order; the help counts them, names
+// them as dvconfig prints them and gives their width.
+const std::string kUsage =
+    "Usage: dvconfig FILE\n"
+    "       dvconfig FILE GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN\n"
+    "       dvconfig --help | --version\n";
+const std::string kHelp =
+    "Shows or writes the configuration of dvbullet (DVBULLET.CFG) without the\n"
+    "configure form. FILE is the configuration file, or a folder holding it.\n"
+    "\n"
+    "With FILE alone: prints its three fields as a make run reads them, one\n"
+    "name=value line each (game-directory, ascii-bulletin, ansi-bulletin).\n"
+    "\n"
+    "With three values: writes them as the configure form does (each at most 55\n"
+    "characters, none that a DOS file name refuses), replacing the file whole,\n"
+    "then checks them as a make run would: the five game files found and\n"
+    "readable, the folder of each bulletin there and writable. Each problem is\n"
+    "one line on standard error.\n"
+    "\n"
+    "Exit codes: 0 all is well; 1 problems found (the file is written all the\n"
+    "same); 2 a usage error or a value that does not fit its field (nothing is\n"
+    "written); 3 the configuration file cannot be read or written.\n";
+
 TEST_F(Dvconfig, HelpVersionAndUsage) {
     ProgramResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.find("Usage: dvconfig FILE\n"), 0u) << help.out;
+    EXPECT_EQ(help.out, kUsage + "\n" + kHelp);
     EXPECT_EQ(Run({"-h"}).out, help.out);
     EXPECT_EQ(help.err, "");
     ProgramResult version = Run({"--version"});
@@ -280,7 +303,7 @@ TEST_F(Dvconfig, HelpVersionAndUsage) {
         ProgramResult wrong = Run(args);
         EXPECT_EQ(wrong.exitCode, 2) << args.size();
         EXPECT_EQ(wrong.out, "");
-        EXPECT_EQ(wrong.err.find("Usage: dvconfig FILE\n"), 0u) << wrong.err;
+        EXPECT_EQ(wrong.err, kUsage);
     }
     EXPECT_FALSE(FileExists(config));
 }

@@ -65,7 +65,7 @@ struct ConfigureRun {
         for (int r = 0; r < screen.rows; ++r) failure << "[" << screen.Row(r) << "]\n";
         return failure;
     }
-    ::testing::AssertionResult WaitForField(int field, const std::string& text, int current) {
+    ::testing::AssertionResult WaitForField(int field, const std::string& text, int current) const {
         TerminalScreen screen;
         return WaitForField(field, text, current, screen);
     }

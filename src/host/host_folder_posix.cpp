@@ -98,7 +98,8 @@ HostResult<long> HostOpenFolderItself(const HostFolder& folder) {
 HostResult<HostNamedEntry> HostEntryNamedIn(const HostFolder& folder, const std::string& name) {
     HostResult<HostFileInfo> looked = HostInfoIn(folder, name);
     if (!looked) return looked.status();
-    if (looked->kind != HostFileKind::Missing || name == "." || name == "..") return HostNamedEntry{name, *looked};
+    if (looked->kind != HostFileKind::Missing || name == "." || name == "..")
+        return HostNamedEntry{name, *looked};
     std::string match;
     const HostStatus listed = HostListFolder(folder, [&](const std::string& entry) {
         if (EqualIgnoringAsciiCase(entry, name) && (match.empty() || entry < match)) match = entry;

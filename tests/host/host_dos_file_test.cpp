@@ -104,7 +104,8 @@ TEST(ResolveDosPath, AFolderThatCannotBeListedIsAnError) {
     const std::string path = dir / "Outer/game/DVDATA.DAT";
     const int code = InChild(
         [&] {
-            if (ResolveDosPath("C:" + dir.path() + "\\OUTER\\game\\DVDATA.DAT") != dir / "OUTER/game/DVDATA.DAT")
+            if (ResolveDosPath("C:" + dir.path() + "\\OUTER\\game\\DVDATA.DAT") !=
+                dir / "OUTER/game/DVDATA.DAT")
                 return 1;
             if (ResolveDosPath(dir / "OUTER/game/dvdata.dat") != dir / "Outer/game/dvdata.dat") return 2;
             const HostResult<DosHandle> opened = DosOpen(path, DosAccess::ReadOnly);

@@ -42,7 +42,7 @@ std::string RefusalOfEntry(const HostEntry& entry) {
 }  // namespace
 
 HostResult<BulletinTarget> ResolveBulletinTarget(const std::string& dosPath) {
-    const HostResult<HostEntry> resolved = ResolveDosTarget(dosPath);
+    const HostResult<HostEntry> resolved = ResolveDosEntry(dosPath, DosEntryUse::Replace);
     if (!resolved) return resolved.status();
     const HostEntry& entry = *resolved;
     if (entry.name.empty() || entry.name == "." || entry.name == "..") return HostFailure(EISDIR);

@@ -3,26 +3,26 @@
 // letter, names in any case); the host names the same file its own way.
 #include <string>
 
-#include "host/host_result.h"
-
 namespace dvbullet {
 
-// Turns a DOS path into the host path that names the same file.
+// The host path that names the same file as a DOS path, for the lines that
+// name it and for dvconfig and the configure form, which name files without
+// opening them. The files themselves are reached by ResolveDosEntry
+// (dos_walk.h), which matches each name by the same rule.
 //
-// On a POSIX host backslashes and slashes separate directories, a leading
-// "C:" is dropped, and a component that does not exist as written takes the
-// first entry of its directory that matches it without regard to ASCII case
-// (an exact match wins). For a file about to be created, a last component
-// without a match keeps the name as written. The error when a directory on
-// the way cannot be read: an unreadable folder is no empty one.
+// On a POSIX host the path is first DosPathOnHost's, then each name that
+// does not exist as written takes the first entry of its folder that
+// matches it without regard to ASCII case (an exact match wins); a name
+// without a match, as a file about to be created has, keeps the form
+// written, and so does the rest of a path whose folder is missing. A
+// relative path stays relative, a trailing separator stays, and a last name
+// that is a link is named itself. Where a folder on the way cannot be
+// opened or listed (an unreadable folder is no empty one: no name in it is
+// known) the path is DosPathOnHost's as a whole.
 //
 // On Windows a DOS path is a host path: the drive letter is kept, slashes
 // become backslashes, and names match in any case by the file system's own
 // rules.
-HostResult<std::string> ResolveDosPathChecked(const std::string& dosPath);
-
-// The same where a folder that cannot be read may simply give no match: the
-// DOS path's own form then.
 std::string ResolveDosPath(const std::string& dosPath);
 
 // The host path a DOS path names, as the lines on standard error name it:

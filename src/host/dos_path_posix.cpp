@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <iterator>
 #include <vector>
 
+#include "host/changeable_way.h"
 #include "host/cp437.h"
 #include "host/host_folder.h"
 #include "host/host_folder_posix.h"
@@ -16,28 +19,6 @@ namespace dvbullet {
 
 namespace {
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-// The first entry of `directory` (in byte order) that equals `name` but for
-// ASCII case; `name` itself when there is none (or the directory does not
-// exist). The error when the directory exists but cannot be read.
-HostResult<std::string> MatchEntry(const std::string& directory, const std::string& name) {
-    HostFolder folder;  // the run's own identity: no walk went through it
-    folder.fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.fd < 0) {
-        // A missing directory leaves the open to fail on its own; one that
-        // is there but cannot be listed is the open's failure now.
-        if (errno == ENOENT || errno == ENOTDIR) return name;
-        return HostFailureFromErrno();
-    }
-    HostResult<std::string> match = HostMatchIn(folder, name);
-    if (match && match->empty()) return name;
-    return match;
-}
-
 std::string Join(const std::string& prefix, const std::string& component) {
     if (prefix.empty()) return component;
     if (prefix.back() == '/') return prefix + component;
@@ -45,6 +26,39 @@ std::string Join(const std::string& prefix, const std::string& component) {
 }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The host path `path` names, each name matched in the folder before it as
+// the walk matches it (HostEntryNamedIn), through that folder's handle and
+// with the run's own identity: naming a file acts for nobody. Links on the
+// way are followed as the host follows them in a path; the last one is
+// named itself. Once a folder on the way is missing, or is no folder, the
+// rest keeps its names as written. The error when a folder on the way
+// cannot be opened or listed.
+HostResult<std::string> MatchedHostPath(const std::string& path) {
+    const bool absolute = path.starts_with('/');
+    std::string matched = absolute ? "/" : "";
+    HostFolder folder;
+    folder.fd = open(absolute ? "/" : ".", HostFolderHandleFlags());
+    if (folder.fd < 0) return HostFailureFromErrno();
+    const std::deque<std::string> names = PathNamesOf(path);
+    for (auto name = names.begin(); name != names.end(); ++name) {
+        if (folder.fd < 0) {
+            matched = Join(matched, *name);
+            continue;
+        }
+        const HostResult<HostNamedEntry> entry = HostEntryNamedIn(folder, *name);
+        if (!entry) return entry.status();
+        matched = Join(matched, entry->name);
+        if (std::next(name) == names.end()) break;
+        const int next = openat(folder.fd, entry->name.c_str(), HostFolderHandleFlags());
+        if (next < 0 && errno != ENOENT && errno != ENOTDIR) return HostFailureFromErrno();
+        close(folder.fd);
+        folder.fd = next;
+    }
+    // A trailing separator names a folder; kept so that the host agrees.
+    if (path.ends_with('/') && !matched.ends_with('/')) matched += '/';
+    return matched;
+}
 
 }  // namespace
 
@@ -55,38 +69,10 @@ std::string DosPathOnHost(const std::string& dosPath) {
     return path;
 }
 
-HostResult<std::string> ResolveDosPathChecked(const std::string& dosPath) {
-    const std::string path = DosPathOnHost(dosPath);
-
-    // A path that is there as written needs no look at each folder on the way.
-    if (!path.empty() && path.find("//") == std::string::npos && Exists(path)) return path;
-    std::string resolved = (!path.empty() && path[0] == '/') ? "/" : "";
-    std::size_t start = resolved.size();
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string component = path.substr(start, end - start);
-        if (!component.empty()) {
-            const std::string exact = Join(resolved, component);
-            if (component == "." || component == ".." || Exists(exact)) {
-                resolved = exact;
-            } else {
-                const HostResult<std::string> match = MatchEntry(resolved, component);
-                if (!match) return match.status();
-                resolved = Join(resolved, *match);
-            }
-        }
-        if (end == path.size()) break;
-        start = end + 1;
-    }
-    // A trailing separator names a directory; keep it so the host agrees.
-    if (!path.empty() && path.back() == '/' && !resolved.empty() && resolved.back() != '/') resolved += '/';
-    return resolved;
-}
-
 std::string ResolveDosPath(const std::string& dosPath) {
-    const HostResult<std::string> hostPath = ResolveDosPathChecked(dosPath);
-    return hostPath ? *hostPath : dosPath;
+    const std::string path = DosPathOnHost(dosPath);
+    const HostResult<std::string> matched = MatchedHostPath(path);
+    return matched ? *matched : path;
 }
 
 std::string AbsoluteHostPath(const std::string& dosPath) {

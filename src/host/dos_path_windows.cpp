@@ -6,8 +6,6 @@
 
 namespace dvbullet {
 
-HostResult<std::string> ResolveDosPathChecked(const std::string& dosPath) { return ResolveDosPath(dosPath); }
-
 std::string ResolveDosPath(const std::string& dosPath) {
     std::string hostPath = dosPath;
     std::replace(hostPath.begin(), hostPath.end(), '/', '\\');

@@ -32,7 +32,7 @@ HostStatus StartBeside(const HostEntry& entry, FileReplacement& replacement) {
 
 HostStatus DosReplaceFile(const std::string& dosPath, const std::string& bytes) {
     // Where the bytes really go: through a link to the file it names.
-    const HostResult<HostEntry> resolved = ResolveDosTarget(dosPath);
+    const HostResult<HostEntry> resolved = ResolveDosEntry(dosPath, DosEntryUse::Replace);
     if (!resolved) return resolved.status();
     const HostEntry& entry = *resolved;
     // What a killed replace left beside it, unchanged for a minute: a

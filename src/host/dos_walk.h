@@ -16,31 +16,40 @@ struct HostEntry {
     std::string hostPath() const { return PathIn(*folder, name); }
 };
 
-// Resolves `dosPath` as ResolveDosPath does (dos_path.h), following every
-// symbolic link, the last one too: a dangling one gives the missing entry it
-// points at. On a POSIX host the walk goes one name at a time from the root
-// folder (a relative path from the working folder), each step through the
-// handle of the folder before it and with the identity the run acts with
-// there. A run as root acts, from the first folder or link of another
-// account on, as that account, and refuses a way through the files of two
-// such accounts, and a link in a folder that others than its owner may
-// change, unless the owner made it. A relative link, as an absolute one,
-// is followed with its owner's rights. In a folder that others than its
-// owner may change, a file with more than one name is used only by a run
-// acting as the account that owns it (root never owns one there for
-// itself): another account may have given it that name. The error, with the
-// reason for a refusal, when the entry cannot be reached.
-HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath);
+// What a caller needs of the entry it resolves, besides where it is.
+enum class DosEntryUse {
+    Reach,    // a file to open, or a folder to hold
+    Replace,  // a file a new one is to take the place of (a bulletin's)
+};
 
-// The entry a new file is to take the place of (a bulletin's target), with
-// what is there looked at: on a POSIX host ResolveDosEntry's. On Windows
-// the path is made full, followed through its links to the file they name,
-// and a new file's folder made canonical; what is there is a regular file
-// (mode 0444 with the read-only attribute, else 0666, and its identity), a
-// device (CharDevice) or a named pipe (Fifo, never opened to be looked at:
-// that would take the place of the client its server waits for). A folder
-// is EISDIR there, and a new file's folder that is none ENOTDIR.
-HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath);
+// The entry `dosPath` names, each name matched as ResolveDosPath matches it
+// (dos_path.h), following every symbolic link, the last one too: a dangling
+// one gives the missing entry it points at.
+//
+// On a POSIX host the walk goes one name at a time from the root folder (a
+// relative path from the working folder), each step through the handle of
+// the folder before it and with the identity the run acts with there, and
+// looks at what each entry is, whatever `use` asks. A run as root acts,
+// from the first folder or link of another account on, as that account,
+// and refuses a way through the files of two such accounts, and a link in a
+// folder that others than its owner may change, unless the owner made it. A
+// relative link, as an absolute one, is followed with its owner's rights.
+// In a folder that others than its owner may change, a file with more than
+// one name is used only by a run acting as the account that owns it (root
+// never owns one there for itself): another account may have given it that
+// name. The error, with the reason for a refusal, when the entry cannot be
+// reached.
+//
+// On Windows, which follows links and checks each call itself, an entry to
+// reach is its folder's path and its name, not looked at (Missing). One to
+// replace is looked at: the path is made full, followed through its links
+// to the file they name, and a new file's folder made canonical; what is
+// there is a regular file (mode 0444 with the read-only attribute, else
+// 0666, and its identity), a device (CharDevice) or a named pipe (Fifo,
+// never opened to be looked at: that would take the place of the client its
+// server waits for). A folder is EISDIR there, and a new file's folder that
+// is none ENOTDIR.
+HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath, DosEntryUse use = DosEntryUse::Reach);
 
 // Who besides root could change the file at `dosPath` (followed as
 // ResolveDosEntry does): the one account that owns the file or a folder or

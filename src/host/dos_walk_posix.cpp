@@ -156,24 +156,14 @@ bool Walk::Start(bool absolute) {
     return Arrive(fd, absolute ? "/" : "");
 }
 
-// Looks `name` up in the folder without following a link, as written or
-// else as the folder's first entry that matches it in any case; `info` says
-// Missing when there is none.
+// Looks `name` up in the folder (HostEntryNamedIn): `found` as the folder
+// has it, `info` Missing when there is none.
 bool Walk::Look(const std::string& name, std::string& found, HostFileInfo& info) {
-    const auto lookAt = [&](const std::string& entry) {
-        const HostResult<HostFileInfo> looked = HostInfoIn(*folder_, entry);
-        if (!looked) return Fail(looked.error());
-        info = *looked;
-        return true;
-    };
-    found = name;
-    if (!lookAt(name)) return false;
-    if (info.kind != HostFileKind::Missing || name == "." || name == "..") return true;
-    const HostResult<std::string> match = HostMatchIn(*folder_, name);
-    if (!match) return Fail(match.error());
-    if (match->empty()) return true;
-    found = *match;
-    return lookAt(found);
+    HostResult<HostNamedEntry> looked = HostEntryNamedIn(*folder_, name);
+    if (!looked) return Fail(looked.error());
+    found = std::move(looked->name);
+    info = looked->info;
+    return true;
 }
 
 bool Walk::Follow(const HostFileInfo& link, const std::string& name, Names& names) {
@@ -336,14 +326,13 @@ bool Walk::Run(const std::string& path, HostEntry& entry) {
 
 }  // namespace
 
-HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
+// The walk looks at every entry it reaches: a target needs nothing more.
+HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath, DosEntryUse) {
     Walk walk;
     HostEntry entry;
     if (!walk.Run(DosPathOnHost(dosPath), entry)) return walk.failure();
     return entry;
 }
-
-HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath) { return ResolveDosEntry(dosPath); }
 
 PathChangers Walk::Changers(const HostFileInfo& info) const {
     PathChangers changers{shared_, account_};

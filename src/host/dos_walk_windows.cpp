@@ -73,9 +73,8 @@ HostStatus TakeNew(const std::wstring& path, Target& target) {
     return {};
 }
 
-}  // namespace
-
-HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath) {
+// An entry to replace, looked at (dos_walk.h).
+HostResult<HostEntry> TargetEntry(const std::string& dosPath) {
     const std::string hostPath = ResolveDosPath(dosPath);
     const std::wstring path = hostPath.empty() ? std::wstring() : FullPath(WidePath(hostPath));
     if (path.empty()) return HostFailure(ENOENT);
@@ -98,14 +97,14 @@ HostResult<HostEntry> ResolveDosTarget(const std::string& dosPath) {
     return HostEntry{std::move(folder), target.name, target.info};
 }
 
-// Windows follows links itself and checks each call against the account
-// that runs the program: the entry is its folder's path and its name.
-HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
-    const HostResult<std::string> resolved = ResolveDosPathChecked(dosPath);
-    if (!resolved) return resolved.status();
+// An entry to reach: Windows follows links itself and checks each call
+// against the account that runs the program, so it is its folder's path
+// and its name.
+HostResult<HostEntry> ReachedEntry(const std::string& dosPath) {
+    const std::string resolved = ResolveDosPath(dosPath);
     // A trailing backslash names the folder itself, wherever its links lead.
-    const bool folderItself = !resolved->empty() && resolved->back() == '\\';
-    const HostResult<std::string> followed = FollowSymbolicLinks(*resolved);
+    const bool folderItself = !resolved.empty() && resolved.back() == '\\';
+    const HostResult<std::string> followed = FollowSymbolicLinks(resolved);
     if (!followed) return followed.status();
     std::string hostPath = *followed;
     if (folderItself && !hostPath.empty() && hostPath.back() != '\\') hostPath += '\\';
@@ -118,6 +117,12 @@ HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath) {
     }
     return HostEntry{folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1),
                      HostFileInfo{}};
+}
+
+}  // namespace
+
+HostResult<HostEntry> ResolveDosEntry(const std::string& dosPath, DosEntryUse use) {
+    return use == DosEntryUse::Replace ? TargetEntry(dosPath) : ReachedEntry(dosPath);
 }
 
 }  // namespace dvbullet

@@ -95,14 +95,21 @@ HostResult<long> HostOpenFolderItself(const HostFolder& folder) {
         folder.actor, [&] { return openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
 }
 
-HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name) {
+HostResult<HostNamedEntry> HostEntryNamedIn(const HostFolder& folder, const std::string& name) {
+    HostResult<HostFileInfo> looked = HostInfoIn(folder, name);
+    if (!looked) return looked.status();
+    if (looked->kind != HostFileKind::Missing || name == "." || name == "..")
+        return HostNamedEntry{name, *looked};
     std::string match;
     const HostStatus listed = HostListFolder(folder, [&](const std::string& entry) {
         if (EqualIgnoringAsciiCase(entry, name) && (match.empty() || entry < match)) match = entry;
         return true;
     });
     if (!listed) return listed;
-    return match;
+    if (match.empty()) return HostNamedEntry{name, *looked};
+    looked = HostInfoIn(folder, match);
+    if (!looked) return looked.status();
+    return HostNamedEntry{match, *looked};
 }
 
 std::uint32_t HostActingUser(const HostFolder& folder) {

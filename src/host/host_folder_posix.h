@@ -20,11 +20,18 @@ HostResult<HostFileInfo> HostInfoIn(const HostFolder& folder, const std::string&
 // listed.
 constexpr long kMostNamesListed = 1L << 20;
 HostStatus HostListFolder(const HostFolder& folder, const std::function<bool(const std::string& name)>& each);
-// The name in `folder` that equals `name` but for ASCII case, the
-// first of them in byte order; empty when none does (among the names
-// listed). The error when the folder cannot be listed: an unreadable folder
-// is no empty one.
-HostResult<std::string> HostMatchIn(const HostFolder& folder, const std::string& name);
+// The entry a DOS name takes in `folder`, a link not followed: the one
+// named `name` exactly when there is one ("." and ".." always), else the
+// first in byte order (among the names listed) that equals it but for ASCII
+// case, else none: Missing, with `name` as written for a file to be made.
+// Every DOS path is matched to the host's names by this one rule. The error
+// when the entry cannot be looked at, or the folder listed: an unreadable
+// folder is no empty one.
+struct HostNamedEntry {
+    std::string name;  // as the folder has it
+    HostFileInfo info;
+};
+HostResult<HostNamedEntry> HostEntryNamedIn(const HostFolder& folder, const std::string& name);
 // The folder opened for reading (to lock it, or ask its attributes).
 HostResult<long> HostOpenFolderItself(const HostFolder& folder);
 // The flags of open() for a folder's handle that a walk goes on from: one

@@ -60,31 +60,61 @@ TEST(ResolveDosPath, CaseBlindMatchPrefersExactThenByteOrder) {
     EXPECT_EQ(ResolveDosPath(dir.path() + "/GAME/NEW.TXT"), dir.path() + "/game/NEW.TXT");
 }
 
+// Where the string form parts from the walk: it names the path given, not
+// where its last link leads, keeps a relative path relative, and names the
+// rest of a path past a missing folder as written, after the folders that
+// are there.
+TEST(ResolveDosPath, NamesThePathGivenNotWhereItLeads) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "game");
+    WriteFile(dir / "game/DvData.dat", "x");
+    std::filesystem::create_symlink("DvData.dat", dir / "game/Bull.lnk");
+    std::filesystem::create_symlink("game", dir / "Linked");
+    struct Case {
+        std::string dosPath;
+        std::string hostPath;
+    } cases[] = {
+        {"GAME\\DVDATA.DAT", "game/DvData.dat"},
+        {".\\game\\..\\GAME\\", "./game/../game/"},
+        {"GAME\\BULL.LNK", "game/Bull.lnk"},
+        {"LINKED\\DVDATA.DAT", "Linked/DvData.dat"},
+        {"GAME\\SAVES\\DVDATA.DAT", "game/SAVES/DVDATA.DAT"},
+        {"GAME\\DVDATA.DAT\\X", "game/DvData.dat/X"},
+    };
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    for (const Case& c : cases) EXPECT_EQ(ResolveDosPath(c.dosPath), c.hostPath) << c.dosPath;
+    std::filesystem::current_path(before);
+}
+
 // A folder that may be passed but not listed: a name in another case cannot
 // be looked up in it, and that is an error of its own, not "no such file".
+// Named, the path then keeps the form it was given in, as a whole.
 TEST(ResolveDosPath, AFolderThatCannotBeListedIsAnError) {
     if (!kLinuxCalls)
         GTEST_SKIP() << "a walk through a folder it may search but not read needs O_PATH or O_SEARCH";
     ScratchDir dir;
-    std::filesystem::create_directories(dir / "game");
-    WriteFile(dir / "game/dvdata.dat", "x");
+    std::filesystem::create_directories(dir / "Outer/game");
+    WriteFile(dir / "Outer/game/dvdata.dat", "x");
     // Passed, never listed, by anyone: also by the account that owns it
     // when the tests run as an ordinary user.
-    chmod((dir / "game").c_str(), 0111);
+    chmod((dir / "Outer/game").c_str(), 0111);
+    chmod((dir / "Outer").c_str(), 0755);
     chmod(dir.path().c_str(), 0755);
-    const std::string path = dir / "game/DVDATA.DAT";
+    const std::string path = dir / "Outer/game/DVDATA.DAT";
     const int code = InChild(
         [&] {
-            const HostResult<std::string> host = ResolveDosPathChecked(path);
-            if (host) return 1;
-            if (host.error() != EACCES) return 2;
+            if (ResolveDosPath("C:" + dir.path() + "\\OUTER\\game\\DVDATA.DAT") !=
+                dir / "OUTER/game/DVDATA.DAT")
+                return 1;
+            if (ResolveDosPath(dir / "OUTER/game/dvdata.dat") != dir / "Outer/game/dvdata.dat") return 2;
             const HostResult<DosHandle> opened = DosOpen(path, DosAccess::ReadOnly);
             if (opened || opened.error() != EACCES) return 3;
             // The exact name needs no listing.
-            return DosOpen(dir / "game/dvdata.dat", DosAccess::ReadOnly) ? 0 : 4;
+            return DosOpen(dir / "Outer/game/dvdata.dat", DosAccess::ReadOnly) ? 0 : 4;
         },
         true);
-    chmod((dir / "game").c_str(), 0755);
+    chmod((dir / "Outer/game").c_str(), 0755);
     EXPECT_EQ(code, 0);
 }
 

@@ -22,6 +22,7 @@
 #include "host/process_start.h"
 #include "host/replacement_names.h"
 #include "support/fake_clock.h"
+#include "support/file_attributes.h"
 #include "support/held_folder.h"
 #include "support/host_tier.h"
 #include "support/scratch_dir.h"
@@ -388,12 +389,12 @@ TEST_F(BulletinFileTest, AnAppendOnlyOrImmutableFolderKeepsItsBulletin) {
         const std::string folder = dir / attribute;
         fs::create_directory(folder);
         WriteFile(folder + "/bull.txt", "kept");
-        if (std::system(("chattr +" + attribute + " " + folder + " 2>/dev/null").c_str()) != 0)
+        if (!ChangeAttributes("+" + attribute, folder))
             GTEST_SKIP()
                 << "needs root and a file system with the append-only and immutable attributes (chattr)";
         BulletinFile stream;
         const HostStatus created = stream.Create(folder + "/bull.txt");
-        std::system(("chattr -" + attribute + " " + folder).c_str());
+        EXPECT_TRUE(ChangeAttributes("-" + attribute, folder));
         EXPECT_FALSE(created);
         EXPECT_EQ(created.error(), EPERM);
         EXPECT_EQ(Entries(folder), std::vector<std::string>{"bull.txt"});

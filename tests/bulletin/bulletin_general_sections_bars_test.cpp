@@ -137,8 +137,10 @@ TEST(BarRowsAgainstX87, EveryPlanetCount) {
             const float fraction = static_cast<float>(quotient);
             ASSERT_EQ(std::bit_cast<std::uint32_t>(CountFraction(count, planets)),
                       std::bit_cast<std::uint32_t>(fraction));
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): plus 0.5 and truncated, as the x87 code does
+            const int percentage = static_cast<int>(quotient * 100 + 0.5);
             ASSERT_EQ(CitadelPercentage(static_cast<std::int16_t>(count), static_cast<std::int16_t>(planets)),
-                      static_cast<int>(quotient * 100 + 0.5))
+                      percentage)
                 << count << "/" << planets;
             for (const int width : {kPlanetBarWidth, kMoneyBarWidth}) {
                 const BarRow row = MeasureBar(fraction, width);

@@ -11,6 +11,7 @@ namespace {
 
 std::vector<RankEntry> Entries(const std::vector<std::pair<int, int>>& keysAndRecords) {
     std::vector<RankEntry> entries;
+    entries.reserve(keysAndRecords.size());
     for (auto [key, record] : keysAndRecords) {
         entries.push_back({static_cast<std::int16_t>(key), static_cast<std::int16_t>(record)});
     }
@@ -19,6 +20,7 @@ std::vector<RankEntry> Entries(const std::vector<std::pair<int, int>>& keysAndRe
 
 std::vector<int> Records(const std::vector<RankEntry>& entries) {
     std::vector<int> records;
+    records.reserve(entries.size());
     for (const auto& e : entries) records.push_back(e.recordNumber);
     return records;
 }

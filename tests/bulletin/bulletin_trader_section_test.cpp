@@ -181,7 +181,7 @@ TEST_F(TraderSectionTest, ACutShortDataFileListsOnlyTheTradersItHolds) {
     FixtureGame game;
     game.traders = {{.record = 2, .name = "Ann", .rank = 1}, {.record = 3, .name = "Bob", .rank = 2}};
     Open(game);
-    ASSERT_EQ(truncate((dir / "DVDATA.DAT").c_str(), 4 * 126), 0);
+    ASSERT_EQ(truncate((dir / "DVDATA.DAT").c_str(), off_t{4} * 126), 0);
     Write();
     const std::string& text = out.ascii.bytes();
     std::string rows = text.substr(asciiHead.size());

@@ -25,8 +25,9 @@ enum FileNumber : std::size_t { kOverlay, kExecutable, kData, kShips, kBank, kFi
 // Room for everything the program reads, and a little more where that is
 // cheap: the name list of either version, all 1702 data records, the ship
 // and bank entries of traders up to 149.
-inline constexpr std::array<std::size_t, kFileCount> kLargestSizes = {16, 85398 + 16 * 23 + 32, 1702 * 126,
-                                                                      150 * 115, 150 * 6};
+inline constexpr std::array<std::size_t, kFileCount> kLargestSizes = {
+    16, 85398 + std::size_t{16} * 23 + 32, std::size_t{1702} * 126, std::size_t{150} * 115,
+    std::size_t{150} * 6};
 
 inline constexpr std::size_t kHeaderSize = 1 + 3 * kFileCount;
 inline constexpr std::size_t kPatchHeaderSize = 5;

@@ -60,8 +60,8 @@ void PutOverlay(Carver& carver, std::uint8_t versionByte) {
 }
 
 void PutNameList(Carver& carver, std::size_t offset, const std::vector<std::string>& names) {
-    carver.SetSize(kExecutable, offset + 16 * 23);
-    Bytes list(16 * 23);
+    carver.SetSize(kExecutable, offset + std::size_t{16} * 23);
+    Bytes list(std::size_t{16} * 23);
     for (std::size_t i = 0; i < names.size() && i < 16; ++i) PutText(list, i * 23, names[i]);
     carver.Put(kExecutable, offset, list);
 }
@@ -112,7 +112,7 @@ void PutSectors(Carver& carver, const std::vector<std::pair<int, int>>& fighters
 void FullSizes(Carver& carver) {
     carver.SetSize(kData, 1702 * kRecord);
     carver.SetSize(kShips, 150 * kShipRecord);
-    carver.SetSize(kBank, 149 * 6);
+    carver.SetSize(kBank, std::size_t{149} * 6);
 }
 
 const std::vector<std::string> kShipNames = {"~cSkiff",

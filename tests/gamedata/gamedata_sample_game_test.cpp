@@ -35,7 +35,7 @@ TEST(SampleGame, WritesEveryFileAtFullSize) {
         EXPECT_EQ(static_cast<std::uint8_t>(overlay[4]), version == std::string("1") ? 111 : 162);
         const std::string executable = ReadFile(dir / "game/DREVIK.EXE");
         const std::size_t list = version == std::string("1") ? 84630 : 85398;
-        ASSERT_GE(executable.size(), list + 16 * 23);
+        ASSERT_GE(executable.size(), list + std::size_t{16} * 23);
         for (std::size_t i = 0; i < 16; ++i) {
             const auto length = static_cast<std::uint8_t>(executable[list + i * 23]);
             EXPECT_GE(length, 1) << "entry " << i;

@@ -46,7 +46,7 @@ TEST(DosWalk, FindsNamesInAnyCaseAndEndsWhereTheLinksEnd) {
     };
     for (const Case& c : cases) {
         const HostResult<HostEntry> entry = ResolveDosEntry(c.dosPath);
-        EXPECT_EQ(entry.ok(), c.hostPath != "") << c.dosPath;
+        EXPECT_EQ(entry.ok(), !c.hostPath.empty()) << c.dosPath;
         EXPECT_EQ(entry.error(), c.error) << c.dosPath;
         if (!entry) continue;
         EXPECT_EQ(entry->hostPath(), c.hostPath) << c.dosPath;
@@ -246,7 +246,7 @@ TEST_F(DosWalkAsRoot, AFileWithSecondNamesInASharedFolderIsUsedOnlyByItsOwner) {
         EXPECT_EQ(entry.ok(), c.used) << c.path;
         if (c.used) continue;
         EXPECT_EQ(entry.error(), EACCES) << c.path;
-        const std::string why = entry.reason();
+        const std::string& why = entry.reason();
         EXPECT_NE(why.find("not used: a file with 4 names, in a folder that others than"), std::string::npos)
             << c.path << ": " << why;
     }

@@ -27,7 +27,7 @@ std::string Install(const ScratchDir& dir, const std::string& name, const std::s
     WriteFixtureGame(dir / (name + "/game"), game);
     WriteFile(dir / (name + "/DVBULLET.CFG"),
               FixtureConfig(dir / (name + "/game/"), dir / "shared/BULL.TXT", dir / "shared/BULL.ANS"));
-    const std::string program = dir / (name + "/dvbullet");
+    std::string program = dir / (name + "/dvbullet");
     fs::create_symlink(DVBULLET_PATH, program);
     return program;
 }

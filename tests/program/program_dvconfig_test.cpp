@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/file_attributes.h"
 #include "support/host_tier.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -252,21 +252,44 @@ TEST_F(Dvconfig, AnAppendOnlyFolderKeepsItsConfigurationAndGetsNoNewFile) {
     const std::string folder = dir / "locked";
     fs::create_directory(folder);
     WriteFile(folder + "/DVBULLET.CFG", "kept");
-    if (std::system(("chattr +a " + folder + " 2>/dev/null").c_str()) != 0)
+    if (!ChangeAttributes("+a", folder))
         GTEST_SKIP() << "needs root and a file system with the append-only attribute (chattr +a)";
     ProgramResult written = Run({folder, game, text + "/drevik.asc", text + "/drevik.ans"});
     const std::vector<std::string> left = Entries(folder);
-    std::system(("chattr -a " + folder).c_str());
+    EXPECT_TRUE(ChangeAttributes("-a", folder));
     EXPECT_EQ(written.exitCode, 3);
     EXPECT_EQ(written.err, "dvconfig: " + folder + "/DVBULLET.CFG: Operation not permitted\n");
     EXPECT_EQ(ReadFile(folder + "/DVBULLET.CFG"), "kept");
     EXPECT_EQ(left, std::vector<std::string>{"DVBULLET.CFG"});
 }
 
+// The usage names the fields in their order; the help counts them, names
+// them as dvconfig prints them and gives their width.
+const std::string kUsage =
+    "Usage: dvconfig FILE\n"
+    "       dvconfig FILE GAME-DIRECTORY ASCII-BULLETIN ANSI-BULLETIN\n"
+    "       dvconfig --help | --version\n";
+const std::string kHelp =
+    "Shows or writes the configuration of dvbullet (DVBULLET.CFG) without the\n"
+    "configure form. FILE is the configuration file, or a folder holding it.\n"
+    "\n"
+    "With FILE alone: prints its three fields as a make run reads them, one\n"
+    "name=value line each (game-directory, ascii-bulletin, ansi-bulletin).\n"
+    "\n"
+    "With three values: writes them as the configure form does (each at most 55\n"
+    "characters, none that a DOS file name refuses), replacing the file whole,\n"
+    "then checks them as a make run would: the five game files found and\n"
+    "readable, the folder of each bulletin there and writable. Each problem is\n"
+    "one line on standard error.\n"
+    "\n"
+    "Exit codes: 0 all is well; 1 problems found (the file is written all the\n"
+    "same); 2 a usage error or a value that does not fit its field (nothing is\n"
+    "written); 3 the configuration file cannot be read or written.\n";
+
 TEST_F(Dvconfig, HelpVersionAndUsage) {
     ProgramResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.find("Usage: dvconfig FILE\n"), 0u) << help.out;
+    EXPECT_EQ(help.out, kUsage + "\n" + kHelp);
     EXPECT_EQ(Run({"-h"}).out, help.out);
     EXPECT_EQ(help.err, "");
     ProgramResult version = Run({"--version"});
@@ -280,7 +303,7 @@ TEST_F(Dvconfig, HelpVersionAndUsage) {
         ProgramResult wrong = Run(args);
         EXPECT_EQ(wrong.exitCode, 2) << args.size();
         EXPECT_EQ(wrong.out, "");
-        EXPECT_EQ(wrong.err.find("Usage: dvconfig FILE\n"), 0u) << wrong.err;
+        EXPECT_EQ(wrong.err, kUsage);
     }
     EXPECT_FALSE(FileExists(config));
 }

@@ -45,7 +45,7 @@ struct ProgramInScratch {
     std::string program = dir.LinkProgram();
     std::string config = dir / "DVBULLET.CFG";
 
-    ProgramResult operator()(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    ProgramResult operator()(const std::vector<std::string>& args, const RunOptions& options = {}) const {
         return RunProgram(program, program, args, options);
     }
 };

@@ -56,7 +56,7 @@ protected:
 
     // The title of the run just made, if the plain bulletin carries the one
     // of a second during the run.
-    std::string RunTitle(const std::string& asciiBulletin) {
+    std::string RunTitle(const std::string& asciiBulletin) const {
         for (std::time_t t = before; t <= after; ++t) {
             std::string title = TitleAt(t);
             if (asciiBulletin.size() >= 14 && asciiBulletin.compare(14, title.size(), title) == 0)

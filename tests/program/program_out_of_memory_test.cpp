@@ -34,6 +34,7 @@ public:
 
 [[gnu::noinline]] int NoMemory() { throw std::bad_alloc(); }
 // An exception cannot leave it: the C++ run time ends the program instead.
+// cppcheck-suppress throwInNoexceptFunction ; that end is what is tested
 int NoMemoryWhereNoExceptionMayPass() noexcept { return NoMemory(); }
 
 class OutOfMemory : public ::testing::Test {

@@ -131,7 +131,7 @@ protected:
         WriteConsoleInputW(input_, records.data(), static_cast<DWORD>(records.size()), &written);
     }
 
-    Presenter& presenter() { return *opening_.presenter; }
+    Presenter& presenter() const { return *opening_.presenter; }
 
     HANDLE input_ = INVALID_HANDLE_VALUE, output_ = INVALID_HANDLE_VALUE;
     HANDLE stdInput_ = nullptr, stdOutput_ = nullptr;

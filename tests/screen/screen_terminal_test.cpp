@@ -71,7 +71,7 @@ public:
         return true;
     }
 
-    void Type(const std::string& bytes) {
+    void Type(const std::string& bytes) const {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
 

@@ -56,7 +56,7 @@ std::string DataFile(const FixtureGame& game) {
 
 std::string Executable(const FixtureGame& game) {
     std::size_t names = game.versionByte == 162 ? 85398 : 84630;
-    std::string exe(names + 16 * 23 + 64, '\0');
+    std::string exe(names + std::size_t{16} * 23 + 64, '\0');
     for (std::size_t i = 0; i < 16; ++i) PutText(exe, names + i * 23, game.shipNames[i], -1, 22);
     return exe;
 }
@@ -92,7 +92,7 @@ void WriteFixtureGame(const std::string& dir, const FixtureGame& game) {
         WriteFile(dir + "/SHIPFILE.DAT", ships);
     }
     if (game.bankFile) {
-        std::string bank(150 * 6, '\0');
+        std::string bank(std::size_t{150} * 6, '\0');
         for (const auto& t : game.traders) PutMoney(bank, static_cast<std::size_t>(t.record - 1) * 6, t.bank);
         WriteFile(dir + "/ZADUVIVE.DAT", bank);
     }

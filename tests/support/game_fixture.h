@@ -15,9 +15,9 @@ using namespace dvbullet;
 
 class GameFixture {
 public:
-    std::vector<std::uint8_t> data = std::vector<std::uint8_t>(1702 * 126);
-    std::vector<std::uint8_t> ships = std::vector<std::uint8_t>(150 * 115);
-    std::vector<std::uint8_t> bank = std::vector<std::uint8_t>(149 * 6);
+    std::vector<std::uint8_t> data = std::vector<std::uint8_t>(std::size_t{1702} * 126);
+    std::vector<std::uint8_t> ships = std::vector<std::uint8_t>(std::size_t{150} * 115);
+    std::vector<std::uint8_t> bank = std::vector<std::uint8_t>(std::size_t{149} * 6);
     bool withBank = true;
 
     ~GameFixture() { Close(); }

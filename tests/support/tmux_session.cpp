@@ -35,6 +35,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
         dup2(pipeFds[1], 1);
         dup2(pipeFds[1], 2);
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>("LANG=C.UTF-8"), nullptr};
@@ -138,8 +139,14 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
     socketPath_ = Query("#{socket_path}");
 }
 
+// No exception may leave it: a server that cannot be asked to end (no
+// pipe, no process to run tmux in) is said on standard error and left.
 TmuxSession::~TmuxSession() {
-    Tmux({"kill-server"}, false);
+    try {
+        Tmux({"kill-server"}, false);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tmux server %s left running: %s\n", server_.c_str(), e.what());
+    }
     if (!socketPath_.empty()) unlink(socketPath_.c_str());
 }
 

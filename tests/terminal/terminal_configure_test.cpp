@@ -44,13 +44,13 @@ struct ConfigureRun {
         if (!record.empty()) WriteFile(dir / "DVBULLET.CFG", record);
         program = std::make_unique<ProgramOnTerminal>(dir, std::vector<std::string>{"setup"});
     }
-    TmuxSession& session() { return program->session; }
-    std::string File() { return ReadFile(dir / "DVBULLET.CFG"); }
+    TmuxSession& session() const { return program->session; }
+    std::string File() const { return ReadFile(dir / "DVBULLET.CFG"); }
 
     // Waits until field `current` is the one being edited and field
     // `field` shows `text`.
     ::testing::AssertionResult WaitForField(int field, const std::string& text, int current,
-                                            TerminalScreen& screen) {
+                                            TerminalScreen& screen) const {
         const std::string glyphs = Shown(text);
         bool shown = session().WaitFor(
             [&](const TerminalScreen& s) {
@@ -65,7 +65,7 @@ struct ConfigureRun {
         for (int r = 0; r < screen.rows; ++r) failure << "[" << screen.Row(r) << "]\n";
         return failure;
     }
-    ::testing::AssertionResult WaitForField(int field, const std::string& text, int current) {
+    ::testing::AssertionResult WaitForField(int field, const std::string& text, int current) const {
         TerminalScreen screen;
         return WaitForField(field, text, current, screen);
     }

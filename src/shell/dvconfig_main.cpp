@@ -23,7 +23,6 @@
 #include "config/system_folders.h"
 #include "gamedata/game_files.h"
 #include "gamedata/installation_probe.h"
-#include "host/ascii_text.h"
 #include "host/cp437.h"
 #include "host/dos_path.h"
 #include "host/end_handlers.h"
@@ -33,6 +32,7 @@
 #include "host/shown_text.h"
 #include "screen/file_error_report.h"
 #include "screen/form_picture.h"
+#include "shell/dvconfig_help.h"
 
 using namespace dvbullet;
 
@@ -41,79 +41,6 @@ namespace {
 constexpr int kExitProblems = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitConfigUnusable = 3;
-
-// The usage and the help name the fields, count them and give their width
-// from the table of fields, so that a field added there is named here too.
-
-// The fields' names in their order, with `between` between them.
-std::string FieldNames(const char* between) {
-    std::string names;
-    for (const ConfigField& field : kConfigFields)
-        names += (names.empty() ? "" : between) + std::string(field.name);
-    return names;
-}
-
-std::string InCapitals(std::string text) {
-    for (char& c : text) c = static_cast<char>(AsciiUpper(c));
-    return text;
-}
-
-// The number of fields in words, as the help says it.
-std::string FieldCount() {
-    constexpr std::array<const char*, 10> kWords = {"zero", "one", "two",   "three", "four",
-                                                    "five", "six", "seven", "eight", "nine"};
-    return kConfigFields.size() < kWords.size() ? kWords[kConfigFields.size()]
-                                                : std::to_string(kConfigFields.size());
-}
-
-std::string UsageText() {
-    return "Usage: dvconfig FILE\n"
-           "       dvconfig FILE " +
-           InCapitals(FieldNames(" ")) +
-           "\n"
-           "       dvconfig --help | --version\n";
-}
-
-// `paragraph` in lines of at most kHelpWidth characters, broken between
-// words, each line ended.
-constexpr std::size_t kHelpWidth = 76;
-std::string Wrapped(const std::string& paragraph) {
-    std::string text, line;
-    std::size_t start = 0;
-    while (start < paragraph.size()) {
-        std::size_t end = paragraph.find(' ', start);
-        if (end == std::string::npos) end = paragraph.size();
-        const std::string word = paragraph.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > kHelpWidth) {
-            text += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return text + line + "\n";
-}
-
-std::string HelpText() {
-    const std::string count = FieldCount();
-    return Wrapped(
-               "Shows or writes the configuration of dvbullet (DVBULLET.CFG) without the configure form. "
-               "FILE is the configuration file, or a folder holding it.") +
-           "\n" +
-           Wrapped("With FILE alone: prints its " + count +
-                   " fields as a make run reads them, one name=value line each (" + FieldNames(", ") + ").") +
-           "\n" +
-           Wrapped("With " + count + " values: writes them as the configure form does (each at most " +
-                   std::to_string(kConfigFieldWidth) +
-                   " characters, none that a DOS file name refuses), replacing the file whole, then checks "
-                   "them as a make run would: the five game files found and readable, the folder of each "
-                   "bulletin there and writable. Each problem is one line on standard error.") +
-           "\n" +
-           Wrapped(
-               "Exit codes: 0 all is well; 1 problems found (the file is written all the same); 2 a usage "
-               "error or a value that does not fit its field (nothing is written); 3 the configuration "
-               "file cannot be read or written.");
-}
 
 // Its paths and fields may hold control bytes: escaped, they never reach the
 // terminal the line is read on.
@@ -274,7 +201,7 @@ int Write(const std::string& file, const std::vector<std::string>& values) {
 }
 
 int Usage() {
-    std::fputs(UsageText().c_str(), stderr);
+    std::fputs(DvconfigUsage().c_str(), stderr);
     return kExitUsage;
 }
 
@@ -287,7 +214,7 @@ int main(int argc, char** argv) {
     InstallTerminationHandler();  // a signal leaves no new file behind
     std::vector<std::string> args = ProgramArguments(argc, argv);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s\n%s", UsageText().c_str(), HelpText().c_str());
+        std::printf("%s\n%s", DvconfigUsage().c_str(), DvconfigHelp().c_str());
         return 0;
     }
     if (args.size() == 1 && args[0] == "--version") {

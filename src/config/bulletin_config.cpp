@@ -130,32 +130,39 @@ LoadedConfig LoadConfig(const std::string& programPath) {
     return LoadConfigForUse(ConfigPathFor(programPath));
 }
 
+namespace {
+
+// The load's failure, with the host's path for its message: resolved only
+// then, as a run that loads its configuration has no message to give.
+LoadedConfig& Failed(LoadedConfig& loaded, const HostStatus& failure) {
+    loaded.error = failure.error();
+    loaded.why = failure.reason();
+    loaded.hostPath = AbsoluteHostPath(loaded.path);
+    return loaded;
+}
+
+}  // namespace
+
 LoadedConfig LoadConfigForUse(const std::string& configPath) {
     LoadedConfig loaded = LoadConfigFile(configPath);
     if (loaded.error != 0) return loaded;
-    const HostStatus walked = WalkPathsAsConfigChanger(loaded.path);
-    loaded.error = walked.error();
-    loaded.why = walked.reason();
+    if (const HostStatus walked = WalkPathsAsConfigChanger(loaded.path); !walked)
+        return Failed(loaded, walked);
     return loaded;
 }
 
 LoadedConfig LoadConfigFile(const std::string& configPath) {
     LoadedConfig loaded;
     loaded.path = configPath;
-    loaded.hostPath = AbsoluteHostPath(loaded.path);
     // Only read: the configuration needs no more than that here.
     const HostResult<DosHandle> opened = DosOpen(loaded.path, DosAccess::ReadOnly);
-    if (!opened) {
-        loaded.error = opened.error();
-        loaded.why = opened.reason();
-        return loaded;
-    }
+    if (!opened) return Failed(loaded, opened.status());
     const DosHandle handle = *opened;
     ConfigRecord record;
     const HostStatus read = ReadRecord(handle, record);
-    if (read) loaded.config = LoadedFrom(record);
-    loaded.error = read.error();
     (void)DosClose(handle);
+    if (!read) return Failed(loaded, read);
+    loaded.config = LoadedFrom(record);
     return loaded;
 }
 

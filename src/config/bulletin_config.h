@@ -31,7 +31,7 @@ using ConfigRecord = std::array<std::uint8_t, kConfigRecordSize>;
 // The make mode's look at the file: only read, never created.
 struct LoadedConfig {
     std::string path;      // the configuration file's DOS path
-    std::string hostPath;  // and the host's, for messages
+    std::string hostPath;  // and the host's, for the message of a load that failed
     BulletinConfig config;
     int error = 0;    // of the failed open or read; 0 when loaded
     std::string why;  // the host layer's reason for a refusal, where it gave one

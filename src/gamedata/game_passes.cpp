@@ -1,5 +1,7 @@
 #include "gamedata/game_passes.h"
 
+#include <utility>
+
 namespace dvbullet {
 
 namespace {
@@ -45,9 +47,9 @@ void LoadTraderInto(const GameFiles& files, int traderNumber, TraderData& trader
 
 namespace {
 
-LoadedPlanet PlanetOf(const DataRecordBytes& bytes) {
+LoadedPlanet PlanetOf(PlanetRecord record) {
     LoadedPlanet planet;
-    planet.record = DecodePlanetRecord(bytes);
+    planet.record = std::move(record);
     planet.credits = Real48ToDouble(planet.record.credits);
     return planet;
 }
@@ -55,7 +57,7 @@ LoadedPlanet PlanetOf(const DataRecordBytes& bytes) {
 }  // namespace
 
 LoadedPlanet LoadPlanet(const GameFiles& files, int planetNumber) {
-    return PlanetOf(ReadDataRecord(files, kPlanetRecordBase + planetNumber));
+    return PlanetOf(DecodePlanetRecord(ReadDataRecord(files, kPlanetRecordBase + planetNumber)));
 }
 
 void CountPlanet(GameTotals& totals, const PlanetRecord& planet, double credits) {
@@ -81,7 +83,7 @@ void CountSector(GameTotals& totals, const SectorRecord& sector) {
 void ScanPlanets(const GameFiles& files, GameTotals& totals) {
     ForEachDataRecord(files, kPlanetRecordBase + kFirstPlanet, kLastPlanet - kFirstPlanet + 1,
                       [&](int, const DataRecordBytes& bytes) {
-                          const LoadedPlanet loaded = PlanetOf(bytes);
+                          const LoadedPlanet loaded = PlanetOf(DecodePlanetNumbers(bytes));
                           CountPlanet(totals, loaded.record, loaded.credits);
                       });
 }

@@ -29,9 +29,14 @@ PlayerStanding DecodePlayerStanding(const DataRecordBytes& bytes) {
 }
 
 PlanetRecord DecodePlanetRecord(const DataRecordBytes& bytes) {
-    PlanetRecord record;
+    PlanetRecord record = DecodePlanetNumbers(bytes);
     record.firstText = ReadLengthPrefixed(bytes, kPlanetFirstText, kPlanetFirstTextMax);
     record.secondText = ReadLengthPrefixed(bytes, kPlanetSecondText, kPlanetSecondTextMax);
+    return record;
+}
+
+PlanetRecord DecodePlanetNumbers(const DataRecordBytes& bytes) {
+    PlanetRecord record;
     record.fighters = ReadInt16LE(bytes, kPlanetFighters);
     record.levelCode = ReadInt16LE(bytes, kPlanetLevelCode);
     record.shields = ReadInt16LE(bytes, kPlanetShields);

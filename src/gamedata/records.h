@@ -66,6 +66,8 @@ struct PlayerStanding {
 };
 PlayerStanding DecodePlayerStanding(const DataRecordBytes& bytes);
 PlanetRecord DecodePlanetRecord(const DataRecordBytes& bytes);
+// The same without its texts (left empty): what the planet pass counts.
+PlanetRecord DecodePlanetNumbers(const DataRecordBytes& bytes);
 SectorRecord DecodeSectorRecord(const DataRecordBytes& bytes);
 ShipRecord DecodeShipRecord(const ShipRecordBytes& bytes);
 void DecodeShipRecordInto(const ShipRecordBytes& bytes, ShipRecord& record);

@@ -1,8 +1,12 @@
 #include "host/changeable_way.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace dvbullet {
 
@@ -35,9 +39,49 @@ std::deque<std::string> PathNamesOf(const std::string& path) {
     return names;
 }
 
+namespace {
+
+// What the walk has asked of each entry it passed, by its path (one with no
+// link in it): a folder's own facts are those of its entry in the folder
+// before, and a way that a link sends back through folders already passed
+// (as a link to a sibling folder does) asks the system only of the rest.
+// All of it was found to be root's alone, so nobody else could have changed
+// it since.
+class SeenEntries {
+public:
+    // The facts of `path` without following a link at it; false when it is
+    // missing (or cannot be asked).
+    bool Lookup(const std::string& path, struct stat& st) {
+        for (const auto& [seenPath, seen] : seen_) {
+            if (seenPath == path) {
+                st = seen;
+                return true;
+            }
+        }
+        if (lstat(path.c_str(), &st) != 0) return false;
+        seen_.emplace_back(path, st);
+        return true;
+    }
+
+private:
+    std::vector<std::pair<std::string, struct stat>> seen_;
+};
+
+// The target of the link at `path`; empty when it cannot be read (a target
+// as long as the buffer is one the kernel would not follow either).
+std::string LinkTarget(const std::string& path) {
+    std::array<char, 4096> target;
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return "";
+    return std::string(target.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
 std::optional<ChangeableEntry> ChangeableWay(const std::string& path) {
     std::deque<std::string> names = PathNamesOf(path);
     std::string folder = "/";
+    SeenEntries seen;
     for (int hops = 0; !names.empty();) {
         const std::string name = names.front();
         names.pop_front();
@@ -48,8 +92,9 @@ std::optional<ChangeableEntry> ChangeableWay(const std::string& path) {
         }
         const std::string entry = (folder == "/" ? "" : folder) + "/" + name;
         struct stat dir, st;
-        if (stat(folder.c_str(), &dir) != 0) return std::nullopt;
-        const bool exists = lstat(entry.c_str(), &st) == 0;
+        // The root folder is no link: lstat of it is its stat.
+        if (!seen.Lookup(folder, dir)) return std::nullopt;
+        const bool exists = seen.Lookup(entry, st);
         // In a sticky folder others may add names, but change only their own.
         const bool sticky = (dir.st_mode & S_ISVTX) != 0;
         if (auto found =
@@ -64,9 +109,8 @@ std::optional<ChangeableEntry> ChangeableWay(const std::string& path) {
             folder = entry;
             continue;
         }
-        std::error_code failed;
-        const std::string target = std::filesystem::read_symlink(entry, failed).string();
-        if (failed || ++hops > kMaxLinkHops) return std::nullopt;
+        const std::string target = LinkTarget(entry);
+        if (target.empty() || ++hops > kMaxLinkHops) return std::nullopt;
         const std::deque<std::string> more = PathNamesOf(target);
         names.insert(names.begin(), more.begin(), more.end());
         if (target.starts_with('/')) folder.assign(1, '/');  // not = "/": g++ 12 warns falsely of an overlap

@@ -20,6 +20,8 @@ namespace {
 // block, as DOS's disk buffers did: a record costs one call here, and a run
 // through a game file a handful of system calls instead of one per record.
 constexpr std::size_t kReadAheadSize = std::size_t{32} * 1024;
+constexpr std::int64_t kPageSize = 4096;  // of the host's file cache
+constexpr std::size_t kBatchRead = 1024;  // records by the dozen, as a pass reads them
 struct OpenFile {
     std::string hostPath;       // for faults injected into reads and writes
     std::int64_t position = 0;  // where the next read or write goes
@@ -54,15 +56,20 @@ long TransferCall(DosOperation operation, const std::string& hostPath, Syscall s
 }
 
 // Fills the read-ahead block that holds `at`; false, errno set, on a read
-// error. Blocks lie at multiples of their size, so records read out of
-// order (the traders in the order of their rank) come from the block read
-// once, as a whole ship or bank file does. One call fills it: a read of a
-// file that comes up short has met the file's end, and no second call is
-// made to hear that. Were one cut short for another reason, a later read
-// past what came fills the block again.
-bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t at) {
+// error. For a record read alone a block lies at a multiple of its size, so
+// records read in any order (the traders' ships in the order of their rank)
+// come from the block read once, as a whole ship or bank file does. A read
+// of a batch is a pass going on forward: its block starts at the page the
+// batch starts in, and a pass that starts inside a block read before (the
+// sectors after the traders) does not read that block again from its start.
+// One call fills it: a read of a file that comes up short has met the
+// file's end, and no second call is made to hear that. Were one cut short
+// for another reason, a later read past what came fills the block again.
+bool FillBlock(DosHandle handle, OpenFile& file, std::int64_t at, std::size_t count) {
     if (!file.block) file.block = std::make_unique_for_overwrite<unsigned char[]>(kReadAheadSize);
-    const std::int64_t offset = at - at % static_cast<std::int64_t>(kReadAheadSize);
+    const std::int64_t alignment =
+        count >= kBatchRead ? kPageSize : static_cast<std::int64_t>(kReadAheadSize);
+    const std::int64_t offset = at - at % alignment;
     file.blockLength = 0;
     file.blockStart = offset;
     const long n = TransferCall(DosOperation::Read, file.hostPath,
@@ -98,7 +105,7 @@ long ReadFromPosition(DosHandle handle, OpenFile& file, unsigned char* bytes, st
                    at < file.blockStart + static_cast<std::int64_t>(file.blockLength);
         };
         if (!inBlock()) {
-            if (!FillBlock(handle, file, at)) {
+            if (!FillBlock(handle, file, at, count)) {
                 if (file.readError == 0) file.readError = errno;
                 return -1;
             }

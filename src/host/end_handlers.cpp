@@ -16,8 +16,14 @@ namespace {
 // Plain fixed storage, since the handler may read it at any moment: a slot
 // is filled first and marked in use after, emptied by clearing the mark.
 // The marks lie together, apart from the paths: a look for a slot touches
-// one page of memory, not one for every slot.
+// one page of memory, not one for every slot. A POSIX host keeps a name in
+// its folder's handle, far shorter than a path, so that the few slots a run
+// fills share a page too; Windows keeps a full path.
+#ifdef _WIN32
 constexpr std::size_t kPathRoom = 4096;
+#else
+constexpr std::size_t kPathRoom = 1024;
+#endif
 constexpr std::size_t kUnfinishedSlots = 8;  // a run has two bulletins and their kept predecessors
 std::array<std::atomic<bool>, kUnfinishedSlots> unfinishedUsed{};
 std::array<int, kUnfinishedSlots> unfinishedFolders{};

@@ -81,7 +81,7 @@ std::string ProgramPathFromArgv0(const char* argv0, const char* searchPath) {
 }
 
 std::string RootRunRefusal(const char* argv0, const char* searchPath) {
-    if (geteuid() != 0) return "";
+    if (!ActsForOwners()) return "";
     const std::string given = argv0 ? argv0 : "";
     std::error_code ignored;
     if (given.find('/') != std::string::npos) {

@@ -86,11 +86,12 @@ bool Fits(const ConfigField& field, const std::string& value) {
 // Said when the file is not one record long: the make run reads it all
 // the same, the first 200 bytes, short ones as zeros.
 bool IsRecordSized(const LoadedConfig& loaded) {
-    const HostResult<std::int64_t> size = HostFileSize(loaded.hostPath);
+    const std::string hostPath = AbsoluteHostPath(loaded.path);
+    const HostResult<std::int64_t> size = HostFileSize(hostPath);
     constexpr auto kRecord = static_cast<std::int64_t>(kConfigRecordSize);
     if (!size || *size == kRecord) return true;
-    Problem(loaded.hostPath + ": " + std::to_string(*size) + " bytes, not the " +
-            std::to_string(kConfigRecordSize) + " of a configuration record; a make run reads " +
+    Problem(hostPath + ": " + std::to_string(*size) + " bytes, not the " + std::to_string(kConfigRecordSize) +
+            " of a configuration record; a make run reads " +
             (*size < kRecord ? "the missing bytes as zeros"
                              : "only the first " + std::to_string(kConfigRecordSize)));
     return false;

@@ -221,6 +221,49 @@ TEST(DosReadAt, AShortFileInOneReadAndWhatWasAddedSinceFound) {
     (void)DosClose(handle);
 }
 
+// The passes over a full game's data file and its ship file, as a run
+// makes them: a batch of 32 records at a time for the traders at the data
+// file's start, each trader's records alone in the order of their rank, a
+// batch at a time for the planets at its end and then for the sectors from
+// just past the traders. Each pass comes in as few reads as its length
+// needs: the sectors' first does not read the traders' block again from its
+// start, and the ships read out of order come from one read of their file.
+TEST(DosReadAt, TheGamePassesReadEachFileOnceOver) {
+    ScratchDir dir;
+    std::string bytes;
+    for (int i = 0; i < 214452; ++i) bytes += static_cast<char>(i * 7 % 251);
+    WriteFile(dir / "DVDATA.DAT", bytes);
+    WriteFile(dir / "SHIPFILE.DAT", bytes.substr(0, 17250));
+    DosHandle data = DosOpen(dir / "DVDATA.DAT", DosAccess::ReadOnly).valueOr(kNoHandle);
+    DosHandle ships = DosOpen(dir / "SHIPFILE.DAT", DosAccess::ReadOnly).valueOr(kNoHandle);
+    ASSERT_NE(data, kNoHandle);
+    ASSERT_NE(ships, kNoHandle);
+    readsMade = 0;
+    SetDosFaultInjector(CountReads);
+    const auto read = [&](DosHandle handle, std::int64_t at, std::int64_t count) {
+        std::string got(static_cast<std::size_t>(count), '\0');
+        ASSERT_EQ(DosReadAt(handle, at, got.data(), got.size()).valueOr(-1), count) << at;
+        ASSERT_EQ(got, bytes.substr(static_cast<std::size_t>(at), got.size())) << at;
+    };
+    constexpr std::int64_t kBatch = std::int64_t{32} * 126;  // records, as a pass reads them
+    const auto pass = [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t at = from; at < to; at += kBatch) read(data, at, std::min(kBatch, to - at));
+    };
+    pass(252, 19152);  // traders 2 to 151
+    for (std::int64_t trader : {140, 3, 77, 149, 2}) {
+        read(data, trader * 126, 126);
+        read(ships, trader * 115, 115);
+    }
+    pass(195804, 214452);  // planets 2 to 149, to the end
+    pass(19152, 145152);   // the 1000 sectors
+    SetDosFaultInjector(nullptr);
+    // 32 KB blocks: 1 for the traders, 1 for the ships, 1 for the planets
+    // from the page they start in, and 4 for the sectors likewise.
+    EXPECT_EQ(readsMade, 7);
+    (void)DosClose(data);
+    (void)DosClose(ships);
+}
+
 int InjectReadEio(DosOperation operation, const std::string&) {
     return operation == DosOperation::Read ? EIO : 0;
 }

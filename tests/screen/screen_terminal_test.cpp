@@ -61,7 +61,7 @@ public:
     const std::string& output() const { return output_; }
 
     // Reads until the output holds `text` (at `from` or later) or the time is up.
-    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 5000ms, std::size_t from = 0) {
+    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 15000ms, std::size_t from = 0) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (output_.find(text, from) == std::string::npos) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -305,13 +305,13 @@ TEST(Terminal, InsertModeShowsABlockCursor) {
         ASSERT_TRUE(child.WaitFor("READY"));
         std::size_t from = child.output().size();
         child.Type(kInsKey);
-        ASSERT_TRUE(child.WaitFor(c.block, 5000ms, from));
+        ASSERT_TRUE(child.WaitFor(c.block, 15000ms, from));
         from = child.output().find(c.block, from) + c.block.size();
         child.Type(kInsKey);
-        ASSERT_TRUE(child.WaitFor(c.usual, 5000ms, from));
+        ASSERT_TRUE(child.WaitFor(c.usual, 15000ms, from));
         from = child.output().find(c.usual, from) + c.usual.size();
         child.Type(kInsKey);
-        ASSERT_TRUE(child.WaitFor(c.block, 5000ms, from));
+        ASSERT_TRUE(child.WaitFor(c.block, 15000ms, from));
         child.Type("\x1b");  // Esc ends the form in insert mode
         EXPECT_EQ(ExitCode(child.Finish()), 0);
         const std::string& out = child.output();

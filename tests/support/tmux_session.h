@@ -11,7 +11,10 @@
 #include "support/terminal_cells.h"
 
 using Milliseconds = std::chrono::milliseconds;
-constexpr Milliseconds kScreenDeadline{5000};
+// Generous: a wait that holds returns at once, and a loaded machine (a
+// package build runs the tests side by side with compilers) may take
+// seconds to start a program on a terminal.
+constexpr Milliseconds kScreenDeadline{15000};
 
 // One private tmux server with one session whose pane runs a command.
 // Without tmux on the machine the constructor throws: the test fails.
@@ -53,7 +56,7 @@ public:
 
     // Waits until the process at the end of the pane's chain of children (the
     // program, also under a shell) sleeps, twice in a row.
-    bool WaitUntilBlocked(Milliseconds deadline = Milliseconds{2000});
+    bool WaitUntilBlocked(Milliseconds deadline = Milliseconds{10000});
 
     // The process at the end of the pane's chain of children: the program,
     // also when a shell started it.

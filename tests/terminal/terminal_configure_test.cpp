@@ -101,7 +101,7 @@ const std::string kLoadedText[3] = {"C:\\DREVIK\\", "C:\\BBS\\DV.ASC", "C:\\BBS\
             at = session.Query("#{cursor_y},#{cursor_x}");
             return at == expected;
         },
-        nullptr, Milliseconds{1000});
+        nullptr, kScreenDeadline);
     if (at == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "cursor at " << at << ", expected " << expected;
 }

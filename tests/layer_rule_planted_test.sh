@@ -9,33 +9,8 @@ usage="usage: layer_rule_planted_test.sh LAYER_GRAPH BACK_ENDS SOURCE_DIR"
 graph=${1:?$usage}
 back_ends=${2:?$usage}
 source_dir=${3:?$usage}
-rule="$(dirname "$0")/layer_rule_test.sh"
-
-copy=$(mktemp -d)
-trap 'rm -rf "$copy"' EXIT
-cp -r "$source_dir/src" "$copy/src"
-
-passed=0 failed=0
-# Plants line $3 at the end of src/$2 in the copy and runs the rule, which
-# must refuse it ($1 refused) or pass ($1 allowed).
-Plant() {
-    local expected=$1 file=$2 text=$3 output status=0 line
-    cp "$source_dir/src/$file" "$copy/src/$file"
-    printf '%s\n' "$text" >>"$copy/src/$file"
-    line=$(wc -l <"$copy/src/$file")
-    output=$(bash "$rule" "$graph" "$back_ends" "$copy") || status=$?
-    cp "$source_dir/src/$file" "$copy/src/$file"
-    if [[ $expected == refused && $status -ne 0 && $output == *"src/$file:$line:"* ]] ||
-        [[ $expected == allowed && $status -eq 0 ]]; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: '$text' in src/$file should be $expected; the rule said:"
-        printf '%s\n' "$output"
-        failed=$((failed + 1))
-    fi
-}
-
-bash "$rule" "$graph" "$back_ends" "$copy" >/dev/null || { echo "FAIL: the unchanged tree is refused"; exit 1; }
+rule=(bash "$(dirname "$0")/layer_rule_test.sh" "$graph" "$back_ends")
+source "$(dirname "$0")/lib/planted_rule.sh"
 
 # An upward include, however it is spelt.
 Plant refused gamedata/records.h '#include "screen/window.h"'
@@ -66,5 +41,4 @@ Plant allowed host/clock.cpp '#include <sys/fsuid.h>'
 Plant allowed screen/terminal_keys.cpp '#include <termios.h>'
 Plant allowed screen/console_windows.cpp '#include <io.h>'
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+PlantedTally

@@ -7,29 +7,8 @@
 # form or a comment.
 set -euo pipefail
 source_dir=${1:?usage: tier_rule_planted_test.sh SOURCE_DIR}
-rule="$(dirname "$0")/tier_rule_test.sh"
-
-copy=$(mktemp -d)
-trap 'rm -rf "$copy"' EXIT
-cp -r "$source_dir/src" "$copy/src"
-
-passed=0 failed=0
-Plant() {
-    local expected=$1 file=$2 text=$3 output status=0
-    printf '%s\n' "$text" >>"$copy/src/$file"
-    output=$(bash "$rule" "$copy") || status=$?
-    cp "$source_dir/src/$file" "$copy/src/$file"
-    if [[ $expected == refused && $status -ne 0 && $output == *"src/$file:"* ]] ||
-        [[ $expected == allowed && $status -eq 0 ]]; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: '$text' in src/$file should be $expected; the rule said:"
-        printf '%s\n' "$output"
-        failed=$((failed + 1))
-    fi
-}
-
-bash "$rule" "$copy" >/dev/null || { echo "FAIL: the unchanged tree is refused"; exit 1; }
+rule=(bash "$(dirname "$0")/tier_rule_test.sh")
+source "$(dirname "$0")/../lib/planted_rule.sh"
 
 Plant refused host/host_folder_posix.cpp 'int f() { return O_TMPFILE; }'
 Plant refused host/dos_walk_posix.cpp 'int f() { return O_PATH; }'
@@ -44,5 +23,4 @@ Plant refused host/host_folder.h '#include <sys/fsuid.h>'
 Plant allowed host/host_folder_linux.cpp 'int f() { return O_TMPFILE | O_PATH; }'
 Plant allowed host/host_folder_posix.cpp '// Linux would use O_TMPFILE here.'
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+PlantedTally

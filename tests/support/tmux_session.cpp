@@ -15,6 +15,7 @@
 namespace {
 
 constexpr Milliseconds kPollInterval{25};
+constexpr Milliseconds kSettleDeadline{3000};
 
 struct CommandResult {
     int status = -1;
@@ -163,7 +164,10 @@ bool TmuxSession::WaitUntilBlocked(Milliseconds deadline) {
     auto end = std::chrono::steady_clock::now() + deadline;
     const int panePid = std::stoi(Query("#{pane_pid}"));
     for (int sleeping = 0;;) {
-        sleeping = ProcessState(LeafProcess(panePid)) == 'S' ? sleeping + 1 : 0;
+        const char state = ProcessState(LeafProcess(panePid));
+        // Ended (a zombie, or gone) or stopped: it will draw nothing more.
+        if (state != 'R' && state != 'S' && state != 'D') return true;
+        sleeping = state == 'S' ? sleeping + 1 : 0;
         if (sleeping == 2) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(kPollInterval);
@@ -209,9 +213,17 @@ bool TmuxSession::WaitFor(const std::function<bool(const TerminalScreen&)>& read
     auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         TerminalScreen screen = Capture();
-        bool done = ready(screen);
+        if (ready(screen)) {
+            // A picture comes in several writes, so the first screen that
+            // holds may be half drawn: once the program is done drawing,
+            // look again, and keep the first if what held was passing.
+            WaitUntilBlocked(kSettleDeadline);
+            TerminalScreen settled = Capture();
+            if (ready(settled)) screen = settled;
+            if (last) *last = screen;
+            return true;
+        }
         if (last) *last = screen;
-        if (done) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(kPollInterval);
     }

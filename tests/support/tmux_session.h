@@ -44,7 +44,7 @@ public:
     TerminalScreen Capture();
 
     // Polls the screen until `ready` holds or `deadline` has passed; gives
-    // the last screen it saw.
+    // the last screen it saw, once the program is done drawing it.
     bool WaitFor(const std::function<bool(const TerminalScreen&)>& ready, TerminalScreen* last = nullptr,
                  Milliseconds deadline = kScreenDeadline);
     // Waits until the screen shows the ASCII `text` somewhere.
@@ -55,7 +55,8 @@ public:
     int WaitForExit(Milliseconds deadline = kScreenDeadline);
 
     // Waits until the process at the end of the pane's chain of children (the
-    // program, also under a shell) sleeps, twice in a row.
+    // program, also under a shell) sleeps, twice in a row, or has ended or
+    // stopped.
     bool WaitUntilBlocked(Milliseconds deadline = Milliseconds{10000});
 
     // The process at the end of the pane's chain of children: the program,

@@ -40,13 +40,13 @@ FollowCommand() {
             return
             ;;
         "schtasks "*)
-            wine cmd /c "$line" </dev/null >>"$work/readme.log" 2>&1 && return
+            RunOnWine "$work/readme.log" cmd /c "$line" && return
             action=$(printf '%s' "$line" | sed -n 's/.* \/tr "\(.*\)"$/\1/p')
             Say "wine's schtasks makes no task of the README's line; its action runs as the task would"
             line=$action
             ;;
     esac
-    (cd "$drive_c/windows/system32" && wine cmd /c "$line" </dev/null >>"$work/readme.log" 2>&1)
+    (cd "$drive_c/windows/system32" && RunOnWine "$work/readme.log" cmd /c "$line")
 }
 
 FollowWindowsReadme() {

@@ -8,7 +8,6 @@
 // 1 problems found (each one line on standard error; a written file is
 // written all the same), 2 a usage error or a value that does not fit its
 // field (nothing written), 3 the configuration cannot be read or written.
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
